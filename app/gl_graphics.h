@@ -1,0 +1,28 @@
+#pragma once
+#include "viewer/graphics.h"
+
+// The window-system backend of the window program: freeglut and OpenGL.
+class GlGraphics : public Graphics {
+public:
+    void set_colour(float r, float g, float b) override;
+    void begin(Primitive p) override;
+    void vertex(float x, float y) override;
+    void end() override;
+    void flush() override;
+    void finish() override;
+    void clear() override;
+    void set_clear_colour(float r, float g, float b, float a) override;
+    void post_redisplay() override;
+    void set_viewport(int x, int y, int w, int h) override;
+    void set_view(double sx, double sy, double left, double right, double bottom, double top,
+                  double tx, double ty) override;
+    void init_display_mode(unsigned mode) override;
+    ScreenSize screen_size() override;
+    void create_window(int x, int y, int w, int h, const char* title) override;
+    void set_display_callback(void (*display)()) override;
+    void set_viewer_callbacks(const ViewerCallbacks& callbacks) override;
+    int modifiers() override;
+    void create_menu(void (*callback)(int)) override;
+    void add_menu_entry(const char* label, int value) override;
+    void attach_menu_to_right_button() override;
+};

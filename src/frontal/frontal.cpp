@@ -1,0 +1,3 @@
+#include "frontal/frontal.h"
+
+void frontal_layer() {}

@@ -1,0 +1,3 @@
+#include "improve/renum_fron.h"
+
+void renumber_frontal() {}

@@ -1,0 +1,3 @@
+#include "improve/renum_sky.h"
+
+void renumber_skyline() {}

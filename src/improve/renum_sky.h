@@ -1,0 +1,4 @@
+#pragma once
+
+// Numbers elements in recursive quadrant order of their centroids.
+void renumber_skyline();

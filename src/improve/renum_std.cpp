@@ -1,0 +1,3 @@
+#include "improve/renum_std.h"
+
+void renumber_standard() {}

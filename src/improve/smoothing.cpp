@@ -1,0 +1,4 @@
+#include "improve/smoothing.h"
+
+void smooth_standard() {}
+void smooth_modified() {}

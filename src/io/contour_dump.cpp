@@ -1,0 +1,3 @@
+#include "io/contour_dump.h"
+
+void dump_contour_files() {}

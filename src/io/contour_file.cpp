@@ -1,0 +1,131 @@
+#include "io/contour_file.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "io/line_reader.h"
+#include "run/error.h"
+#include "store/blocks.h"
+#include "store/nodes.h"
+#include "store/sides.h"
+
+uint32_t max_code = 0;
+
+void reset_contour_reader() { max_code = 0; }
+
+namespace {
+
+class ContourReader {
+public:
+    explicit ContourReader(std::FILE* file) : lines_(file) {}
+
+    // The next line, which must exist (error 9 otherwise).
+    const char* required() {
+        if (!lines_.next()) report_error(9);
+        return lines_.line();
+    }
+    // The next line, or null at the end of the file.
+    const char* optional() { return lines_.next() ? lines_.line() : nullptr; }
+
+    long integer() {
+        long value = 0;
+        std::sscanf(required(), "%ld", &value);
+        return value;
+    }
+    double real() {
+        double value = 0;
+        std::sscanf(required(), "%lf", &value);
+        return value;
+    }
+
+private:
+    LineReader lines_;
+};
+
+void read_vertex(ContourReader& in, Node& v, Domain* d) {
+    int code = 0;
+    std::sscanf(in.required(), "%lf %lf %lf %d", &v.x, &v.y, &v.size, &code);
+    // Only the low 8 bits of a code are kept.
+    uint32_t kept = static_cast<uint32_t>(code) & 0xffu;
+    v.flags = kept * 256 + NODE_OPEN + NODE_VERTEX + NODE_CONTOUR;
+    v.domain = d;
+    v.degree = 2;
+    if (kept > max_code) max_code = kept;
+}
+
+// Reads the kind of a side that is not the closing one.
+void read_kind(ContourReader& in, ContourSide& s) {
+    const char* line = in.required();
+    if (std::strncmp(line, "lin", 3) == 0) {
+        s.kind = SIDE_LINE;
+    } else if (std::strncmp(line, "arc", 3) == 0) {
+        s.kind = SIDE_ARC;
+        s.radius = in.real();
+    } else {
+        report_error(10);
+    }
+}
+
+// The closing kind line may be missing at the end of the file; anything but
+// "arc" makes the side straight.
+void read_closing_kind(ContourReader& in, ContourSide& s) {
+    const char* line = in.optional();
+    if (line && std::strncmp(line, "arc", 3) == 0) {
+        s.kind = SIDE_ARC;
+        s.radius = in.real();
+    } else {
+        s.kind = SIDE_LINE;
+    }
+}
+
+ContourSide* make_side(Node* start, Node* end, Domain* d) {
+    ContourSide* s = new_side();
+    s->start = start;
+    s->end = end;
+    s->domain = d;
+    return s;
+}
+
+void read_domain(ContourReader& in, Domain* d) {
+    long n = in.integer();
+    if (n < 1 || n > 0xffffffffL) report_error(9);
+    auto** sides = static_cast<ContourSide**>(std::calloc(static_cast<size_t>(n), sizeof(ContourSide*)));
+    if (!sides) report_error(1);
+    d->sides = sides;
+    Node* first = new_node();
+    read_vertex(in, *first, d);
+    Node* previous = first;
+    for (long i = 1; i < n; ++i) {
+        Node* v = new_node();
+        read_vertex(in, *v, d);
+        ContourSide* s = make_side(previous, v, d);
+        sides[i - 1] = s;
+        previous->next = v;
+        v->prev = previous;
+        read_kind(in, *s);
+        previous = v;
+    }
+    ContourSide* closing = make_side(previous, first, d);
+    sides[n - 1] = closing;
+    read_closing_kind(in, *closing);
+    previous->next = first;
+    first->prev = previous;
+    d->first = first;
+    d->side_count = static_cast<uint32_t>(n);
+    d->ops = default_geometry_ops();
+}
+
+}  // namespace
+
+void read_contour_file(const char* name) {
+    std::FILE* file = std::fopen(name, "r");
+    if (!file) report_error(8);
+    ContourReader in(file);
+    long count = in.integer();
+    in.integer();  // not used
+    if (count < 0 || static_cast<unsigned long>(count) > 0xffffffffUL) report_error(9);
+    Domain* domains = new_domains(static_cast<uint32_t>(count));
+    for (long i = 0; i < count; ++i) read_domain(in, &domains[i]);
+    std::fclose(file);
+}

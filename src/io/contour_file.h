@@ -1,0 +1,11 @@
+#pragma once
+#include <cstdint>
+
+// Reads a contour file: appends its domains to the domain table and makes
+// the vertex nodes, linked loops and contour sides. Errors 8, 9, 10, 1.
+void read_contour_file(const char* name);
+
+// The largest vertex code read so far, over all contour files.
+extern uint32_t max_code;
+
+void reset_contour_reader();

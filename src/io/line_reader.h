@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdio>
+
+// Text input read line by line through an 80-character buffer: one read
+// takes at most 79 characters up to and including the end of line, so a
+// longer line arrives as several lines.
+inline constexpr int LINE_BUFFER = 80;
+
+class LineReader {
+public:
+    explicit LineReader(std::FILE* file) : file_(file) {}
+    // Reads the next line into line(); false at the end of the file.
+    bool next() { return std::fgets(buffer_, LINE_BUFFER, file_) != nullptr; }
+    const char* line() const { return buffer_; }
+
+private:
+    std::FILE* file_;
+    char buffer_[LINE_BUFFER] = {};
+};

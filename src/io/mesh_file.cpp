@@ -1,0 +1,3 @@
+#include "io/mesh_file.h"
+
+void write_mesh_file() {}

@@ -1,0 +1,9 @@
+#pragma once
+
+// The default read_input stage: reads every line of the parameter file,
+// reading contour files as their lines are met, replacing stage slots and
+// flipping switches by keyword; loads the submesh after the last line.
+void read_parameter_file();
+
+// Handles one line as read (with its end-of-line character).
+void process_parameter_line(const char* line);

@@ -1,0 +1,3 @@
+#include "mesh/cosmetics.h"
+
+void run_cosmetics() {}

@@ -1,0 +1,10 @@
+#pragma once
+
+struct LoopTask;
+
+// Meshes a loop without reflex nodes by recursive split lines, with the
+// symmetry shortcut. On return the loop's prev, next, angle and area_term
+// are as on entry.
+void convex_entry(LoopTask& task);
+// The same without the symmetry shortcut.
+void convex_entry_no_symmetry(LoopTask& task);

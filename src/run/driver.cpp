@@ -1,0 +1,99 @@
+#include "run/driver.h"
+
+#include <string>
+
+#include "io/settings.h"
+#include "mesh/loop_task.h"
+#include "run/hooks.h"
+#include "run/stage_slots.h"
+#include "run/view_state.h"
+#include "store/blocks.h"
+#include "store/contour.h"
+#include "viewer/drawing.h"
+#include "viewer/graphics.h"
+#include "viewer/viewer.h"
+
+unsigned pipeline_domain_count = 0;
+
+void run_driver(int argc, char** argv) {
+    startup(argc, argv);
+    stage_slots.read_input();
+    run_start_hooks();
+    discretize_sides();
+    run_preprocess_hooks();
+    pipeline_domain_count = domain_count();
+
+    Graphics& g = graphics();
+    g.init_display_mode(0);
+    fit_window();
+    std::string title = "K I R O M - " + parameter_file;
+    g.create_window(view_state.window_x, view_state.window_y, view_state.window_width,
+                    view_state.window_height, title.c_str());
+    g.set_clear_colour(1, 1, 1, 0);
+    g.set_colour(0, 0, 0);
+    g.set_display_callback(first_display);
+    apply_view();
+}
+
+void mesh_domain(Domain& d) {
+    double S = 0;
+    uint32_t n = 0;
+    bool reflex = false;
+    Node* p = d.first;
+    do {
+        n += 1;
+        S = S + p->area_term;
+        if (p->flags & NODE_REFLEX) reflex = true;
+        p = p->next;
+    } while (p != d.first);
+    LoopTask task{S, n, d.first, WEIGHTS_DEFAULT};
+    if (reflex)
+        stage_slots.mesh_loop_reflex(task);
+    else
+        stage_slots.mesh_loop(task);
+}
+
+void first_display() {
+    Graphics& g = graphics();
+    g.clear();
+    draw_submesh();
+    draw_contours();
+    g.finish();
+    for (unsigned i = 0; i < pipeline_domain_count; ++i) {
+        Domain& d = domain_table[i];
+        use_domain_ops(d);
+        run_domain_pre_hooks(d);
+        mesh_domain(d);
+        g.flush();
+        stage_slots.domain_stage_1(d);
+        g.flush();
+        stage_slots.domain_stage_2(d);
+        g.flush();
+        run_domain_post_hooks(d);
+    }
+    g.finish();
+    stage_slots.stitch_sides();
+    g.finish();
+    stage_slots.cosmetics();
+    g.finish();
+    stage_slots.renumber();
+    stage_slots.smooth();
+    g.finish();
+    stage_slots.check_mesh();
+    run_end_hooks();
+    stage_slots.dump_contours();
+    stage_slots.write_mesh();
+    g.finish();
+
+    g.set_clear_colour(1, 1, 1, 0);
+    g.set_colour(0, 0, 0);
+    g.set_viewer_callbacks(ViewerCallbacks{viewer_display, viewer_mouse, viewer_motion,
+                                           viewer_reshape, viewer_special_key});
+    build_viewer_menu();
+    g.post_redisplay();
+}
+
+void reset_driver() {
+    parameter_file = "TestMesh.par";
+    pipeline_domain_count = 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Writes "\n\n Error: %5ld Message: %s\n" with the code's text in the
+// current language to standard error and ends the program with status 1.
+[[noreturn]] void report_error(long code);
+
+// Writes "\n\n Warning: %5ld Message: %s\n" the same way and returns.
+void report_warning(long code);
+
+// 1 English, 2 Spanish, 3 Catalan, 4 French; any other number selects
+// English and reports warning 2.
+void set_language(int language);
+
+// Every stop of the program goes through this handler with the exit status.
+// The default ends the process; tests install one that throws. The handler
+// must not return.
+using ExitHandler = void (*)(int status);
+void set_exit_handler(ExitHandler handler);
+[[noreturn]] void end_program(int status);
+
+void reset_messages();

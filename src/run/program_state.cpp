@@ -1,0 +1,42 @@
+#include "run/program_state.h"
+
+#include "improve/live_counts.h"
+#include "io/contour_file.h"
+#include "io/settings.h"
+#include "plot/hardcopy.h"
+#include "run/driver.h"
+#include "run/error.h"
+#include "run/hooks.h"
+#include "run/stage_slots.h"
+#include "run/view_state.h"
+#include "size/submesh.h"
+#include "store/blocks.h"
+#include "store/contour.h"
+#include "store/elems.h"
+#include "store/geometry_ops.h"
+#include "store/nodes.h"
+#include "store/sides.h"
+#include "viewer/graphics.h"
+#include "viewer/viewer.h"
+
+void reset_program_state() {
+    reset_nodes();
+    reset_elements();
+    reset_sides();
+    reset_domains();
+    reset_contour();
+    reset_submesh();
+    reset_geometry_ops();
+    fill_default_slots();
+    reset_hooks();
+    reset_settings();
+    reset_messages();
+    reset_contour_reader();
+    reset_driver();
+    reset_view_state();
+    reset_viewer();
+    reset_hardcopy();
+    live_node_count = 0;
+    live_element_count = 0;
+    set_graphics(nullptr);
+}

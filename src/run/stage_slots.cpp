@@ -1,0 +1,35 @@
+#include "run/stage_slots.h"
+
+#include "improve/renum_std.h"
+#include "improve/smoothing.h"
+#include "io/contour_dump.h"
+#include "io/parameter_file.h"
+#include "mesh/cosmetics.h"
+#include "mesh/mesh_reflex.h"
+#include "mesh/mesh_std.h"
+#include "mesh/validity.h"
+#include "store/contour.h"
+#include "store/stitch.h"
+
+StageSlots stage_slots;
+
+void do_nothing() {}
+void do_nothing_for_domain(Domain&) {}
+
+void fill_default_slots() {
+    stage_slots = StageSlots{
+        read_parameter_file,
+        stitch_shared_sides,
+        run_cosmetics,
+        renumber_standard,
+        smooth_standard,
+        check_validity,
+        dump_contour_files,
+        do_nothing,
+        convex_entry,
+        reflex_entry,
+        sides_equal_default,
+        do_nothing_for_domain,
+        do_nothing_for_domain,
+    };
+}

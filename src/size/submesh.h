@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "store/records.h"
+
+// One submesh triangle; neighbour f lies across edge f (corner f to f + 1).
+struct SubmeshTriangle {
+    int32_t number;
+    uint32_t visit_stamp;  // walk stamp; 0 = never entered
+    Node* corners[3];
+    SubmeshTriangle* neighbours[3];
+};
+
+// The loaded size field; empty until load_submesh.
+struct Submesh {
+    uint32_t node_count = 0;
+    uint32_t triangle_count = 0;
+    Node* nodes = nullptr;
+    SubmeshTriangle* triangles = nullptr;
+    uint32_t visit_counter = 0;
+};
+
+extern Submesh submesh;
+
+// True once a submesh has been loaded.
+bool submesh_loaded();
+
+// Reads the triangle submesh, locates every existing node in it, takes its
+// sizes and switches the subdivision operations and meshers to the submesh
+// variants.
+void load_submesh(const std::string& name);
+
+void reset_submesh();

@@ -1,0 +1,30 @@
+#include "store/element_list.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "run/error.h"
+
+void ElementList::put(int32_t count, Element* e) {
+    uint32_t n = static_cast<uint32_t>(count);
+    uint32_t capacity = heap_ ? capacity_ : INLINE;
+    if (n >= capacity) {
+        uint32_t grown = capacity * 2;
+        auto** bigger = static_cast<Element**>(std::malloc(grown * sizeof(Element*)));
+        if (!bigger) report_error(1);
+        std::memcpy(bigger, heap_ ? heap_ : inline_, n * sizeof(Element*));
+        std::free(heap_);
+        heap_ = bigger;
+        capacity_ = grown;
+    }
+    (*this)[count] = e;
+}
+
+void ElementList::remove_at(int32_t count, int32_t i) {
+    for (int32_t j = i; j + 1 < count; ++j) (*this)[j] = (*this)[j + 1];
+}
+
+void ElementList::release() {
+    std::free(heap_);
+    heap_ = nullptr;
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include "store/pool.h"
+#include "store/records.h"
+
+using ElementPool = Pool<Element, 100000, 1000, 4>;
+extern ElementPool element_pool;
+
+// A zero-filled element numbered with the new element counter.
+Element* new_element();
+
+// Visits every element without ELEM_DELETED in pool order.
+template <typename F>
+void for_each_live_element(F&& visit) {
+    element_pool.for_each([&](Element& e) {
+        if (!(e.flags & ELEM_DELETED)) visit(e);
+    });
+}
+
+void reset_elements();

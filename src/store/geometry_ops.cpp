@@ -1,0 +1,123 @@
+#include "store/geometry_ops.h"
+
+#include <cmath>
+
+#include "size/subdivide.h"
+
+GeometryOps current_ops = default_geometry_ops();
+
+GeometryOps default_geometry_ops() {
+    return GeometryOps{
+        default_line_length,     default_arc_geometry,   default_line_element_count,
+        default_arc_element_count, subdivide_line,       subdivide_arc,
+        default_points_coincide, default_output_coordinates, default_cross,
+        default_point_on_line,   default_point_on_arc,   default_angle_at,
+        default_distance_to_line,
+    };
+}
+
+void reset_geometry_ops() { current_ops = default_geometry_ops(); }
+
+double default_line_length(Segment& s) {
+    double dx = s.a->x - s.b->x;
+    double dy = s.a->y - s.b->y;
+    s.length = std::sqrt(dx * dx + dy * dy);
+    return s.length;
+}
+
+double default_arc_geometry(Arc& arc) {
+    double dx = arc.b->x - arc.a->x;
+    double dy = arc.b->y - arc.a->y;
+    double q = (dx * dx + dy * dy) / 4;
+    if (q < EPS) {
+        arc.arc_length = 0;
+        return 0;
+    }
+    double r = arc.radius;
+    double h = std::sqrt(r * r - q);
+    double ux, uy, s;
+    if (r >= 0) {
+        ux = -dy;
+        uy = dx;
+        s = 1;
+    } else {
+        ux = dy;
+        uy = -dx;
+        s = -1;
+    }
+    double L = std::sqrt(4 * q);
+    arc.centre_x = (arc.a->x + arc.b->x) / 2 + ux * h / L;
+    arc.centre_y = (arc.a->y + arc.b->y) / 2 + uy * h / L;
+    Point centre{arc.centre_x, arc.centre_y};
+    Point reference{arc.centre_x + 2 * std::fabs(r), arc.centre_y};
+    arc.start_angle = current_ops.angle_at(*arc.a, centre, reference);
+    arc.end_angle = current_ops.angle_at(*arc.b, centre, reference);
+    if (s * arc.start_angle > s * arc.end_angle) arc.end_angle = arc.end_angle + s * TWO_PI;
+    arc.arc_length = std::fabs((arc.end_angle - arc.start_angle) * r);
+    return arc.arc_length;
+}
+
+// Integral of 1/size along a span whose size varies linearly from sa to sb.
+static double element_count(double sa, double sb, double length) {
+    if (std::fabs(sa - sb) >= EPS) return std::log(sb / sa) * length / (sb - sa);
+    return length / sa;
+}
+
+double default_line_element_count(const Segment& s) {
+    return element_count(s.a->size, s.b->size, s.length);
+}
+
+double default_arc_element_count(const Arc& a) {
+    return element_count(a.a->size, a.b->size, a.arc_length);
+}
+
+int default_points_coincide(const Point& p, const Point& q) {
+    return std::fabs(p.x - q.x) < EPS && std::fabs(p.y - q.y) < EPS ? 1 : 0;
+}
+
+void default_output_coordinates(const Node& n, double out[3]) {
+    out[0] = n.x;
+    out[1] = n.y;
+    out[2] = 0;
+}
+
+double default_cross(const Point& p, const Point& q) { return p.x * q.y - p.y * q.x; }
+
+void default_point_on_line(const Point& p, const Point& q, double length, double t, Point& out) {
+    out.x = p.x + (q.x - p.x) * t / length;
+    out.y = p.y + (q.y - p.y) * t / length;
+}
+
+void default_point_on_arc(const Arc& a, double s, Point& out) {
+    double rho = std::fabs(a.radius);
+    out.x = a.centre_x + rho * std::cos(s / rho + a.start_angle);
+    out.y = a.centre_y + rho * std::sin(s / rho + a.start_angle);
+}
+
+double default_angle_at(const Point& p, const Point& o, const Point& q) {
+    if (current_ops.points_coincide(p, q)) return TWO_PI;
+    double ux = p.x - o.x, uy = p.y - o.y;
+    double vx = q.x - o.x, vy = q.y - o.y;
+    double P = (ux * ux + uy * uy) * (vx * vx + vy * vy);
+    if (P < EPS_SQUARED) return 0;
+    double k = 0.999999 * (ux * vx + uy * vy) / std::sqrt(P);
+    double theta = std::acos(k);
+    if (ux * vy - uy * vx < EPS) return theta;
+    return TWO_PI - theta;
+}
+
+double default_distance_to_line(const Point& p, const Point& q, const Point& r) {
+    double a1 = q.y - p.y, b1 = p.x - q.x;
+    double c1 = a1 * p.x + b1 * p.y;
+    double a2 = q.x - p.x, b2 = q.y - p.y;
+    double c2 = a2 * r.x + b2 * r.y;
+    double det = a1 * b2 - a2 * b1;
+    Node foot{};
+    foot.x = (c1 * b2 - b1 * c2) / det;
+    foot.y = (a1 * c2 - a2 * c1) / det;
+    Node from{};
+    from.x = r.x;
+    from.y = r.y;
+    Segment s{&from, &foot, 0};
+    return current_ops.line_length(s);
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+
+#include "store/records.h"
+
+// A straight span between two nodes.
+struct Segment {
+    Node* a;
+    Node* b;
+    double length;  // filled by line_length
+};
+
+// A circular arc from a to b; the sign of radius chooses the side of the
+// chord the centre lies on (positive: centre on the left, counter-clockwise).
+struct Arc {
+    Node* a;
+    Node* b;
+    double radius;
+    double centre_x;
+    double centre_y;
+    double start_angle;
+    double end_angle;
+    double arc_length;
+};
+
+// The 13 geometry operations every domain carries. All geometry code calls
+// the current set (current_ops), which use_domain_ops fills from a domain.
+struct GeometryOps {
+    double (*line_length)(Segment& s);
+    double (*arc_geometry)(Arc& a);
+    double (*line_element_count)(const Segment& s);
+    double (*arc_element_count)(const Arc& a);
+    int (*line_subdivision)(Segment& s, double ideal, int count, uint32_t flags);
+    void (*arc_subdivision)(Arc& a, double ideal, int count, uint32_t flags);
+    int (*points_coincide)(const Point& p, const Point& q);
+    void (*output_coordinates)(const Node& n, double out[3]);
+    double (*cross)(const Point& p, const Point& q);
+    void (*point_on_line)(const Point& p, const Point& q, double length, double t, Point& out);
+    void (*point_on_arc)(const Arc& a, double s, Point& out);
+    double (*angle_at)(const Point& p, const Point& o, const Point& q);
+    double (*distance_to_line)(const Point& p, const Point& q, const Point& r);
+};
+
+extern GeometryOps current_ops;
+
+// The default table: straight and circular sides, output (x, y, 0).
+GeometryOps default_geometry_ops();
+
+// Tolerances used throughout.
+inline constexpr double EPS = 3.725290298461914e-09;       // 2^-28
+inline constexpr double EPS_SQUARED = 1.3877787807814457e-17;  // 2^-56
+inline constexpr double PI = 3.141592653589793;
+inline constexpr double TWO_PI = 6.283185307179586;
+
+// The default operations, also callable directly by tests.
+double default_line_length(Segment& s);
+double default_arc_geometry(Arc& a);
+double default_line_element_count(const Segment& s);
+double default_arc_element_count(const Arc& a);
+int default_points_coincide(const Point& p, const Point& q);
+void default_output_coordinates(const Node& n, double out[3]);
+double default_cross(const Point& p, const Point& q);
+void default_point_on_line(const Point& p, const Point& q, double length, double t, Point& out);
+void default_point_on_arc(const Arc& a, double s, Point& out);
+double default_angle_at(const Point& p, const Point& o, const Point& q);
+double default_distance_to_line(const Point& p, const Point& q, const Point& r);
+
+void reset_geometry_ops();

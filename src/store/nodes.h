@@ -1,0 +1,20 @@
+#pragma once
+#include "store/pool.h"
+#include "store/records.h"
+
+using NodePool = Pool<Node, 100000, 1000, 3>;
+extern NodePool node_pool;
+
+// A zero-filled node numbered with the new node counter (1 for the first).
+Node* new_node();
+
+// Visits every node without NODE_DELETED in pool order.
+template <typename F>
+void for_each_live_node(F&& visit) {
+    node_pool.for_each([&](Node& n) {
+        if (!(n.flags & NODE_DELETED)) visit(n);
+    });
+}
+
+// Drops every node; a node's element list storage is freed too.
+void reset_nodes();

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+
+#include "run/error.h"
+
+// Append-only pool of zero-filled records in fixed-size chunks. A record
+// never moves once handed out; nothing is returned before reset.
+template <typename T, int32_t CHUNK, int32_t MAX_CHUNKS, long FULL_MESSAGE>
+class Pool {
+public:
+    static constexpr int32_t chunk_size = CHUNK;
+
+    // Hands out the next zero-filled record; reports FULL_MESSAGE when every
+    // chunk is used, message 1 when a chunk cannot be allocated.
+    T* take() {
+        if (fill_ == CHUNK) {
+            chunk_index_ += 1;
+            if (chunk_index_ == MAX_CHUNKS) report_error(FULL_MESSAGE);
+            void* memory = std::calloc(CHUNK, sizeof(T));
+            if (!memory) report_error(1);
+            chunks_[chunk_index_] = static_cast<T*>(memory);
+            fill_ = 0;
+        }
+        counter_ += 1;
+        return &chunks_[chunk_index_][fill_++];
+    }
+
+    // Records handed out so far.
+    int32_t count() const { return counter_; }
+    // The record at pool index i (0 <= i < count()).
+    T& at(int32_t i) const { return chunks_[i / CHUNK][i % CHUNK]; }
+
+    // Visits every record in pool order, chunk by chunk.
+    template <typename F>
+    void for_each(F&& visit) const {
+        int32_t left = counter_;
+        for (int32_t c = 0; left > 0; ++c) {
+            int32_t n = left < CHUNK ? left : CHUNK;
+            T* chunk = chunks_[c];
+            for (int32_t i = 0; i < n; ++i) visit(chunk[i]);
+            left -= n;
+        }
+    }
+
+    // Frees every chunk; records handed out before become invalid.
+    void reset() {
+        for (int32_t c = 0; c <= chunk_index_; ++c) std::free(chunks_[c]);
+        chunk_index_ = -1;
+        fill_ = CHUNK;
+        counter_ = 0;
+    }
+
+private:
+    T* chunks_[MAX_CHUNKS] = {};
+    int32_t chunk_index_ = -1;
+    int32_t fill_ = CHUNK;
+    int32_t counter_ = 0;
+};

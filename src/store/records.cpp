@@ -1,0 +1,17 @@
+#include "store/records.h"
+
+void attach_element(Node& n, Element* e) {
+    n.elements.put(n.element_count, e);
+    n.element_count += 1;
+}
+
+void detach_element_at(Node& n, int32_t i) {
+    n.elements.remove_at(n.element_count, i);
+    n.element_count -= 1;
+}
+
+int32_t element_position(const Node& n, const Element* e) {
+    for (int32_t i = 0; i < n.element_count; ++i)
+        if (n.elements[i] == e) return i;
+    return -1;
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include "store/pool.h"
+#include "store/records.h"
+
+using SidePool = Pool<ContourSide, 1000, 100, 5>;
+extern SidePool side_pool;
+
+// A zero-filled contour side, counted by the side pool.
+ContourSide* new_side();
+
+void reset_sides();

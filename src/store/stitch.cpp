@@ -1,0 +1,4 @@
+#include "store/stitch.h"
+
+void stitch_shared_sides() {}
+void stitch_shared_sides_quietly() {}

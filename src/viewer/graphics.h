@@ -1,0 +1,56 @@
+#pragma once
+
+// The window system and fixed-function drawing, as the core uses them. The
+// window program installs an OpenGL backend; without one every call does
+// nothing, so the core runs headless.
+enum class Primitive { Lines, LineLoop };
+
+struct ScreenSize {
+    int width_px;
+    int height_px;
+    int width_mm;
+    int height_mm;
+};
+
+struct ViewerCallbacks {
+    void (*display)();
+    void (*mouse)(int button, int state, int x, int y);
+    void (*motion)(int x, int y);
+    void (*reshape)(int w, int h);
+    void (*special_key)(int key, int x, int y);
+};
+
+class Graphics {
+public:
+    virtual ~Graphics() = default;
+
+    virtual void set_colour(float, float, float) {}
+    virtual void begin(Primitive) {}
+    virtual void vertex(float, float) {}
+    virtual void end() {}
+    virtual void flush() {}
+    virtual void finish() {}
+    virtual void clear() {}
+    virtual void set_clear_colour(float, float, float, float) {}
+    virtual void post_redisplay() {}
+    virtual void set_viewport(int, int, int, int) {}
+    // On the model-view matrix: identity, scale (sx, sy, 1), 2-D orthographic
+    // projection, translation (tx, ty, 0).
+    virtual void set_view(double, double, double, double, double, double, double, double) {}
+
+    virtual void init_display_mode(unsigned) {}
+    virtual ScreenSize screen_size() { return {1280, 1024, 338, 270}; }
+    virtual void create_window(int, int, int, int, const char*) {}
+    virtual void set_display_callback(void (*)()) {}
+    virtual void set_viewer_callbacks(const ViewerCallbacks&) {}
+    // Modifier keys held now: Shift 1, Ctrl 2, Alt 4.
+    virtual int modifiers() { return 0; }
+    virtual void create_menu(void (*)(int)) {}
+    virtual void add_menu_entry(const char*, int) {}
+    virtual void attach_menu_to_right_button() {}
+};
+
+// The backend in use; a do-nothing one unless set_graphics installed another.
+Graphics& graphics();
+// Installs g (null: the do-nothing backend). The caller keeps ownership.
+void set_graphics(Graphics* g);

@@ -1,0 +1,3 @@
+#include "viewer/viewer_state.h"
+
+ViewerState viewer_state;
