@@ -1,3 +1,9 @@
 #include "improve/renum_std.h"
 
-void renumber_standard() {}
+#include "improve/element_numbering.h"
+#include "improve/node_numbering.h"
+
+void renumber_standard() {
+    number_elements_in_pool_order();
+    number_nodes_by_elements();
+}

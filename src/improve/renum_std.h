@@ -1,4 +1,5 @@
 #pragma once
 
-// Numbers live elements in pool order and live nodes by their first element.
+// Numbers live elements 1 .. live_element_count in pool order, then live
+// nodes by their first element; sets both live counts.
 void renumber_standard();

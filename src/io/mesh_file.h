@@ -1,5 +1,8 @@
 #pragma once
 
-// Writes the live nodes and elements to the file named by the Output line
-// ("stdout": the standard output stream); error 15 when it cannot be made.
+// Writes the live nodes (pool order, coordinates from their domain's
+// output_coordinates) and the live elements (pool order) with their current
+// numbers and the live counts to the file named by settings.mesh_file, or to
+// standard output when the name is "stdout"; error 15 when the file cannot be
+// created.
 void write_mesh_file();

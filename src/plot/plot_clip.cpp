@@ -1,6 +1,8 @@
 #include "plot/plot_clip.h"
 
 #include <array>
+#include <cfloat>
+#include <cmath>
 
 namespace {
 
@@ -45,6 +47,23 @@ PagePoint point_at(PagePoint from, PagePoint to, float t) {
     return {from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)};
 }
 
+// Rounding slack of a crossing point along one axis: a few units in the last
+// place of the largest coordinate involved.
+float slack(float a0, float a1, float lo, float hi) {
+    float m = std::fmax(std::fmax(std::fabs(a0), std::fabs(a1)), std::fmax(std::fabs(lo), std::fabs(hi)));
+    return 4 * FLT_EPSILON * m;
+}
+
+// Whether a crossing point of the segment from `from` to `to` lies in the box
+// up to the rounding of its single-precision computation. Without the slack
+// a crossing point lands just outside about as often as inside, and a segment
+// that crosses the box would often be dropped.
+bool crossing_inside(const ClipBox& box, PagePoint from, PagePoint to, PagePoint p) {
+    float sx = slack(from.x, to.x, box.x0, box.x1);
+    float sy = slack(from.y, to.y, box.y0, box.y1);
+    return box.x0 - sx <= p.x && p.x <= box.x1 + sx && box.y0 - sy <= p.y && p.y <= box.y1 + sy;
+}
+
 }  // namespace
 
 bool x_inside(const ClipBox& box, float x) { return box.x0 <= x && x <= box.x1; }
@@ -72,9 +91,9 @@ bool clip_through(const ClipBox& box, PagePoint from, PagePoint to, PagePoint& e
         if (t[i] > 1.0f) return false;
         if (t[i] < 0.0f || t[i] == t[i + 1]) continue;
         PagePoint p = point_at(from, to, t[i]);
-        if (!inside(box, p)) continue;
+        if (!crossing_inside(box, from, to, p)) continue;
         PagePoint q = point_at(from, to, t[i + 1]);
-        if (!inside(box, q)) return false;
+        if (!crossing_inside(box, from, to, q)) return false;
         entry = p;
         exit = q;
         return true;

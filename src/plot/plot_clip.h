@@ -25,6 +25,8 @@ bool inside(const ClipBox& box, PagePoint p);
 PagePoint clip_exit(const ClipBox& box, PagePoint from, PagePoint to);
 
 // For a segment with both ends outside the box: true, with the entry and exit
-// points, when it crosses the box.
+// points, when it crosses the box. A crossing point counts as lying in the box
+// when single-precision rounding has put it a few units in the last place
+// outside.
 bool clip_through(const ClipBox& box, PagePoint from, PagePoint to, PagePoint& entry,
                   PagePoint& exit);

@@ -4,6 +4,7 @@
 #include "io/contour_file.h"
 #include "io/settings.h"
 #include "plot/hardcopy.h"
+#include "plot/plotlib.h"
 #include "run/driver.h"
 #include "run/error.h"
 #include "run/hooks.h"
@@ -36,6 +37,7 @@ void reset_program_state() {
     reset_view_state();
     reset_viewer();
     reset_hardcopy();
+    reset_plot_library();
     live_node_count = 0;
     live_element_count = 0;
     set_graphics(nullptr);

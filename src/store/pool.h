@@ -15,10 +15,10 @@ public:
     // chunk is used, message 1 when a chunk cannot be allocated.
     T* take() {
         if (fill_ == CHUNK) {
-            chunk_index_ += 1;
-            if (chunk_index_ == MAX_CHUNKS) report_error(FULL_MESSAGE);
+            if (chunk_index_ + 1 == MAX_CHUNKS) report_error(FULL_MESSAGE);
             void* memory = std::calloc(CHUNK, sizeof(T));
             if (!memory) report_error(1);
+            chunk_index_ += 1;
             chunks_[chunk_index_] = static_cast<T*>(memory);
             fill_ = 0;
         }

@@ -1,10 +1,200 @@
 #include "viewer/viewer.h"
 
-void viewer_display() {}
-void viewer_mouse(int, int, int, int) {}
-void viewer_motion(int, int) {}
-void viewer_reshape(int, int) {}
-void viewer_special_key(int, int, int) {}
-void build_viewer_menu() {}
-void apply_view() {}
-void reset_viewer() {}
+#include <algorithm>
+#include <cmath>
+
+#include "plot/hardcopy.h"
+#include "run/view_state.h"
+#include "viewer/drawing.h"
+#include "viewer/graphics.h"
+#include "viewer/viewer_state.h"
+
+namespace {
+
+constexpr double MARGIN = 0.98;  // the view fills 98 % of the window
+constexpr int LEFT_BUTTON = 0;
+constexpr int PRESS = 0;
+constexpr int RELEASE = 1;
+constexpr int SHIFT = 1;
+constexpr int CTRL = 2;
+constexpr int KEY_HOME = 106;
+
+enum MenuValue { BOUNDING_BOX = 0, FIT = 1, SUBMESH = 2, CONTOUR = 3, MESH = 4, HARDCOPY = 5 };
+
+void pan(int x, int y) {
+    ViewState& v = view_state;
+    ViewerState& s = viewer_state;
+    v.view_centre_x = v.view_centre_x - (x - s.drag_x) * v.view_width / (v.window_width * MARGIN);
+    v.view_centre_y = v.view_centre_y + (y - s.drag_y) * v.view_height /
+                                            (v.window_height * v.pixel_aspect * MARGIN);
+    s.drag_x = x;
+    s.drag_y = y;
+    apply_view();
+}
+
+// Moving right by one window width doubles the scale; moving left by one
+// window width zooms out by 100000.
+void zoom(int x, int y) {
+    ViewState& v = view_state;
+    ViewerState& s = viewer_state;
+    double f = std::fabs(static_cast<double>(x - s.drag_x) / v.window_width + 1) + 0.00001;
+    s.drag_x = x;
+    s.drag_y = y;
+    v.view_width = v.view_width / f;
+    v.view_height = v.view_height / f;
+    apply_view();
+}
+
+// The rectangle between the press point and (x, y), clipped to the window,
+// in world coordinates.
+void stretch_zoom_box(int x, int y) {
+    const ViewState& v = view_state;
+    ViewerState& s = viewer_state;
+    s.zoom_box_active = true;
+    int left = std::min(x, s.drag_x);
+    int right = std::max(x, s.drag_x);
+    int bottom = v.window_height - std::max(y, s.drag_y);
+    int top = v.window_height - std::min(y, s.drag_y);
+    top = std::min(top, v.window_height);
+    bottom = std::max(bottom, 0);
+    left = std::max(left, 0);
+    right = std::min(right, v.window_width);
+    double sx = v.view_width / (v.window_width * MARGIN);
+    double sy = v.view_height / (v.window_height * v.pixel_aspect * MARGIN);
+    double half_w = v.window_width / 2.0;
+    double half_h = v.window_height / 2.0;
+    s.zoom_xmin = (left - half_w) * sx + v.view_centre_x;
+    s.zoom_xmax = (right - half_w) * sx + v.view_centre_x;
+    s.zoom_ymin = (bottom - half_h) * sy + v.view_centre_y;
+    s.zoom_ymax = (top - half_h) * sy + v.view_centre_y;
+}
+
+// Makes the zoom rectangle the view. A rectangle without any extent (a drag
+// that ended where it began) would leave a view of no size, so it is dropped.
+void zoom_to_box() {
+    ViewState& v = view_state;
+    ViewerState& s = viewer_state;
+    s.zoom_box_active = false;
+    if (!(s.zoom_xmax > s.zoom_xmin) && !(s.zoom_ymax > s.zoom_ymin)) return;
+    v.view_centre_x = (s.zoom_xmin + s.zoom_xmax) / 2;
+    v.view_centre_y = (s.zoom_ymin + s.zoom_ymax) / 2;
+    v.view_width = s.zoom_xmax - s.zoom_xmin;
+    v.view_height = s.zoom_ymax - s.zoom_ymin;
+    match_window_proportions();
+    apply_view();
+}
+
+}  // namespace
+
+void apply_view() {
+    const ViewState& v = view_state;
+    graphics().set_view(MARGIN, MARGIN, -v.view_width / 2, v.view_width / 2, -v.view_height / 2,
+                        v.view_height / 2, -v.view_centre_x, -v.view_centre_y);
+}
+
+void match_window_proportions() {
+    ViewState& v = view_state;
+    double h = v.window_height * v.view_width / v.window_width;
+    double w = v.window_width * v.view_height / v.window_height;
+    if (w < v.view_width) {
+        v.view_height = h;
+    } else if (h < v.view_height) {
+        v.view_width = w;
+    }
+}
+
+void fit_geometry() {
+    ViewState& v = view_state;
+    v.view_centre_x = v.geometry_xmin + v.geometry_width / 2;
+    v.view_centre_y = v.geometry_ymin + v.geometry_height / 2;
+    v.view_width = v.geometry_width;
+    v.view_height = v.geometry_height;
+    match_window_proportions();
+    apply_view();
+    graphics().post_redisplay();
+}
+
+void viewer_display() {
+    const ViewState& v = view_state;
+    const ViewerState& s = viewer_state;
+    Graphics& g = graphics();
+    g.set_viewport(0, 0, v.window_width, v.window_height);
+    apply_view();
+    g.clear();
+    if (s.button_down && s.box_while_dragging) {
+        draw_geometry_box(v.geometry_xmin, v.geometry_ymin, v.geometry_width, v.geometry_height);
+    } else {
+        if (s.show_submesh) draw_submesh();
+        if (s.show_contours) draw_contours();
+        if (s.show_mesh) draw_mesh();
+    }
+    if (s.zoom_box_active) draw_zoom_box(s.zoom_xmin, s.zoom_xmax, s.zoom_ymin, s.zoom_ymax);
+    g.finish();
+}
+
+void viewer_mouse(int button, int state, int x, int y) {
+    if (button != LEFT_BUTTON) return;
+    ViewerState& s = viewer_state;
+    if (state == PRESS) {
+        s.button_down = true;
+        s.drag_x = x;
+        s.drag_y = y;
+        s.drag_modifiers = graphics().modifiers();
+    } else if (state == RELEASE) {
+        s.button_down = false;
+        if (s.zoom_box_active) zoom_to_box();
+        graphics().post_redisplay();
+    }
+}
+
+void viewer_motion(int x, int y) {
+    const ViewerState& s = viewer_state;
+    if (!s.button_down) return;
+    switch (s.drag_modifiers) {
+        case CTRL: pan(x, y); break;
+        case SHIFT: zoom(x, y); break;
+        case 0: stretch_zoom_box(x, y); break;
+        default: break;
+    }
+    graphics().post_redisplay();
+}
+
+void viewer_reshape(int w, int h) {
+    ViewState& v = view_state;
+    // Before the first size is known there is no pixel size to keep.
+    if (v.window_width > 0) v.view_width = w * v.view_width / v.window_width;
+    if (v.window_height > 0) v.view_height = h * v.view_height / v.window_height;
+    v.window_width = w;
+    v.window_height = h;
+}
+
+void viewer_special_key(int key, int, int) {
+    if (key == KEY_HOME) fit_geometry();
+}
+
+void build_viewer_menu() {
+    Graphics& g = graphics();
+    g.create_menu(viewer_menu);
+    g.add_menu_entry("Output .ps file", HARDCOPY);
+    g.add_menu_entry("Bounding Box", BOUNDING_BOX);
+    g.add_menu_entry("Fit Geometry (HOME)", FIT);
+    g.add_menu_entry("Submesh", SUBMESH);
+    g.add_menu_entry("Contour", CONTOUR);
+    g.add_menu_entry("Mesh", MESH);
+    g.attach_menu_to_right_button();
+}
+
+void viewer_menu(int value) {
+    ViewerState& s = viewer_state;
+    switch (value) {
+        case HARDCOPY: write_hardcopy(); break;
+        case BOUNDING_BOX: s.box_while_dragging = !s.box_while_dragging; break;
+        case FIT: fit_geometry(); break;
+        case SUBMESH: s.show_submesh = !s.show_submesh; graphics().post_redisplay(); break;
+        case CONTOUR: s.show_contours = !s.show_contours; graphics().post_redisplay(); break;
+        case MESH: s.show_mesh = !s.show_mesh; graphics().post_redisplay(); break;
+        default: break;
+    }
+}
+
+void reset_viewer() { viewer_state = ViewerState{}; }

@@ -1,0 +1,17 @@
+#include "improve/element_numbering.h"
+
+#include "improve/live_counts.h"
+#include "store/elems.h"
+
+void number_elements_in_pool_order() {
+    int32_t next = 0;
+    for_each_live_element([&](Element& e) { e.number = ++next; });
+    live_element_count = next;
+}
+
+void collect_live_elements(WorkArray& list) {
+    int32_t k = 0;
+    int32_t total = element_pool.count();
+    for (int32_t i = 0; i < total; ++i)
+        if (!(element_pool.at(i).flags & ELEM_DELETED)) list[k++] = i;
+}

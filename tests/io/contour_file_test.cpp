@@ -1,0 +1,85 @@
+#include "io/contour_file.h"
+#include "store/blocks.h"
+#include "store/nodes.h"
+#include "store/sides.h"
+#include "test_support.h"
+
+using ContourFile = KiromTest;
+
+TEST_F(ContourFile, ReadsLinkedLoopsSidesAndCodes) {
+    ScratchDir dir;
+    std::string name = dir.write("c.dat",
+                                 "2\n7\n"
+                                 "3\n0 0 0.5 1\n2 0 0.25 300\nlinear\n1 1 0.5\narcs\n-1.5\nlin\n"
+                                 "4\n  10 0 1 3\n11 0 1 -1\nlin\n11 1 1 2\nlin\n10 1 1\nlin\n");
+    read_contour_file(name.c_str());
+    ASSERT_EQ(domain_count(), 2u);
+    Domain& d = domain_table[0];
+    ASSERT_EQ(d.side_count, 3u);
+    Node* v0 = d.first;
+    EXPECT_EQ(v0->x, 0);
+    EXPECT_EQ(v0->size, 0.5);
+    EXPECT_EQ(v0->flags, 1u * 256 + 0x61);
+    EXPECT_EQ(v0->degree, 2);
+    EXPECT_EQ(v0->domain, &d);
+    Node* v1 = v0->next;
+    EXPECT_EQ(v1->flags, (300u & 0xff) * 256 + 0x61);  // low 8 bits of the code
+    Node* v2 = v1->next;
+    EXPECT_EQ(v2->next, v0);
+    EXPECT_EQ(v0->prev, v2);
+    EXPECT_EQ(v2->flags, 0x61u);  // a missing code reads as 0
+    EXPECT_EQ(d.sides[0]->kind, SIDE_LINE);
+    EXPECT_EQ(d.sides[1]->kind, SIDE_ARC);
+    EXPECT_EQ(d.sides[1]->radius, -1.5);
+    EXPECT_EQ(d.sides[1]->start, v1);
+    EXPECT_EQ(d.sides[1]->end, v2);
+    EXPECT_EQ(d.sides[2]->start, v2);
+    EXPECT_EQ(d.sides[2]->end, v0);
+    EXPECT_EQ(d.sides[2]->kind, SIDE_LINE);
+    EXPECT_EQ(d.ops.angle_at, &default_angle_at);
+    // The second domain's closing kind line is missing at the end of the file.
+    Domain& e = domain_table[1];
+    EXPECT_EQ(e.side_count, 4u);
+    EXPECT_EQ(e.first->x, 10);
+    EXPECT_EQ(e.sides[3]->kind, SIDE_LINE);
+    EXPECT_EQ(e.first->next->flags, 255u * 256 + 0x61);
+    EXPECT_EQ(max_code, 255u);
+    EXPECT_EQ(side_pool.count(), 7);
+    EXPECT_EQ(node_pool.count(), 7);
+}
+
+TEST_F(ContourFile, ClosingArcAndASecondFileAppends) {
+    ScratchDir dir;
+    std::string circle = dir.write("circle.dat", "1\n0\n2\n-1 0 1 0\n1 0 1 0\narc\n1\narc\n1\n");
+    std::string square = dir.write("square.dat", "1\n0\n4\n0 0 1 2\n1 0 1\nlin\n1 1 1\nlin\n0 1 1\nlin\n");
+    read_contour_file(circle.c_str());
+    read_contour_file(square.c_str());
+    ASSERT_EQ(domain_count(), 2u);
+    EXPECT_EQ(domain_table[0].sides[1]->kind, SIDE_ARC);
+    EXPECT_EQ(domain_table[0].sides[1]->radius, 1);
+    EXPECT_EQ(domain_table[1].side_count, 4u);
+    EXPECT_EQ(max_code, 2u);
+}
+
+TEST_F(ContourFile, EveryTruncationOfAValidFileEndsWithMessageNineOrReadsWhole) {
+    const std::string valid = "1\n0\n3\n0 0 1 0\n1 0 1 0\narc\n1\n0 1 1 0\nlin\narc\n2\n";
+    // Cutting after the closing kind line is the only short file that is valid.
+    for (size_t cut = 0; cut < valid.size(); ++cut) {
+        if (valid[cut] != '\n') continue;
+        reset_program_state();
+        ScratchDir dir;
+        std::string name = dir.write("c.dat", valid.substr(0, cut + 1));
+        bool complete = cut + 1 >= valid.find("lin\n") + 4 && cut + 1 != valid.find("arc\n2") + 4;
+        testing::internal::CaptureStderr();
+        if (complete) {
+            read_contour_file(name.c_str());
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(domain_count(), 1u) << cut;
+        } else {
+            EXPECT_EQ(exit_status_of([&] { read_contour_file(name.c_str()); }), 1) << cut;
+            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                      "\n\n Error:     9 Message: The input data file is corrupted.\n")
+                << cut;
+        }
+    }
+}

@@ -1,0 +1,93 @@
+#include "improve/renum_fron.h"
+#include "improve/renum_sky.h"
+#include "improve/renum_std.h"
+#include "improve/smoothing.h"
+#include "io/mesh_file.h"
+#include "io/parameter_file.h"
+#include "io/settings.h"
+#include "mesh/mesh_reflex.h"
+#include "mesh/mesh_std.h"
+#include "mesh/validity.h"
+#include "run/driver.h"
+#include "run/stage_slots.h"
+#include "store/contour.h"
+#include "store/stitch.h"
+#include "test_support.h"
+
+namespace {
+void lines(std::initializer_list<const char*> ls) {
+    for (const char* l : ls) process_parameter_line(l);
+}
+}  // namespace
+
+using ParameterFile = KiromTest;
+
+TEST_F(ParameterFile, KeywordsMatchOnTheirFirstFourCharacters) {
+    lines({"NoSmoothing\n", "Outputfile mesh.out\n", "Statistical\n", "Zoomed 1 2 3\n"});
+    EXPECT_EQ(stage_slots.smooth, &do_nothing);
+    EXPECT_EQ(stage_slots.write_mesh, &write_mesh_file);
+    EXPECT_EQ(settings.mesh_file, "mesh.out");
+    EXPECT_EQ(stage_slots.check_mesh, &check_validity_with_statistics);
+    EXPECT_TRUE(settings.zoom_on);
+    EXPECT_EQ(settings.zoom[2], 3);
+}
+
+TEST_F(ParameterFile, LaterSlotKeywordWinsAndTogglesCancel) {
+    lines({"Renum\n", "Skyline\n", "FixContours\n", "QuietContours\n", "NoDraw\n", "NoDraw\n",
+           "FSmooth\n", "FCosmetics\n", "FCosmetics\n", "CSmooth 2.5\n", "CSmooth 4\n"});
+    EXPECT_EQ(stage_slots.renumber, &renumber_skyline);
+    EXPECT_EQ(stage_slots.stitch_sides, &stitch_shared_sides_quietly);
+    EXPECT_EQ(stage_slots.sides_equal, &sides_never_equal);
+    EXPECT_TRUE(settings.draw_enabled);
+    EXPECT_TRUE(settings.smooth_layer_nodes);
+    EXPECT_FALSE(settings.clean_layer_nodes);
+    EXPECT_FALSE(settings.constrained_smoothing);
+    EXPECT_EQ(settings.constraint_factor, 4);
+}
+
+TEST_F(ParameterFile, MissingArgumentsLeaveSettingsAsTheyWere) {
+    lines({"Output\n", "Portrait\n", "CSmooth\n", "Landscape plate\n", "Submesh\n"});
+    EXPECT_EQ(settings.mesh_file, "stdout");
+    EXPECT_EQ(stage_slots.write_mesh, &write_mesh_file);
+    EXPECT_TRUE(settings.constrained_smoothing);
+    EXPECT_EQ(settings.constraint_factor, 0);
+    EXPECT_EQ(settings.plot_base_name, "plate");
+    EXPECT_EQ(settings.orientation, ORIENTATION_LANDSCAPE);
+    EXPECT_EQ(settings.submesh_file, "");
+}
+
+TEST_F(ParameterFile, SymmetryAndDefaults) {
+    EXPECT_EQ(stage_slots.mesh_loop, &convex_entry);
+    EXPECT_EQ(stage_slots.mesh_loop_reflex, &reflex_entry);
+    EXPECT_EQ(stage_slots.renumber, &renumber_standard);
+    EXPECT_EQ(stage_slots.smooth, &smooth_standard);
+    EXPECT_EQ(stage_slots.stitch_sides, &stitch_shared_sides);
+    lines({"NoSimmetry\n", "SmoothMod\n"});
+    EXPECT_EQ(stage_slots.mesh_loop, &convex_entry_no_symmetry);
+    EXPECT_EQ(stage_slots.mesh_loop_reflex, &reflex_entry_no_symmetry);
+    EXPECT_EQ(stage_slots.smooth, &smooth_modified);
+}
+
+TEST_F(ParameterFile, ThirtyThirdFrontalLineIsErrorTwentyTwo) {
+    for (int i = 0; i < 32; ++i) process_parameter_line("Frontal\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exit_status_of([] { process_parameter_line("Frontal\n"); }), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "\n\n Error:    22 Message: Too many functions to preprocess mesh.\n");
+}
+
+TEST_F(ParameterFile, LanguageAppliesToLaterReports) {
+    testing::internal::CaptureStderr();
+    lines({"Catalan\n", "Spanish\n"});
+    EXPECT_EQ(exit_status_of([] { process_parameter_line("Contour /nonexistent/x.dat\n"); }), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "\n\n Error:     8 Message: Fichero no disponible.\n");
+}
+
+TEST_F(ParameterFile, OrientationIsPortraitWhenReadingStarts) {
+    ScratchDir dir;
+    parameter_file = dir.write("p.par", "# only a comment\n");
+    settings.orientation = ORIENTATION_LANDSCAPE;
+    read_parameter_file();
+    EXPECT_EQ(settings.orientation, ORIENTATION_PORTRAIT);
+}

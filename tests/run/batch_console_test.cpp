@@ -1,0 +1,122 @@
+// Console text of kirom-batch, byte for byte.
+#include "test_support.h"
+
+namespace {
+
+const std::string banner =
+    "\n\n K I R O M       Vers. 2.0\n\n"
+    "Build-in capabilities:\n"
+    "- - - - - - - - - - -\n"
+    "Optional simmetry detection.\n"
+    "Non-linear areas.\n"
+    "Two smoothing options.\n"
+    "Optional frontal renumeration.\n"
+    "Enhanced structural index.\n"
+    "Improved angle calculations.\n"
+    "Limited frontal advance capabilities.\n"
+    "Optionally restricted cosmetics and smoothing processes.\n"
+    "One pass domain partition.\n"
+    "Improved six node domain treatment.\n"
+    "Improved Xwindow drawing.\n"
+    "Improved algorithm speed.\n"
+    "Postponed visibility analysis.\n"
+    "Multi language support.\n"
+    "Postscript hardcopy of current window.\n"
+    "Better platform portability.\n\n\n";
+
+std::string error_line(int code, const std::string& text) {
+    char head[64];
+    std::snprintf(head, sizeof head, "\n\n Error: %5d Message: ", code);
+    return head + text + "\n";
+}
+
+}  // namespace
+
+TEST(BatchConsole, HelpPrintsBannerAndEndsWithZero) {
+    ScratchDir dir;
+    BatchRun r = run_batch(dir.dir(), {"help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, banner + "Help currently not avaliable.\n");
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(BatchConsole, NoArgumentPromptsAndReadsTheNameFromStandardInput) {
+    ScratchDir dir;
+    dir.write("empty.par", "# nothing\n");
+    BatchRun r = run_batch(dir.dir(), {}, "  empty.par\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "\n\n     Input file: " + banner);
+}
+
+TEST(BatchConsole, MissingParameterFileIsErrorEight) {
+    ScratchDir dir;
+    BatchRun r = run_batch(dir.dir(), {"absent.par"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, banner + error_line(8, "File not found."));
+}
+
+TEST(BatchConsole, MissingContourFileInEachLanguage) {
+    struct Case {
+        const char* keyword;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"English", "File not found."},
+        {"Spanish", "Fichero no disponible."},
+        {"Catalan", "Fitxer no disponible."},
+        {"French", "Fichier pas trouve."},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.write("run.par", std::string("Catalan\n") + c.keyword + "\nContour absent.dat\n");
+        BatchRun r = run_batch(dir.dir(), {"run.par"});
+        EXPECT_EQ(r.status, 1) << c.keyword;
+        EXPECT_EQ(r.err, banner + error_line(8, c.text)) << c.keyword;
+    }
+}
+
+TEST(BatchConsole, UnknownLinesAreReportedAndReadingGoesOn) {
+    ScratchDir dir;
+    std::string long_line = "Statistics" + std::string(69, 'x') + std::string(21, 'y');
+    ASSERT_EQ(long_line.size(), 100u);
+    dir.write("run.par", "# a comment\n\nnoSmooth\n" + long_line + "\nFrench\nContour absent.dat\n");
+    BatchRun r = run_batch(dir.dir(), {"run.par"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, banner + "Error into the parameters file:\n \n\n" +
+                         "Error into the parameters file:\n noSmooth\n\n" +
+                         "Error into the parameters file:\n " + std::string(21, 'y') + "\n\n" +
+                         error_line(8, "Fichier pas trouve."));
+}
+
+TEST(BatchConsole, ContourFileErrors) {
+    struct Case {
+        const char* contour;
+        int code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"1\n0\n3\n0 0 1 0\n1 0 1 0\n", 9, "The input data file is corrupted."},
+        {"1\n0\n3\n0 0 1 0\n1 0 1 0\nlin\n0 1 1 0\narc\n", 9, "The input data file is corrupted."},
+        {"1\n0\n3\n0 0 1 0\n1 0 1 0\ncurve\n0 1 1 0\nlin\n", 10, "Unknown contour type."},
+        {"1\n0\n0\n", 9, "The input data file is corrupted."},
+        {"1\n", 9, "The input data file is corrupted."},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.write("c.dat", c.contour);
+        dir.write("run.par", "Contour c.dat\n");
+        BatchRun r = run_batch(dir.dir(), {"run.par"});
+        EXPECT_EQ(r.status, 1) << c.contour;
+        EXPECT_EQ(r.err, banner + error_line(c.code, c.text)) << c.contour;
+    }
+}
+
+TEST(BatchConsole, ParameterFileWithoutContourRunsWithZeroDomains) {
+    ScratchDir dir;
+    dir.write("run.par", "Output\n");
+    BatchRun r = run_batch(dir.dir(), {"run.par"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, banner + ".. Mesh valid for the finite element method.\n");
+    EXPECT_EQ(r.out, "# Resultats del nou Kirom.\n"
+                     "        0        0        0        0        0\n");
+}

@@ -1,0 +1,65 @@
+#include "store/elems.h"
+#include "store/nodes.h"
+#include "store/sides.h"
+#include "test_support.h"
+
+using Pools = KiromTest;
+
+TEST_F(Pools, RecordsAreZeroFilledNumberedAndNeverMove) {
+    Node* first = new_node();
+    EXPECT_EQ(first->number, 1);
+    EXPECT_EQ(first->x, 0);
+    EXPECT_EQ(first->next, nullptr);
+    Node* last = nullptr;
+    for (int i = 0; i < 100000; ++i) last = new_node();
+    EXPECT_EQ(last->number, 100001);  // opens the second chunk
+    EXPECT_EQ(&node_pool.at(0), first);
+    EXPECT_EQ(&node_pool.at(100000), last);
+    Element* e = new_element();
+    EXPECT_EQ(e->number, 1);
+    EXPECT_EQ(new_element()->number, 2);
+}
+
+TEST_F(Pools, LiveWalksSkipDeletedRecordsWhichKeepTheirPlace) {
+    for (int i = 0; i < 5; ++i) new_node();
+    node_pool.at(2).flags |= NODE_DELETED;
+    std::vector<int> seen;
+    for_each_live_node([&](Node& n) { seen.push_back(n.number); });
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 4, 5}));
+    EXPECT_EQ(node_pool.at(2).number, 3);
+}
+
+TEST_F(Pools, SidePoolFullIsMessageFive) {
+    for (int i = 0; i < 100 * 1000; ++i) new_side();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exit_status_of([] { new_side(); }), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "\n\n Error:     5 Message: There is not enough room for more contour sides.\n");
+}
+
+TEST_F(Pools, NodePoolFullIsMessageThree) {
+    // The same pool code with small chunks, so the limit is reached quickly.
+    Pool<Node, 4, 3, 3> small;
+    for (int i = 0; i < 12; ++i) small.take();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exit_status_of([&] { small.take(); }), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "\n\n Error:     3 Message: There is not enough room for more nodes.\n");
+    small.reset();
+}
+
+TEST_F(Pools, ElementListsGrowWithoutALimit) {
+    Node* n = new_node();
+    std::vector<Element*> made;
+    for (int i = 0; i < 25; ++i) {
+        made.push_back(new_element());
+        attach_element(*n, made.back());
+    }
+    ASSERT_EQ(n->element_count, 25);
+    for (int i = 0; i < 25; ++i) EXPECT_EQ(n->elements[i], made[i]);
+    detach_element_at(*n, 0);
+    EXPECT_EQ(n->element_count, 24);
+    EXPECT_EQ(n->elements[0], made[1]);
+    EXPECT_EQ(element_position(*n, made[24]), 23);
+    EXPECT_EQ(element_position(*n, made[0]), -1);
+}
