@@ -1,13 +1,56 @@
 // The mesher without a window: the same start-up, stages, console text and
 // output files as the window program; ends with status 0 once the last stage
-// has run.
+// has run. With --postscript it also writes the hardcopy that the viewer's
+// "Output .ps file" would write right after the pipeline.
+#include <cstdio>
+#include <cstring>
+
+#include "io/settings.h"
+#include "plot/hardcopy.h"
 #include "run/driver.h"
 #include "run/error.h"
 #include "run/large_stack.h"
 
+static const char USAGE[] =
+    "Usage: kirom-batch [PARAMETER_FILE]\n"
+    "       kirom-batch --postscript PARAMETER_FILE\n"
+    "       kirom-batch --help\n"
+    "\n"
+    "Meshes the domains named in PARAMETER_FILE without a window and writes the\n"
+    "mesh and dump files the parameter file asks for. Without PARAMETER_FILE the\n"
+    "name is read from standard input.\n"
+    "\n"
+    "  --postscript  after meshing, also write one PostScript hardcopy of the\n"
+    "                whole geometry with the mesh, as the window's menu entry\n"
+    "                \"Output .ps file\" would (BASE_1.ps, BASE from the Portrait or\n"
+    "                Landscape line, \"output\" by default)\n"
+    "  --help        print this text\n"
+    "\n"
+    "Exit status: 0 when the pipeline has finished, 1 after an error, 2 for a\n"
+    "wrong command line.\n";
+
 static int run_batch(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    bool postscript = argc > 1 && std::strcmp(argv[1], "--postscript") == 0;
+    if (postscript) {
+        if (argc != 3) {
+            std::fputs(USAGE, stderr);
+            return 2;
+        }
+        // The driver sees the parameter file as its only argument.
+        argv[1] = argv[0];
+        argv += 1;
+        argc -= 1;
+    }
     run_driver(argc, argv);
+    // Without drawing the window fit is skipped; the hardcopy still shows
+    // the whole geometry as the fit would have framed it.
+    if (postscript && !settings.draw_enabled) fit_window_to_geometry();
     first_display();
+    if (postscript) write_hardcopy();
     return 0;
 }
 

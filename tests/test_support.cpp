@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "run/driver.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,4 +44,25 @@ BatchRun run_batch(const std::string& dir, const std::vector<std::string>& args,
     int raw = std::system(command.c_str());
     int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return BatchRun{status, read_file(out), read_file(err)};
+}
+
+std::string run_pipeline_in(const std::string& dir, const std::string& name) {
+    char previous[4096];
+    if (!getcwd(previous, sizeof previous)) previous[0] = 0;
+    if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir;
+    std::string program = "kirom-batch", argument = name;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    testing::internal::CaptureStderr();
+    try {
+        run_driver(2, argv);
+        first_display();
+    } catch (...) {
+        std::string err = testing::internal::GetCapturedStderr();
+        if (chdir(previous) != 0) ADD_FAILURE() << "cannot return to " << previous;
+        ADD_FAILURE() << "the pipeline ended the program:\n" << err;
+        throw;
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    if (chdir(previous) != 0) ADD_FAILURE() << "cannot return to " << previous;
+    return err;
 }

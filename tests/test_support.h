@@ -55,6 +55,11 @@ private:
 // Reads a whole file; empty when it cannot be read.
 std::string read_file(const std::string& path);
 
+// Runs the whole pipeline in this process, as kirom-batch does, on the
+// parameter file name inside dir (the current directory meanwhile); returns
+// what it wrote to standard error.
+std::string run_pipeline_in(const std::string& dir, const std::string& name);
+
 // Result of running kirom-batch.
 struct BatchRun {
     int status;

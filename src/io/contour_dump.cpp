@@ -1,3 +1,65 @@
 #include "io/contour_dump.h"
 
-void dump_contour_files() {}
+#include <cstdio>
+
+#include "io/contour_file.h"
+#include "run/error.h"
+#include "store/blocks.h"
+#include "store/contour.h"
+#include "store/stitch.h"
+
+namespace {
+
+constexpr uint32_t SKIPPED = NODE_DELETED | NODE_DUMPED;
+
+void write_node(std::FILE* f, const Node& n, bool chain_mark) {
+    double out[3];
+    n.domain->ops.output_coordinates(n, out);
+    std::fprintf(f, chain_mark ? "%8d %15lf %15lf %15lf n_i\n" : "%8d %15lf %15lf %15lf\n", n.number,
+                 out[0], out[1], out[2]);
+}
+
+// Writes the run of nodes of code c that starts at q, then the node the run
+// stopped at.
+void write_chain(std::FILE* f, Node* q, uint32_t c) {
+    while (node_code(q->flags) == c && !(q->flags & SKIPPED)) {
+        write_node(f, *q, q->flags & NODE_VERTEX);
+        q->flags |= NODE_DUMPED;
+        q = q->next;
+    }
+    write_node(f, *q, true);
+}
+
+// A side of a domain stitched to another whose first vertex was merged into
+// the other domain's copy: its nodes are reached only from the deleted
+// vertex, since the surviving copy carries the other domain's code.
+bool starts_at_merged_vertex(const Node& n, uint32_t c) {
+    return (n.flags & NODE_DELETED) && n.merged_into && node_code(n.flags) == c &&
+           !(n.next->flags & SKIPPED);
+}
+
+void dump_code(std::FILE* f, uint32_t c) {
+    for (ContourSide* s : side_list()) {
+        Node* n = s->start;
+        if (starts_at_merged_vertex(*n, c)) {
+            write_node(f, *final(n), true);
+            write_chain(f, n->next, c);
+            continue;
+        }
+        if (node_code(n->flags) != c || (n->flags & SKIPPED)) continue;
+        write_chain(f, n, c);
+    }
+}
+
+}  // namespace
+
+void dump_contour_files() {
+    for (uint32_t c = 1; c <= max_code; ++c) {
+        char name[32];
+        std::snprintf(name, sizeof name, "contour_%u.dat", c);
+        std::FILE* f = std::fopen(name, "w");
+        if (!f) report_error(15);
+        dump_code(f, c);
+        std::fclose(f);
+    }
+}

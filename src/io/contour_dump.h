@@ -1,4 +1,8 @@
 #pragma once
 
-// Writes "contour_%d.dat" for every code from 1 to max_code.
+// Writes "contour_%d.dat" in the current directory for every code from 1 to
+// max_code: the loop nodes of that code in chains, walked along next from
+// the start of every side of the side list, each chain closed by the node
+// after it (" n_i"). Written nodes get NODE_DUMPED. Error 15 when a file
+// cannot be created.
 void dump_contour_files();

@@ -1,9 +1,19 @@
 #pragma once
 
 struct LoopTask;
+struct Node;
 
 // Meshes a loop that may have reflex nodes: split lines must pass the
-// visibility test; sub-loops without reflex nodes go to mesh_loop.
+// visibility test, the split-line ends' NODE_REFLEX follows their angle,
+// sub-loops go through mesh_loop_reflex, and a loop without reflex nodes is
+// handed to mesh_loop. On return the loop's prev, next, angle and area_term
+// are as on entry. No usable split line: message 7.
 void reflex_entry(LoopTask& task);
 // The same without the symmetry shortcut.
 void reflex_entry_no_symmetry(LoopTask& task);
+
+// True when the segment a-b is unusable as a split line of the loop holding
+// both: a reflex node of the loop (other than a and b) lies closer to the
+// line through a and b than half its size, or a side not touching a or b
+// crosses or touches the segment. Reads only.
+bool split_line_blocked(const Node& a, const Node& b);

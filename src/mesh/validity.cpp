@@ -1,4 +1,13 @@
 #include "mesh/validity.h"
 
-void check_validity() {}
-void check_validity_with_statistics() {}
+#include "mesh/corner_jacobian.h"
+#include "store/elems.h"
+
+void check_validity() {
+    uint32_t failures = 0;
+    for_each_live_element([&](const Element& e) {
+        for (int32_t k = 0; k < 4; ++k)
+            if (report_if_invalid(e, k, corner_jacobian(e, k))) failures += 1;
+    });
+    report_validity(failures);
+}

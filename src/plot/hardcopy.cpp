@@ -1,6 +1,5 @@
 #include "plot/hardcopy.h"
 
-#include <cstdio>
 #include <string>
 
 #include "io/settings.h"

@@ -1,4 +1,125 @@
 #include "size/subdivide.h"
 
-int subdivide_line(Segment&, double, int count, uint32_t) { return count < 0 ? -count : count; }
-void subdivide_arc(Arc&, double, int, uint32_t) {}
+#include <cmath>
+
+#include "mesh/node_class.h"
+
+// Number of elements asked for by a count whose sign only marks a fixed
+// count; as unsigned so that the most negative count has a magnitude too.
+static uint32_t magnitude(int count) {
+    return count < 0 ? 0u - static_cast<uint32_t>(count) : static_cast<uint32_t>(count);
+}
+
+// Angle and area_term of an end node from its final neighbours.
+static void refresh_end(Node& n) {
+    n.area_term = current_ops.cross(*n.prev, n);
+    n.angle = current_ops.angle_at(*n.prev, n, *n.next);
+    if (n.angle > REFLEX_ANGLE) n.flags |= NODE_REFLEX;
+}
+
+// Makes P -> b the last link of the chain (P is a when nothing was placed).
+static void close_chain(Node& P, Node& b) {
+    b.prev = &P;
+    P.next = &b;
+}
+
+static void finish_line_node(Node& n, double size) {
+    n.size = size;
+    n.angle = PI;
+    n.area_term = current_ops.cross(*n.prev, n);
+    n.degree = 2;
+    n.weight = split_weight(n);
+}
+
+int subdivide_line(Segment& s, double ideal, int count, uint32_t flags) {
+    uint32_t n = magnitude(count);
+    Node* P = s.a;
+    double sa = s.a->size, sb = s.b->size, L = s.length;
+    double position = 0;
+    if (std::fabs(sa - sb) < EPS) {
+        double step = L / n;
+        for (uint32_t k = 1; k < n; ++k) {
+            position = position + step;
+            P = insert_line_node(s, position, *P, flags);
+            finish_line_node(*P, sa);
+        }
+    } else {
+        double rho = ideal / n;
+        double r = std::exp((sb - sa) * rho / L);
+        double c = sa;
+        for (uint32_t k = 1; k < n; ++k) {
+            position = position + graded_step(L, rho, c, sa, sb);
+            c = c * r;
+            P = insert_line_node(s, position, *P, flags);
+            finish_line_node(*P, c);
+        }
+    }
+    close_chain(*P, *s.b);
+    refresh_end(*s.a);
+    refresh_end(*s.b);
+    return static_cast<int>(n);
+}
+
+static Node* place_arc_node(const Arc& a, double t, Node& P, uint32_t flags, double size) {
+    Node* m = insert_arc_node(a, t, P, flags);
+    m->size = size;
+    m->area_term = current_ops.cross(P, *m);
+    m->degree = 2;
+    return m;
+}
+
+void subdivide_arc(Arc& a, double ideal, int count, uint32_t flags) {
+    uint32_t n = magnitude(count);
+    double L = a.arc_length;
+    double sign = a.radius < 0 ? -1.0 : 1.0;
+    double sa = a.a->size, sb = a.b->size;
+    Node* P = a.a;
+    double d = 0;
+    if (std::fabs(sa - sb) < EPS) {
+        double step = L / n;
+        for (uint32_t k = 1; k < n; ++k) {
+            d = d + step;
+            P = place_arc_node(a, sign * d, *P, flags, sa);
+        }
+    } else {
+        double rho = ideal / n;
+        double r = std::exp((sb - sa) * rho / L);
+        double c = sa;
+        for (uint32_t k = 1; k < n; ++k) {
+            d = d + graded_step(L, rho, c, sa, sb);
+            c = c * r;
+            P = place_arc_node(a, sign * d, *P, flags, sa + (sb - sa) * d / L);
+        }
+    }
+    close_chain(*P, *a.b);
+    for (Node* m = a.a->next; m != a.b; m = m->next) {
+        m->angle = current_ops.angle_at(*m->prev, *m, *m->next);
+        if (m->angle > REFLEX_ANGLE) m->flags |= NODE_REFLEX;
+        m->weight = split_weight(*m);
+    }
+    refresh_end(*a.a);
+    refresh_end(*a.b);
+}
+
+void reverse_split_chain(Node& U, Node& V, Node& X, Node& Y) {
+    uint32_t u_flags = U.flags;
+    for (Node* p = &U; p != &V;) {
+        Node* following = p->next;
+        p->next = p->prev;
+        p->prev = following;
+        p->flags &= ~NODE_OPEN;
+        p = following;
+    }
+    U.flags = u_flags;
+    V.next = V.prev;
+    U.next = &Y;
+    V.prev = &X;
+    for (Node* p = V.next; p != &U; p = p->next) {
+        p->angle = TWO_PI - p->angle;
+        if (p->angle > REFLEX_ANGLE) p->flags |= NODE_REFLEX;
+        p->area_term = current_ops.cross(*p->prev, *p);
+        p->weight = split_weight(*p);
+    }
+    U.area_term = current_ops.cross(*U.prev, U);
+    V.area_term = current_ops.cross(X, V);
+}

@@ -4,9 +4,7 @@
 
 Submesh submesh;
 
-bool submesh_loaded() { return submesh.triangles != nullptr || submesh.nodes != nullptr; }
-
-void load_submesh(const std::string&) {}
+bool submesh_loaded() { return submesh.loaded; }
 
 void reset_submesh() {
     std::free(submesh.nodes);

@@ -19,6 +19,7 @@ struct Submesh {
     Node* nodes = nullptr;
     SubmeshTriangle* triangles = nullptr;
     uint32_t visit_counter = 0;
+    bool loaded = false;
 };
 
 extern Submesh submesh;
@@ -26,9 +27,12 @@ extern Submesh submesh;
 // True once a submesh has been loaded.
 bool submesh_loaded();
 
-// Reads the triangle submesh, locates every existing node in it, takes its
-// sizes and switches the subdivision operations and meshers to the submesh
-// variants.
+// Reads the triangle submesh file, builds the triangle adjacency, locates
+// every node of the node pool in it and takes its size there, and switches
+// the subdivision operations (current and of every domain) and the meshers
+// to the submesh variants. Messages: 8 (cannot open), 9 (short or malformed
+// file), 1 (allocation), 13 (location), 20 (bad orientation or a node
+// outside, after their console lines).
 void load_submesh(const std::string& name);
 
 void reset_submesh();

@@ -1,4 +1,68 @@
 #include "store/stitch.h"
 
-void stitch_shared_sides() {}
-void stitch_shared_sides_quietly() {}
+#include "store/contour.h"
+
+Node* final(Node* n) {
+    while (n->merged_into) n = n->merged_into;
+    return n;
+}
+
+void merge(Node& survivor, Node& vanishing) {
+    survivor.degree = survivor.degree + vanishing.degree - 2;
+    for (int32_t i = 0; i < vanishing.element_count; ++i) {
+        Element* e = vanishing.elements[i];
+        attach_element(survivor, e);
+        for (Node*& corner : e->nodes)
+            if (corner == &vanishing) corner = &survivor;
+    }
+    vanishing.flags |= NODE_DELETED;
+}
+
+namespace {
+
+constexpr uint32_t CONTOUR_BITS = NODE_OPEN | NODE_VERTEX | NODE_CONTOUR;
+
+void stitch_side(const ContourSide& s, bool keep_contour_flags) {
+    Node* A0 = final(s.start);
+    Node* A1 = final(s.end);
+    Node* B0 = final(s.twin_start);
+    Node* B1 = final(s.twin_end);
+    // The twin's row runs from B0 (at A1) to B1 (at A0): walk it backwards.
+    Node* q = B1->prev;
+    for (Node* p = A0->next; p != A1; p = p->next, q = q->prev) {
+        if (p == q) continue;
+        merge(*p, *q);
+        if (!keep_contour_flags) p->flags &= ~CONTOUR_BITS;
+    }
+    // An end whose two copies are already one node (merged through another
+    // shared side) is enclosed now: the joined loop passes it by, so only
+    // the ends that were apart are linked across.
+    bool start_apart = A0 != B1;
+    bool end_apart = A1 != B0;
+    if (start_apart) {
+        merge(*A0, *B1);
+        B1->merged_into = A0;
+    }
+    if (end_apart) {
+        merge(*A1, *B0);
+        B0->merged_into = A1;
+    }
+    if (start_apart) {
+        A0->next = B1->next;
+        A0->next->prev = A0;
+    }
+    if (end_apart) {
+        A1->prev = B0->prev;
+        A1->prev->next = A1;
+    }
+}
+
+void stitch_all(bool keep_contour_flags) {
+    for (ContourSide* s : side_list())
+        if (s->twin_domain) stitch_side(*s, keep_contour_flags);
+}
+
+}  // namespace
+
+void stitch_shared_sides() { stitch_all(false); }
+void stitch_shared_sides_quietly() { stitch_all(true); }

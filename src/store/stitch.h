@@ -1,7 +1,20 @@
 #pragma once
+#include "store/records.h"
 
-// Merges the two rows of nodes of every shared side and joins the loops.
-// The merged interior nodes become interior nodes (flags 0x61 cleared).
+// For every shared side of the side list, in list order, merges each node of
+// the twin's row into the node of the side's own row at the same place (the
+// survivor takes the vanishing node's elements and edges; the vanishing node
+// gets NODE_DELETED, and its merged_into is set at the two ends), then joins
+// the two domains' loops across the side. The merged inner nodes become
+// interior nodes (NODE_OPEN, NODE_VERTEX, NODE_CONTOUR cleared).
 void stitch_shared_sides();
 // The same, but the merged nodes keep their contour flags.
 void stitch_shared_sides_quietly();
+
+// The node n was finally merged into: n itself when it never was.
+Node* final(Node* n);
+
+// Moves the vanishing node's elements and edges to the survivor, makes the
+// elements' corners refer to the survivor and deletes the vanishing node.
+// merged_into is the caller's.
+void merge(Node& survivor, Node& vanishing);

@@ -187,13 +187,29 @@ void build_viewer_menu() {
 void viewer_menu(int value) {
     ViewerState& s = viewer_state;
     switch (value) {
-        case HARDCOPY: write_hardcopy(); break;
-        case BOUNDING_BOX: s.box_while_dragging = !s.box_while_dragging; break;
-        case FIT: fit_geometry(); break;
-        case SUBMESH: s.show_submesh = !s.show_submesh; graphics().post_redisplay(); break;
-        case CONTOUR: s.show_contours = !s.show_contours; graphics().post_redisplay(); break;
-        case MESH: s.show_mesh = !s.show_mesh; graphics().post_redisplay(); break;
-        default: break;
+        case HARDCOPY:
+            write_hardcopy();
+            break;
+        case BOUNDING_BOX:
+            s.box_while_dragging = !s.box_while_dragging;
+            break;
+        case FIT:
+            fit_geometry();
+            break;
+        case SUBMESH:
+            s.show_submesh = !s.show_submesh;
+            graphics().post_redisplay();
+            break;
+        case CONTOUR:
+            s.show_contours = !s.show_contours;
+            graphics().post_redisplay();
+            break;
+        case MESH:
+            s.show_mesh = !s.show_mesh;
+            graphics().post_redisplay();
+            break;
+        default:
+            break;
     }
 }
 

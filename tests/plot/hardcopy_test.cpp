@@ -208,6 +208,16 @@ TEST_F(HardcopyTest, BoundaryEdgeIsPlottedOnlyWhenItsNodeLiesInTheView) {
     EXPECT_EQ(count_ending(body_of(file(2)), " l"), 6u);
 }
 
+TEST_F(HardcopyTest, ViewWithoutExtentStillWritesACompletePage) {
+    // Without drawing the window fit leaves the view at zero.
+    view(0, 0, 0, 0);
+    element_of(node_at(0, 0), node_at(1, 0), node_at(1, 1), node_at(0, 1));
+    write_hardcopy();
+    Lines body = body_of(file(1));
+    ASSERT_FALSE(body.empty());
+    EXPECT_EQ(body.back(), "s showpage Gr");
+}
+
 TEST_F(HardcopyTest, SubmeshIsPlottedInRedWhenShown) {
     submesh.nodes = static_cast<Node*>(std::calloc(3, sizeof(Node)));
     submesh.triangles = static_cast<SubmeshTriangle*>(std::calloc(1, sizeof(SubmeshTriangle)));

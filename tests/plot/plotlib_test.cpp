@@ -1,10 +1,13 @@
+#include <climits>
 #include <cstdint>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "plot/plot_clip.h"
+#include "plot/plot_path.h"
 #include "plot/plotlib.h"
 #include "test_support.h"
 
@@ -213,8 +216,17 @@ TEST(PlotClip, CrossingWhosePointsRoundJustOutsideIsKept) {
     EXPECT_NEAR(exit.x, 16.297852f, 1e-4f);
     EXPECT_NEAR(exit.y, 2.0f, 1e-4f);
 
-    PagePoint missing_corner_to{30, 40};
-    EXPECT_FALSE(clip_through(box, PagePoint{15, 40}, missing_corner_to, entry, exit));
+    EXPECT_FALSE(clip_through(box, PagePoint{15, 40}, PagePoint{30, 20}, entry, exit));
+}
+
+TEST(PlotUnits, RoundByAddingOneHalfAndStayInTheIntRange) {
+    EXPECT_EQ(page_units(0.025f), 3);
+    EXPECT_EQ(page_units(2.54f), 300);
+    EXPECT_EQ(page_units(-1.0f), -117);  // -118.11 + 0.5, truncated toward zero
+    // A view without extent maps points to infinity or NaN.
+    EXPECT_EQ(page_units(std::numeric_limits<float>::infinity()), INT_MAX);
+    EXPECT_EQ(page_units(-std::numeric_limits<float>::infinity()), INT_MIN);
+    EXPECT_EQ(page_units(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 TEST_F(PlotLibraryTest, NegativeTransformationFitsTheViewportToTheWindow) {

@@ -45,7 +45,7 @@ TEST(BatchConsole, NoArgumentPromptsAndReadsTheNameFromStandardInput) {
     dir.write("empty.par", "# nothing\n");
     BatchRun r = run_batch(dir.dir(), {}, "  empty.par\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "\n\n     Input file: " + banner);
+    EXPECT_EQ(r.err, "\n\n     Input file: " + banner + ".. Mesh valid for the finite element method.\n");
 }
 
 TEST(BatchConsole, MissingParameterFileIsErrorEight) {

@@ -1,0 +1,268 @@
+// Meshing speed and peak memory of the whole batch pipeline.
+//
+// Each case writes a contour file and a parameter file (NoDraw) into a
+// scratch folder and runs start-up, reading, side discretization, meshing and
+// every global stage in a child process, so that the child's peak resident
+// memory belongs to that case alone.
+//
+//   kirom_bench [--max-elements N] [--stages]
+//
+// --stages adds the seconds spent in each global stage after the meshing of
+// the domains (input and side discretization count as "read").
+//
+// Cases: the unit square with one size everywhere, and a 4 x 1 rectangle
+// whose sizes shrink 8:1 from x = 0 to x = 4, each at about 10^3 to 10^6
+// elements (capped by --max-elements).
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "improve/live_counts.h"
+#include "run/driver.h"
+#include "run/large_stack.h"
+#include "run/program_state.h"
+#include "run/stage_slots.h"
+
+namespace {
+
+struct Shape {
+    const char* name;
+    double width;
+    double height;
+    double end_ratio;  // size at x = width over size at x = 0
+};
+
+const Shape SQUARE{"square", 1, 1, 1};
+const Shape GRADED{"graded 4x1 8:1", 4, 1, 0.125};
+
+// The timed stages: the pipeline stages without arguments, in pipeline order.
+enum Stage { STITCH, COSMETICS, RENUMBER, SMOOTH, CHECK, DUMP, WRITE, STAGE_COUNT };
+const char* const STAGE_NAMES[STAGE_COUNT] = {"stitch", "cosmetics", "renumber", "smooth",
+                                              "check",  "dump",      "write"};
+
+// What a child reports back through its pipe.
+struct Outcome {
+    int32_t elements;
+    int32_t nodes;
+    double seconds;
+    double cpu_seconds;
+    double read_seconds;  // start-up, input, side discretization
+    double stage_seconds[STAGE_COUNT];
+};
+
+struct Measured {
+    Outcome outcome;
+    long peak_bytes;
+    bool ok;
+};
+
+double now(clockid_t clock) {
+    timespec t;
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Size at x = 0 that asks for about `elements` quadrilaterals: with a size
+// varying linearly from h to r h across the width, the element count is
+// width * height * ln(1/r) / ((1 - r) r h^2) (width * height / h^2 when r = 1).
+double start_size(const Shape& s, double elements, double calibration) {
+    double r = s.end_ratio;
+    double per_unit_area = r == 1 ? 1 : std::log(1 / r) / ((1 - r) * r);
+    return std::sqrt(calibration * s.width * s.height * per_unit_area / elements);
+}
+
+void write_text(const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        std::perror(path.c_str());
+        std::exit(2);
+    }
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+}
+
+std::string contour_text(const Shape& s, double h) {
+    char buffer[512];
+    double e = h * s.end_ratio;
+    std::snprintf(buffer, sizeof buffer,
+                  "1\n0\n4\n"
+                  "0 0 %.12g 0\n"
+                  "%.12g 0 %.12g 0\nlin\n"
+                  "%.12g %.12g %.12g 0\nlin\n"
+                  "0 %.12g %.12g 0\nlin\nlin\n",
+                  h, s.width, e, s.width, s.height, e, s.height, h);
+    return buffer;
+}
+
+std::string scratch_dir;
+
+// The stages the parameter file chose, run by the timing wrappers below.
+void (*chosen[STAGE_COUNT])();
+Outcome outcome;
+
+template <Stage S>
+void timed_stage() {
+    double start = now(CLOCK_MONOTONIC);
+    chosen[S]();
+    outcome.stage_seconds[S] += now(CLOCK_MONOTONIC) - start;
+}
+
+// Puts a timing wrapper around every global stage of the pipeline.
+void time_stages() {
+    void (**slots[STAGE_COUNT])() = {&stage_slots.stitch_sides, &stage_slots.cosmetics,
+                                     &stage_slots.renumber,     &stage_slots.smooth,
+                                     &stage_slots.check_mesh,   &stage_slots.dump_contours,
+                                     &stage_slots.write_mesh};
+    void (*wrappers[STAGE_COUNT])() = {timed_stage<STITCH>, timed_stage<COSMETICS>,
+                                       timed_stage<RENUMBER>, timed_stage<SMOOTH>,
+                                       timed_stage<CHECK>,  timed_stage<DUMP>,
+                                       timed_stage<WRITE>};
+    for (int s = 0; s < STAGE_COUNT; ++s) {
+        chosen[s] = *slots[s];
+        *slots[s] = wrappers[s];
+    }
+}
+
+int run_pipeline(int argc, char** argv) {
+    reset_program_state();
+    double wall = now(CLOCK_MONOTONIC);
+    double cpu = now(CLOCK_PROCESS_CPUTIME_ID);
+    run_driver(argc, argv);
+    outcome.read_seconds = now(CLOCK_MONOTONIC) - wall;
+    time_stages();
+    first_display();
+    outcome.seconds = now(CLOCK_MONOTONIC) - wall;
+    outcome.cpu_seconds = now(CLOCK_PROCESS_CPUTIME_ID) - cpu;
+    outcome.elements = live_element_count;
+    outcome.nodes = live_node_count;
+    return write(3, &outcome, sizeof outcome) == ssize_t(sizeof outcome) ? 0 : 4;
+}
+
+// Meshes the shape with start size h in a child process.
+Measured measure(const Shape& s, double h) {
+    write_text(scratch_dir + "/bench.dat", contour_text(s, h));
+    write_text(scratch_dir + "/bench.par", "Contour bench.dat\nNoDraw\n");
+    int channel[2];
+    if (pipe(channel) != 0) {
+        std::perror("pipe");
+        std::exit(2);
+    }
+    std::fflush(nullptr);  // the child must not repeat buffered output
+    pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        dup2(channel[1], 3);
+        std::string log = scratch_dir + "/console.txt";
+        int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        if (chdir(scratch_dir.c_str()) != 0) _exit(3);
+        char program[] = "kirom-batch";
+        char parameters[] = "bench.par";
+        char* argv[] = {program, parameters, nullptr};
+        int status = run_with_large_stack(run_pipeline, 2, argv);
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    close(channel[1]);
+    Measured m{};
+    ssize_t got = read(channel[0], &m.outcome, sizeof m.outcome);
+    close(channel[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    m.peak_bytes = usage.ru_maxrss * 1024L;
+    m.ok = got == ssize_t(sizeof m.outcome) && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           m.outcome.elements > 0;
+    if (!m.ok) {
+        std::fprintf(stderr, "%s at size %g failed (status %d); console:\n", s.name, h, status);
+        std::string command = "tail -5 '" + scratch_dir + "/console.txt' >&2";
+        [[maybe_unused]] int ignored = std::system(command.c_str());
+    }
+    return m;
+}
+
+void print_row(const Shape& s, const Measured& m, bool stages) {
+    const Outcome& o = m.outcome;
+    std::printf("%-16s %10d %10d %9.3f %9.3f %12.0f %12.1f %10.1f\n", s.name, o.elements, o.nodes,
+                o.seconds, o.cpu_seconds, o.elements / o.seconds, m.peak_bytes / 1048576.0,
+                double(m.peak_bytes) / o.elements);
+    if (!stages) return;
+    double meshing = o.seconds - o.read_seconds;
+    for (double t : o.stage_seconds) meshing -= t;
+    std::printf("    read %.3f  mesh domains %.3f", o.read_seconds, meshing);
+    for (int k = 0; k < STAGE_COUNT; ++k) std::printf("  %s %.3f", STAGE_NAMES[k], o.stage_seconds[k]);
+    std::printf("\n");
+}
+
+struct Target {
+    const Shape* shape;
+    double elements;
+    double rate;  // elements per second at least
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double max_elements = 1e6;
+    bool stages = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--max-elements") == 0 && i + 1 < argc)
+            max_elements = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--stages") == 0)
+            stages = true;
+        else {
+            std::fprintf(stderr, "usage: kirom_bench [--max-elements N] [--stages]\n");
+            return 2;
+        }
+    }
+
+    char pattern[] = "/tmp/kirom-bench-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        std::perror("mkdtemp");
+        return 2;
+    }
+    scratch_dir = pattern;
+
+    const Target targets[] = {{&SQUARE, 1e6, 200000}, {&GRADED, 1e5, 100000}};
+    const double BYTES_PER_ELEMENT = 400;
+    bool all_met = true;
+
+    std::printf("%-16s %10s %10s %9s %9s %12s %12s %10s\n", "case", "elements", "nodes",
+                "seconds", "cpu s", "elements/s", "peak MiB", "bytes/elem");
+    for (const Shape* s : {&SQUARE, &GRADED}) {
+        // One small run corrects the size formula for how the mesher fills a domain.
+        Measured probe = measure(*s, start_size(*s, 1e4, 1));
+        if (!probe.ok) return 1;
+        double calibration = probe.outcome.elements / 1e4;
+        for (double target = 1e3; target <= max_elements; target *= 10) {
+            Measured m = measure(*s, start_size(*s, target, calibration));
+            if (!m.ok) return 1;
+            print_row(*s, m, stages);
+            std::fflush(stdout);
+            for (const Target& t : targets) {
+                if (t.shape != s || t.elements != target) continue;
+                double rate = m.outcome.elements / m.outcome.seconds;
+                double bytes = double(m.peak_bytes) / m.outcome.elements;
+                bool met = rate >= t.rate && bytes < BYTES_PER_ELEMENT;
+                all_met = all_met && met;
+                std::printf("  target %s: >= %.0f elements/s (got %.0f), < %.0f bytes/element "
+                            "(got %.1f)\n",
+                            met ? "met" : "MISSED", t.rate, rate, BYTES_PER_ELEMENT, bytes);
+            }
+        }
+    }
+    std::string command = "rm -rf '" + scratch_dir + "'";
+    [[maybe_unused]] int ignored = std::system(command.c_str());
+    return all_met ? 0 : 1;
+}

@@ -1,0 +1,81 @@
+#include "improve/smoothing_step.h"
+
+#include <cmath>
+
+#include "mesh/element_edit.h"
+
+namespace {
+
+// One element seen from node p: the corners a (before p) and b (after p).
+struct ElementView {
+    double area;    // of triangle (a, p, b), at least eps
+    double length;  // of the diagonal a-b
+    double nx, ny;  // normal of a-b of that length, towards p when area > 0
+    double height;  // of p above a-b
+    double offset;  // of p's projection from the midpoint of a-b
+};
+
+ElementView view_from(const Node& p, const Node& a, const Node& b, double eps) {
+    ElementView v;
+    v.area = ((p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x)) / 2;
+    if (v.area < eps) v.area = eps;
+    double bx = b.x - a.x, by = b.y - a.y;
+    v.length = std::sqrt(bx * bx + by * by);
+    v.nx = b.y - a.y;
+    v.ny = a.x - b.x;
+    double tx = (b.x - a.x) / v.length;
+    double ty = (b.y - a.y) / v.length;
+    double mx = (a.x + b.x) / 2;
+    double my = (a.y + b.y) / 2;
+    v.height = 2 * v.area / v.length;
+    v.offset = tx * (p.x - mx) + ty * (p.y - my);
+    return v;
+}
+
+// Visits the view of every live element around p, in list order.
+template <typename F>
+void for_each_view(const Node& p, double eps, F&& visit) {
+    for (int32_t i = 0; i < p.element_count; ++i) {
+        const Element& e = *p.elements[i];
+        if (e.flags & ELEM_DELETED) continue;
+        int32_t k = corner_position(e, &p);
+        if (k < 0) continue;
+        visit(view_from(p, *e.nodes[(k + 3) % 4], *e.nodes[(k + 1) % 4], eps));
+    }
+}
+
+}  // namespace
+
+Step smoothing_step(const Node& p, SmoothingGoal goal, double eps) {
+    double area_sum = 0, length_sum = 0;
+    int32_t count = 0;
+    for_each_view(p, eps, [&](const ElementView& v) {
+        area_sum = area_sum + v.area;
+        length_sum = length_sum + v.length;
+        count = count + 1;
+    });
+    if (count == 0) return {0, 0};
+
+    double mean_length = length_sum / count;
+    double e = 4 / (mean_length * mean_length);
+    double mean_height = 2 * area_sum / length_sum;
+    double a11 = 0, a22 = 0, a12 = 0, rx = 0, ry = 0;
+    for_each_view(p, eps, [&](const ElementView& v) {
+        double g, w;
+        if (goal == SmoothingGoal::mean_height) {
+            g = mean_height;
+            w = 1 / (mean_height * mean_height);
+        } else {
+            g = v.length / 2;
+            w = 4 / (v.length * v.length);
+        }
+        double l2 = v.length * v.length;
+        a11 = a11 + (w * (v.nx * v.nx) + e * (v.ny * v.ny)) / l2;
+        a22 = a22 + (w * (v.ny * v.ny) + e * (v.nx * v.nx)) / l2;
+        a12 = a12 + (w - e) * v.nx * v.ny / l2;
+        rx = rx + (w * (g - v.height) * v.nx / v.length + e * v.offset * v.ny / v.length);
+        ry = ry + (w * (g - v.height) * v.ny / v.length - e * v.offset * v.nx / v.length);
+    });
+    double det = a11 * a22 - a12 * a12;
+    return {(a22 * rx - a12 * ry) / det, (a11 * ry - a12 * rx) / det};
+}

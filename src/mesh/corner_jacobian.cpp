@@ -1,0 +1,39 @@
+#include "mesh/corner_jacobian.h"
+
+#include <cstdio>
+
+#include "store/geometry_ops.h"
+
+namespace {
+
+constexpr double REFERENCE_XI[4] = {-1, 1, 1, -1};
+constexpr double REFERENCE_ETA[4] = {-1, -1, 1, 1};
+
+}  // namespace
+
+CornerJacobian corner_jacobian(const Element& e, int32_t k) {
+    double xi = REFERENCE_XI[k], eta = REFERENCE_ETA[k];
+    const Node& p0 = *e.nodes[0];
+    const Node& p1 = *e.nodes[1];
+    const Node& p2 = *e.nodes[2];
+    const Node& p3 = *e.nodes[3];
+    CornerJacobian j;
+    j.dx_dxi = ((eta - 1) * p0.x + (1 - eta) * p1.x + (eta + 1) * p2.x + (-eta - 1) * p3.x) * 0.25;
+    j.dy_dxi = ((eta - 1) * p0.y + (1 - eta) * p1.y + (eta + 1) * p2.y + (-eta - 1) * p3.y) * 0.25;
+    j.dx_deta = ((xi - 1) * p0.x + (-xi - 1) * p1.x + (xi + 1) * p2.x + (1 - xi) * p3.x) * 0.25;
+    j.dy_deta = ((xi - 1) * p0.y + (-xi - 1) * p1.y + (xi + 1) * p2.y + (1 - xi) * p3.y) * 0.25;
+    j.det = j.dx_dxi * j.dy_deta - j.dy_dxi * j.dx_deta;
+    return j;
+}
+
+bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j) {
+    if (!(j.det < e.area2 * EPS)) return false;
+    const Node& corner = *e.nodes[k];
+    std::fprintf(stderr, " ... Node %d -- Element %d -> Jac = %lf (%lf,%lf)\n", k, e.number, j.det,
+                 corner.x, corner.y);
+    return true;
+}
+
+void report_validity(uint32_t failures) {
+    if (failures == 0) std::fprintf(stderr, ".. Mesh valid for the finite element method.\n");
+}

@@ -1,0 +1,37 @@
+#include "mesh/dump_loop.h"
+
+#include <cstdio>
+
+#include "run/error.h"
+#include "store/records.h"
+
+namespace {
+
+constexpr int DUMP_LIMIT = 4001;
+
+void print_point(const Node& p) { std::fprintf(stderr, "(%5.3lf,%5.3lf)", p.x, p.y); }
+
+void check_link(const Node& p, const Node* before) {
+    if (p.prev != before)
+        std::fprintf(stderr, "[!! Warning !! broken link !!(%5.3lf,%5.3lf)]", p.prev->x,
+                     p.prev->y);
+}
+
+}  // namespace
+
+void dump_loop(const Node& first) {
+    print_point(first);
+    const Node* before = &first;
+    int printed = 0;
+    for (const Node* p = first.next; p != &first; p = p->next) {
+        print_point(*p);
+        check_link(*p, before);
+        printed += 1;
+        if (printed == DUMP_LIMIT) {
+            std::fprintf(stderr, "Crash !!!!!!!!!!!!");
+            end_program(1);
+        }
+        before = p;
+    }
+    check_link(first, before);
+}

@@ -1,0 +1,23 @@
+#include "mesh/element_edit.h"
+
+int32_t corner_position(const Element& e, const Node* n) {
+    for (int32_t k = 0; k < 4; ++k)
+        if (e.nodes[k] == n) return k;
+    return -1;
+}
+
+bool has_edges_and_elements(const Node& n, int32_t k) {
+    return n.degree == k && n.element_count == k;
+}
+
+void remove_element(Node& n, const Element* e) {
+    int32_t i = element_position(n, e);
+    if (i < 0) return;
+    detach_element_at(n, i);
+    n.degree -= 1;
+}
+
+void replace_element(Node& n, const Element* old, Element* now) {
+    int32_t i = element_position(n, old);
+    if (i >= 0) n.elements[i] = now;
+}

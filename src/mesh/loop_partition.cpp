@@ -1,0 +1,154 @@
+#include "mesh/loop_partition.h"
+
+#include <cstdio>
+
+#include "mesh/dump_loop.h"
+#include "mesh/loop_task.h"
+#include "mesh/node_class.h"
+#include "mesh/split_search.h"
+#include "mesh/symmetry.h"
+#include "run/error.h"
+#include "run/stage_slots.h"
+#include "size/subdivide.h"
+#include "store/elems.h"
+#include "store/geometry_ops.h"
+#include "store/nodes.h"
+#include "viewer/drawing.h"
+
+namespace {
+
+void make_element(const LoopTask& task) {
+    Node* F = task.first;
+    Element* e = new_element();
+    e->area2 = task.area2;
+    e->nodes[0] = F;
+    e->nodes[1] = F->next;
+    e->nodes[2] = F->next->next;
+    e->nodes[3] = F->prev;
+    for (Node* corner : e->nodes) attach_element(*corner, e);
+}
+
+// A loop of fewer than 8 nodes is scored with WEIGHTS_SMALL when it carries
+// the default table itself, otherwise with WEIGHTS_SMALL_NESTED.
+const double* table_in_use(const LoopTask& task) {
+    if (task.node_count >= 8) return task.weights;
+    return task.weights == WEIGHTS_DEFAULT ? WEIGHTS_SMALL : WEIGHTS_SMALL_NESTED;
+}
+
+bool has_reflex_node(const Node* first) {
+    const Node* p = first;
+    do {
+        if (p->flags & NODE_REFLEX) return true;
+        p = p->next;
+    } while (p != first);
+    return false;
+}
+
+// NODE_REFLEX follows the node's current angle: set above pi, else cleared.
+void mark_reflex(Node& n) {
+    if (n.angle > PI)
+        n.flags |= NODE_REFLEX;
+    else
+        n.flags &= ~NODE_REFLEX;
+}
+
+// Gives a split-line end its angle in the sub-loop about to be meshed.
+void set_end_angle(Node& n, double angle, bool reflex) {
+    n.angle = angle;
+    if (reflex) mark_reflex(n);
+    n.weight = split_weight(n);
+}
+
+// Through the slot, so a variant installed there meshes the sub-loops too.
+void mesh_sub_loop(LoopTask& task, bool reflex) {
+    if (reflex)
+        stage_slots.mesh_loop_reflex(task);
+    else
+        stage_slots.mesh_loop(task);
+}
+
+[[noreturn]] void no_split_line(const Node& first) {
+    dump_loop(first);
+    std::getchar();
+    report_error(7);
+}
+
+// A's and B's links, angles and area terms before the split.
+struct SplitEnds {
+    Node* a_prev;
+    Node* a_next;
+    Node* b_prev;
+    Node* b_next;
+    double a_area_term;
+    double b_area_term;
+    double a_angle;
+    double b_angle;
+};
+
+// Places the split line, meshes the back loop, then mirrors or meshes the
+// front loop, and restores A and B for the caller.
+void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& s,
+                    PartitionOptions options) {
+    Node& A = *s.a;
+    Node& B = *s.b;
+    const uint32_t n = task.node_count;
+    const SplitEnds kept{A.prev,      A.next,      B.prev,  B.next,
+                         A.area_term, B.area_term, A.angle, B.angle};
+
+    A.next = &B;
+    B.prev = &A;
+    Segment line{&A, &B, s.length};
+    const int H =
+        current_ops.line_subdivision(line, s.ideal, static_cast<int>(s.count), NODE_OPEN);
+    A.degree += 1;
+    B.degree += 1;
+    draw_segment(A, B);
+
+    LoopTask back{s.back_area2, n - s.k + H, &A, table};
+    set_end_angle(A, s.a2, options.reflex);
+    set_end_angle(B, s.a4, options.reflex);
+    const int32_t nodes_before = node_pool.count();
+    const int32_t elements_before = element_pool.count();
+    mesh_sub_loop(back, options.reflex);
+
+    reverse_split_chain(A, B, *kept.b_prev, *kept.a_next);
+
+    if (options.symmetry && mirror_applies(s, n, kept.a_next, kept.a_prev)) {
+        mirror_back_loop(A, B, n, kept.a_next, kept.a_prev, nodes_before, elements_before);
+    } else {
+        set_end_angle(A, s.a1, options.reflex);
+        set_end_angle(B, s.a3, options.reflex);
+        LoopTask front{s.front_area2, s.k + H, &B, table};
+        mesh_sub_loop(front, options.reflex);
+    }
+
+    A.area_term = kept.a_area_term;
+    B.area_term = kept.b_area_term;
+    A.angle = kept.a_angle;
+    B.angle = kept.b_angle;
+    A.prev = kept.a_prev;
+    B.prev = kept.b_prev;
+    A.next = kept.a_next;
+    B.next = kept.b_next;
+    if (options.reflex) {
+        mark_reflex(A);
+        mark_reflex(B);
+    }
+}
+
+}  // namespace
+
+void partition_loop(LoopTask& task, PartitionOptions options) {
+    if (task.node_count == 4) {
+        make_element(task);
+        return;
+    }
+    const double* table = table_in_use(task);
+    if (options.reflex && !has_reflex_node(task.first)) {
+        stage_slots.mesh_loop(task);
+        return;
+    }
+    SplitLine s;
+    if (!find_split_line(task, table, options.reflex, s)) no_split_line(*task.first);
+    split_and_mesh(task, table, s, options);
+}

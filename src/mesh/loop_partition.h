@@ -1,0 +1,17 @@
+#pragma once
+
+struct LoopTask;
+
+// What distinguishes the four mesher entries.
+struct PartitionOptions {
+    bool symmetry;  // mirror symmetric halves instead of meshing the front part
+    bool reflex;    // visibility test, NODE_REFLEX upkeep on split-line ends,
+                    // sub-loops through mesh_loop_reflex (else mesh_loop)
+};
+
+// Fills the task's loop with elements: a 4-node loop becomes one element,
+// any other is split along its best chord and both parts are meshed through
+// the stage slot. On return the loop's prev, next, angle and area_term are as
+// on entry; weights, degrees, flags and element lists have changed. No chord
+// at all ends the program with message 7 after printing the loop.
+void partition_loop(LoopTask& task, PartitionOptions options);

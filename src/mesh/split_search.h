@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+
+#include "mesh/loop_task.h"
+
+// The best chord of a loop and what its split needs later.
+struct SplitLine {
+    Node* a;
+    Node* b;
+    double length;       // |AB|
+    uint32_t k;          // sides from a forwards to b (the front part)
+    uint32_t count;      // element sides the split line gets
+    double ideal;        // real element count of the split line
+    double a1, a2;       // a's angle on the front and on the back side
+    double a3, a4;       // b's angle on the front and on the back side
+    double front_area2;  // twice the area of the front part
+    double back_area2;   // twice the area of the back part
+};
+
+// Scores every chord between two loop nodes at least two sides apart, in
+// enumeration order from task.first, with the given weight table; a later
+// chord wins only when better by more than 2^-28. With check_visibility a
+// chord must also pass split_line_blocked. Reads the loop, changes nothing.
+// Returns false when no chord qualifies.
+bool find_split_line(const LoopTask& task, const double* weights, bool check_visibility,
+                     SplitLine& best);

@@ -1,0 +1,193 @@
+#include "size/arc_tri.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+#include <cstdio>
+#include <cstdlib>
+
+#include "mesh/node_class.h"
+#include "size/barycentric.h"
+#include "size/distribute_over_pieces.h"
+#include "size/node_insertion.h"
+#include "size/point_location.h"
+#include "size/span_ends.h"
+#include "size/subdivide.h"
+
+namespace {
+
+enum class Crossing { None, Forward, AtCurrent };
+
+// The exit chosen so far from the current triangle.
+struct Candidate {
+    Crossing kind = Crossing::None;
+    double angle = 0;
+    int edge = 0;
+    Point x{};
+};
+
+Node point_node(double x, double y, double size) {
+    Node n{};
+    n.x = x;
+    n.y = y;
+    n.size = size;
+    return n;
+}
+
+// Arc length from p to q along the span's circle.
+double arc_piece_length(Node& p, Node& q, double radius) {
+    Arc piece{&p, &q, radius, 0, 0, 0, 0, 0};
+    return current_ops.arc_geometry(piece);
+}
+
+// Foot of the perpendicular from r on the line through p and q.
+Point foot_on_line(const Point& p, const Point& q, const Point& r) {
+    double a1 = q.y - p.y, b1 = p.x - q.x;
+    double c1 = a1 * p.x + b1 * p.y;
+    double a2 = q.x - p.x, b2 = q.y - p.y;
+    double c2 = a2 * r.x + b2 * r.y;
+    double det = a1 * b2 - a2 * b1;
+    return Point{(c1 * b2 - b1 * c2) / det, (a1 * c2 - a2 * c1) / det};
+}
+
+// Walks an arc through the submesh triangles, handing over its pieces in
+// order along the arc. The walk ends when no edge of the current triangle
+// offers an exit, or at the submesh boundary; the rest of the arc is the
+// last piece.
+class ArcWalk {
+public:
+    explicit ArcWalk(const Arc& span)
+        : span_(span),
+          sign_(span.radius < 0 ? -1.0 : 1.0),
+          rho_(std::fabs(span.radius)),
+          centre_{span.centre_x, span.centre_y},
+          left_(centre_.x - rho_ - EPS),
+          right_(centre_.x + rho_ + EPS),
+          bottom_(centre_.y - rho_ - EPS),
+          top_(centre_.y + rho_ + EPS) {
+        end_sweep_ = sweep(*span.b);
+    }
+
+    template <typename TakePiece>
+    void run(TakePiece&& take) {
+        Node& a = *span_.a;
+        Node& b = *span_.b;
+        Node Q = point_node(a.x, a.y, a.size);
+        SubmeshTriangle* T = a.triangle;
+        SubmeshTriangle* left_last = nullptr;
+        double reached = 0;
+        // Triangles entered since the last forward crossing; a crossing at
+        // the current point never leads back into one, so the walk cannot
+        // circle a submesh corner for ever.
+        std::vector<SubmeshTriangle*> entered{T};
+        while (T) {
+            Candidate c = exit_candidate(*T, left_last, reached, entered);
+            if (c.kind == Crossing::None) break;
+            reached = c.angle;
+            Node X = point_node(c.x.x, c.x.y, 0);
+            X.triangle = locate_in_submesh(X, T);
+            interpolate_size(X);
+            if (getenv("ARCDBG")) fprintf(stderr, "piece kind %d angle %.9f edge %d X %.6f %.6f len %.6f s %.5f %.5f T %d\n", int(c.kind), c.angle, c.edge, X.x, X.y, arc_piece_length(Q, X, span_.radius), Q.size, X.size, T->number);
+            take(Piece{arc_piece_length(Q, X, span_.radius), Q.size, X.size, T});
+            left_last = T;
+            T = T->neighbours[c.edge];
+            if (c.kind == Crossing::Forward) entered.clear();
+            entered.push_back(T);
+            Q = point_node(X.x, X.y, X.size);
+        }
+        if (getenv("ARCDBG")) fprintf(stderr, "last len %.6f Theta %.6f\n", arc_piece_length(Q, b, span_.radius), end_sweep_);
+        take(Piece{arc_piece_length(Q, b, span_.radius), Q.size, b.size, T});
+    }
+
+private:
+    // Angle about the centre from the start node to x, in the arc's sense.
+    double sweep(const Point& x) const {
+        if (sign_ > 0) return current_ops.angle_at(x, centre_, *span_.a);
+        return current_ops.angle_at(*span_.a, centre_, x);
+    }
+
+    bool misses_box(const Node& v, const Node& w) const {
+        return std::max(v.x, w.x) < left_ || right_ < std::min(v.x, w.x) ||
+               std::max(v.y, w.y) < bottom_ || top_ < std::min(v.y, w.y);
+    }
+
+    Candidate exit_candidate(const SubmeshTriangle& T, const SubmeshTriangle* left_last,
+                             double reached,
+                             const std::vector<SubmeshTriangle*>& entered) const {
+        Candidate held;
+        for (int e = 0; e < 3; ++e) {
+            const Node& V = *T.corners[e];
+            const Node& W = *T.corners[(e + 1) % 3];
+            if (misses_box(V, W)) continue;
+            Node O = point_node(centre_.x, centre_.y, 0);
+            Point foot = foot_on_line(V, W, centre_);
+            Node F = point_node(foot.x, foot.y, 0);
+            Segment to_foot{&O, &F, 0};
+            double q = current_ops.line_length(to_foot);
+            if (rho_ < q) continue;
+            double h = std::sqrt(span_.radius * span_.radius - q * q);
+            double dx = V.x - W.x, dy = V.y - W.y;
+            double length = std::sqrt(dx * dx + dy * dy);
+            double wx = dx / length, wy = dy / length;
+            const Point crossings[2] = {{F.x + h * wx, F.y + h * wy}, {F.x - h * wx, F.y - h * wy}};
+            const SubmeshTriangle* across = T.neighbours[e];
+            for (const Point& X : crossings) {
+                double phi = sweep(X);
+                if (std::fabs(phi - TWO_PI) < EPS) phi = TWO_PI - phi;
+                if (reached + EPS < phi && phi < end_sweep_ - EPS) {
+                    if (held.kind != Crossing::Forward || phi - EPS <= held.angle)
+                        held = Candidate{Crossing::Forward, phi, e, X};
+                } else if (held.kind == Crossing::None && std::fabs(reached - phi) < EPS &&
+                           across != left_last && !was_entered(across, entered)) {
+                    held = Candidate{Crossing::AtCurrent, phi, e, X};
+                }
+            }
+        }
+        return held;
+    }
+
+    static bool was_entered(const SubmeshTriangle* t,
+                            const std::vector<SubmeshTriangle*>& entered) {
+        for (const SubmeshTriangle* e : entered)
+            if (e == t) return true;
+        return false;
+    }
+
+    const Arc& span_;
+    double sign_;
+    double rho_;
+    Point centre_;
+    double left_, right_, bottom_, top_;  // the circle's box, widened by EPS
+    double end_sweep_;
+};
+
+}  // namespace
+
+void subdivide_arc_by_submesh(Arc& span, double, int n, uint32_t flags) {
+    ArcWalk walk(span);
+    double m = 0;
+    walk.run([&](const Piece& p) { m = m + ideal_count(p); });
+    int count = static_cast<int>(round_to_parity(m, n % 2 != 0 ? 1 : 0));
+
+    double sign = span.radius < 0 ? -1.0 : 1.0;
+    Node* last = span.a;
+    PieceDistribution distribution(
+        m, count, [&](double pos, double size, SubmeshTriangle* triangle) {
+            Node* node = insert_arc_node(span, sign * pos, *last, flags);
+            node->size = size;
+            node->triangle = locate_in_submesh(*node, triangle);
+            node->area_term = current_ops.cross(*node->prev, *node);
+            node->degree = 2;
+            last = node;
+        });
+    walk.run([&](const Piece& p) { distribution.add(p); });
+
+    close_span(*last, *span.b);
+    for (Node* p = span.a->next; p != span.b; p = p->next) {
+        p->angle = current_ops.angle_at(*p->prev, *p, *p->next);
+        if (p->angle > REFLEX_ANGLE) p->flags |= NODE_REFLEX;
+        p->weight = split_weight(*p);
+    }
+    refresh_span_end(*span.a);
+    refresh_span_end(*span.b);
+}

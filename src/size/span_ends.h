@@ -1,0 +1,10 @@
+#pragma once
+#include "store/records.h"
+
+// Makes last -> b the final link of a span's chain (last is the span's
+// start when no node was placed).
+void close_span(Node& last, Node& b);
+
+// Recomputes an end node's area_term and angle from its final neighbours
+// and sets NODE_REFLEX when the angle exceeds pi + 2^-28 (never clears it).
+void refresh_span_end(Node& n);

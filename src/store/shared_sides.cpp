@@ -1,0 +1,125 @@
+#include "store/shared_sides.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+
+#include "run/stage_slots.h"
+#include "store/blocks.h"
+#include "store/contour.h"
+
+namespace {
+
+constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+
+// Where each side sits in its domain's sides array.
+using SidePlaces = std::unordered_map<const ContourSide*, uint32_t>;
+
+SidePlaces places_in_domains() {
+    SidePlaces places;
+    for (Domain* d : domain_table.entries)
+        for (uint32_t i = 0; i < d->side_count; ++i) places.try_emplace(d->sides[i], i);
+    return places;
+}
+
+void fold(ContourSide& kept, ContourSide& twin, const SidePlaces& places) {
+    kept.twin_start = twin.start;
+    kept.twin_end = twin.end;
+    kept.twin_domain = twin.domain;
+    auto found = places.find(&twin);
+    if (found != places.end() && twin.domain->sides[found->second] == &twin)
+        twin.domain->sides[found->second] = &kept;
+}
+
+// Cells of 2^-27 (twice the coincidence tolerance) over the plane. Scaling
+// by a power of two is exact, so two points closer than 2^-28 in x fall in
+// the same or adjacent columns, and likewise in y.
+struct Cell {
+    double x, y;
+    bool operator==(const Cell&) const = default;
+};
+
+struct CellHash {
+    std::size_t operator()(const Cell& c) const {
+        std::size_t h = std::hash<double>()(c.x);
+        return h ^ (std::hash<double>()(c.y) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+    }
+};
+
+constexpr double CELLS_PER_UNIT = 134217728.0;  // 2^27
+
+// Adding 0.0 turns -0.0 into 0.0.
+Cell cell_of(const Point& p) {
+    return Cell{std::floor(p.x * CELLS_PER_UNIT) + 0.0, std::floor(p.y * CELLS_PER_UNIT) + 0.0};
+}
+
+// The list positions of the sides ending in each cell, ascending. Finds the
+// twin the default test would find, without comparing every pair.
+class EndIndex {
+public:
+    explicit EndIndex(const std::vector<ContourSide*>& list) : list_(list) {
+        for (std::size_t j = 0; j < list.size(); ++j) {
+            const Node& e = *list[j]->end;
+            if (!std::isnan(e.x) && !std::isnan(e.y)) cells_[cell_of(e)].push_back(j);
+        }
+    }
+
+    // The first position after k, not removed, whose side equals list[k].
+    std::size_t twin_of(std::size_t k, const std::vector<char>& removed) const {
+        const Node& s = *list_[k]->start;
+        if (std::isnan(s.x) || std::isnan(s.y)) return NONE;
+        Cell centre = cell_of(s);
+        std::size_t best = NONE;
+        for (double dx = -1; dx <= 1; ++dx)
+            for (double dy = -1; dy <= 1; ++dy) {
+                auto found = cells_.find(Cell{centre.x + dx, centre.y + dy});
+                if (found == cells_.end()) continue;
+                const std::vector<std::size_t>& at = found->second;
+                for (auto j = std::upper_bound(at.begin(), at.end(), k); j != at.end() && *j < best; ++j)
+                    if (!removed[*j] && sides_equal_default(*list_[k], *list_[*j])) {
+                        best = *j;
+                        break;
+                    }
+            }
+        return best;
+    }
+
+private:
+    const std::vector<ContourSide*>& list_;
+    std::unordered_map<Cell, std::vector<std::size_t>, CellHash> cells_;
+};
+
+std::size_t scan_for_twin(const std::vector<ContourSide*>& list, std::size_t k,
+                          const std::vector<char>& removed) {
+    for (std::size_t j = k + 1; j < list.size(); ++j)
+        if (!removed[j] && stage_slots.sides_equal(*list[k], *list[j])) return j;
+    return NONE;
+}
+
+}  // namespace
+
+void fold_shared_sides(std::vector<ContourSide*>& list) {
+    SidePlaces places = places_in_domains();
+    std::vector<char> removed(list.size(), 0);
+    // Only the default test with the default coincidence can be answered
+    // from the end index; any other test is asked about every later side.
+    bool indexed = stage_slots.sides_equal == sides_equal_default &&
+                   current_ops.points_coincide == default_points_coincide;
+    std::optional<EndIndex> index;
+    if (indexed) index.emplace(list);
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        if (removed[k]) continue;
+        std::size_t j = index ? index->twin_of(k, removed) : scan_for_twin(list, k, removed);
+        if (j == NONE) continue;
+        fold(*list[k], *list[j], places);
+        removed[j] = 1;
+    }
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < list.size(); ++k)
+        if (!removed[k]) list[kept++] = list[k];
+    list.resize(kept);
+}

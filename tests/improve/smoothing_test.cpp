@@ -1,0 +1,212 @@
+#include "improve/smoothing.h"
+
+#include <cmath>
+#include <vector>
+
+#include "improve/smoothing_constraint.h"
+#include "io/parameter_file.h"
+#include "io/settings.h"
+#include "mesh/quad_grid.h"
+#include "run/stage_slots.h"
+#include "test_support.h"
+
+namespace {
+
+using Smoothing = KiromTest;
+
+const SmoothingGoal GOALS[] = {SmoothingGoal::mean_height, SmoothingGoal::right_corner};
+
+std::vector<Point> positions() {
+    std::vector<Point> out;
+    node_pool.for_each([&](Node& n) { out.push_back({n.x, n.y}); });
+    return out;
+}
+
+bool same_position(const Node& n, const Point& p) { return n.x == p.x && n.y == p.y; }
+
+// Signed doubled area of every live element is positive.
+void expect_counter_clockwise() {
+    for_each_live_element([](Element& e) {
+        double twice = 0;
+        for (int k = 0; k < 4; ++k) {
+            const Node& p = *e.nodes[k];
+            const Node& q = *e.nodes[(k + 1) % 4];
+            twice += p.x * q.y - p.y * q.x;
+        }
+        EXPECT_GT(twice, 0) << "element " << e.number;
+    });
+}
+
+// A deterministic jitter of up to a quarter of the spacing.
+double jitter(int i, int j, int axis) {
+    return 0.25 * std::sin(12.9898 * i + 78.233 * j + 37.719 * axis);
+}
+
+void perturb_interior(QuadGrid& g) {
+    for (int j = 1; j < g.ny; ++j)
+        for (int i = 1; i < g.nx; ++i) {
+            g.at(i, j)->x += jitter(i, j, 0);
+            g.at(i, j)->y += jitter(i, j, 1);
+        }
+}
+
+}  // namespace
+
+TEST_F(Smoothing, RegularGridDoesNotMoveAndGetsTwoSweeps) {
+    for (SmoothingGoal goal : GOALS) {
+        reset_program_state();
+        QuadGrid g(4, 3);
+        std::vector<Point> before = positions();
+        EXPECT_EQ(smooth_mesh(goal), 2);
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_TRUE(same_position(node_pool.at(i), before[i])) << "node " << i + 1;
+    }
+}
+
+TEST_F(Smoothing, DisplacedNodeReturnsToTheCentre) {
+    // One free node: its goal is quadratic, so the first sweep solves it and
+    // the second finds nothing left to do.
+    for (SmoothingGoal goal : GOALS) {
+        reset_program_state();
+        QuadGrid g(2, 2);
+        Node* centre = g.at(1, 1);
+        centre->x = 1.3;
+        centre->y = 0.8;
+        EXPECT_EQ(smooth_mesh(goal), 2);
+        EXPECT_NEAR(centre->x, 1.0, 1e-8);
+        EXPECT_NEAR(centre->y, 1.0, 1e-8);
+    }
+}
+
+TEST_F(Smoothing, InvertedElementsPullTheNodeBackInside) {
+    // The centre sits above the top boundary: the two upper elements are
+    // folded and enter with the floor area.
+    for (SmoothingGoal goal : GOALS) {
+        reset_program_state();
+        QuadGrid g(2, 2);
+        g.at(1, 1)->y = 2.5;
+        smooth_mesh(goal);
+        EXPECT_LT(g.at(1, 1)->y, 2.0);
+        expect_counter_clockwise();
+    }
+}
+
+TEST_F(Smoothing, DisturbedGridSettlesBeforeTheSweepLimit) {
+    for (SmoothingGoal goal : GOALS) {
+        reset_program_state();
+        QuadGrid g(3, 3);
+        perturb_interior(g);
+        int sweeps = smooth_mesh(goal);
+        EXPECT_GT(sweeps, 2);
+        EXPECT_LT(sweeps, 20);
+        for (int j = 1; j < 3; ++j)
+            for (int i = 1; i < 3; ++i) {
+                EXPECT_NEAR(g.at(i, j)->x, i, 1e-6);
+                EXPECT_NEAR(g.at(i, j)->y, j, 1e-6);
+            }
+    }
+}
+
+TEST_F(Smoothing, LargeDisturbedMeshStopsAfterTwentySweeps) {
+    QuadGrid g(30, 30);
+    perturb_interior(g);
+    EXPECT_EQ(smooth_mesh(SmoothingGoal::mean_height), 20);
+    expect_counter_clockwise();
+}
+
+TEST_F(Smoothing, OpenDeletedAndNoSmoothNodesKeepTheirCoordinates) {
+    QuadGrid g(4, 4);
+    perturb_interior(g);
+    Node* held = g.at(1, 2);
+    Node* gone = g.at(3, 3);
+    held->flags |= NODE_NO_SMOOTH;
+    gone->flags |= NODE_DELETED;
+    Node* lonely = grid_node(7.25, 1.5);  // may move, but has no element
+    std::vector<Point> before = positions();
+    smooth_standard();
+    for (int i = 0; i < node_pool.count(); ++i) {
+        const Node& n = node_pool.at(i);
+        bool fixed = (n.flags & (NODE_OPEN | NODE_DELETED | NODE_NO_SMOOTH)) || &n == lonely;
+        EXPECT_EQ(same_position(n, before[i]), fixed) << "node " << n.number;
+    }
+}
+
+TEST_F(Smoothing, MinimumDiagonalSkipsDeletedElements) {
+    EXPECT_EQ(min_element_diagonal(), 1000000000.0);
+    Node* a = grid_node(0, 0);
+    Node* b = grid_node(4, 0);
+    Node* c = grid_node(4, 3);
+    Node* d = grid_node(0, 3);
+    grid_quad(a, b, c, d);
+    EXPECT_EQ(min_element_diagonal(), 5.0);
+    Element* small = grid_quad(grid_node(0, 0), grid_node(1, 0), grid_node(1, 1), grid_node(0, 0.5));
+    EXPECT_EQ(min_element_diagonal(), std::sqrt(1.25));  // corner 2 to corner 4
+    small->flags |= ELEM_DELETED;
+    EXPECT_EQ(min_element_diagonal(), 5.0);
+}
+
+TEST_F(Smoothing, ConstraintPullsBackOnlyBeyondTheLimit) {
+    // Saved at the origin, now at (3, 4): squared distance 25.
+    struct Case {
+        double factor, size;
+        bool pulled;
+    } cases[] = {{25.0, 1.0, false}, {12.5, 2.0, false}, {24.0, 1.0, true}, {1.0, 1.0, true}};
+    for (const Case& c : cases) {
+        Node n{};
+        n.flags = NODE_CONSTRAINED;
+        n.x = 3;
+        n.y = 4;
+        n.size = c.size;
+        settings.constraint_factor = c.factor;
+        apply_constraint(n);
+        double r2 = c.factor * c.size;
+        EXPECT_EQ(n.x, c.pulled ? r2 / 25 * 3 : 3.0) << c.factor;
+        EXPECT_EQ(n.y, c.pulled ? r2 / 25 * 4 : 4.0) << c.factor;
+    }
+    Node free_node{};
+    free_node.x = 3;
+    free_node.y = 4;
+    apply_constraint(free_node);  // not NODE_CONSTRAINED
+    EXPECT_EQ(free_node.x, 3.0);
+}
+
+TEST_F(Smoothing, ConstrainedModeKeepsLayerNodesNearTheirStart) {
+    QuadGrid g(2, 2);
+    Node* centre = g.at(1, 1);
+    centre->x = 1.5;
+    centre->flags |= NODE_CONSTRAINED;
+    process_parameter_line("CSmooth 0.01\n");
+    ASSERT_TRUE(settings.constrained_smoothing);
+    smooth_standard();
+    EXPECT_EQ(centre->saved_x, 1.5);
+    EXPECT_EQ(centre->saved_y, 1.0);
+    double dx = centre->x - 1.5, dy = centre->y - 1.0;
+    EXPECT_LE(dx * dx + dy * dy, 0.01);
+    EXPECT_LT(centre->x, 1.5);  // moved towards the centre all the same
+}
+
+TEST_F(Smoothing, CSmoothTwiceIsOff) {
+    QuadGrid g(2, 2);
+    Node* centre = g.at(1, 1);
+    centre->x = 1.5;
+    centre->flags |= NODE_CONSTRAINED;
+    centre->saved_x = 77;
+    centre->saved_y = 77;
+    process_parameter_line("CSmooth 0.5\n");
+    process_parameter_line("CSmooth 0.01\n");
+    EXPECT_FALSE(settings.constrained_smoothing);
+    EXPECT_EQ(settings.constraint_factor, 0.01);
+    smooth_standard();
+    EXPECT_EQ(centre->saved_x, 77.0);
+    EXPECT_EQ(centre->saved_y, 77.0);
+    EXPECT_NEAR(centre->x, 1.0, 1e-8);
+}
+
+TEST_F(Smoothing, NoSmoothLeavesEveryCoordinate) {
+    QuadGrid g(3, 3);
+    perturb_interior(g);
+    process_parameter_line("NoSmooth\n");
+    std::vector<Point> before = positions();
+    stage_slots.smooth();
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(same_position(node_pool.at(i), before[i]));
+}

@@ -1,0 +1,98 @@
+#include <cstdio>
+#include <string>
+
+#include "improve/hand_mesh.h"
+#include "improve/live_counts.h"
+#include "improve/renum_std.h"
+#include "io/mesh_file.h"
+#include "io/settings.h"
+#include "store/blocks.h"
+#include "test_support.h"
+
+using namespace hand_mesh;
+
+namespace {
+
+using MeshFile = KiromTest;
+
+const char* const SQUARE_FILE =
+    "# Resultats del nou Kirom.\n"
+    "        4        1        0        0        0\n"
+    "        1      0.0000000      0.0000000      0.0000000\n"
+    "        2      1.5000000      0.0000000      0.0000000\n"
+    "        3      1.5000000      1.5000000      0.0000000\n"
+    "        4      0.0000000      1.5000000      0.0000000\n"
+    "        1 0 quad        1        2        3        4\n";
+
+void make_square_of_side_one_and_a_half() {
+    Node* a = make_node(0, 0);
+    Node* b = make_node(1.5, 0);
+    Node* c = make_node(1.5, 1.5);
+    Node* d = make_node(0, 1.5);
+    make_element(a, b, c, d);
+    renumber_standard();
+}
+
+// Output operation of a domain that lifts every node to z = -2.25.
+void lifted(const Node& n, double out[3]) {
+    out[0] = n.x;
+    out[1] = n.y;
+    out[2] = -2.25;
+}
+
+}  // namespace
+
+TEST_F(MeshFile, OneSquareElementByteForByte) {
+    ScratchDir dir;
+    settings.mesh_file = dir.path("square.msh");
+    make_square_of_side_one_and_a_half();
+    write_mesh_file();
+    EXPECT_EQ(read_file(dir.path("square.msh")), SQUARE_FILE);
+}
+
+TEST_F(MeshFile, StdoutNameWritesToStandardOutput) {
+    make_square_of_side_one_and_a_half();
+    testing::internal::CaptureStdout();
+    write_mesh_file();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), SQUARE_FILE);
+}
+
+TEST_F(MeshFile, FileThatCannotBeCreatedIsErrorFifteen) {
+    ScratchDir dir;
+    settings.mesh_file = dir.path("no/such/dir/mesh.msh");
+    make_square_of_side_one_and_a_half();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exit_status_of([] { write_mesh_file(); }), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "\n\n Error:    15 Message: Can't open the output file.\n");
+}
+
+TEST_F(MeshFile, NodesInPoolOrderWithoutDeletedRecordsAndWithTheirDomainsCoordinates) {
+    ScratchDir dir;
+    settings.mesh_file = dir.path("mesh.msh");
+    Domain* d = new_domains(1);
+    d->ops = default_geometry_ops();
+    d->ops.output_coordinates = lifted;
+    Node* b = make_node(2, 0);  // first in the pool, numbered 5
+    Element* first = make_square(0, 0);
+    Element* gone = make_square(5, 5);
+    gone->flags |= ELEM_DELETED;
+    for (Node* n : gone->nodes) n->flags |= NODE_DELETED;
+    Node* c = make_node(2, 1);
+    Element* second = make_element(first->nodes[1], b, c, first->nodes[2]);
+    b->domain = d;
+    renumber_standard();
+    ASSERT_EQ(second->number, 2);
+    write_mesh_file();
+    EXPECT_EQ(read_file(dir.path("mesh.msh")),
+              "# Resultats del nou Kirom.\n"
+              "        6        2        0        0        0\n"
+              "        5      2.0000000      0.0000000     -2.2500000\n"
+              "        1      0.0000000      0.0000000      0.0000000\n"
+              "        2      1.0000000      0.0000000      0.0000000\n"
+              "        3      1.0000000      1.0000000      0.0000000\n"
+              "        4      0.0000000      1.0000000      0.0000000\n"
+              "        6      2.0000000      1.0000000      0.0000000\n"
+              "        1 0 quad        1        2        3        4\n"
+              "        2 0 quad        2        5        6        3\n");
+}

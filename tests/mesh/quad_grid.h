@@ -1,0 +1,60 @@
+#pragma once
+#include <vector>
+
+#include "store/elems.h"
+#include "store/nodes.h"
+
+// Quadrilateral meshes built by hand as the mesher leaves them: corners
+// counter-clockwise, every corner lists its elements, degree = number of
+// elements (one more on the boundary), boundary nodes NODE_OPEN | NODE_CONTOUR.
+
+inline Node* grid_node(double x, double y, uint32_t flags = 0, double size = 1.0) {
+    Node* n = new_node();
+    n->x = x;
+    n->y = y;
+    n->flags = flags;
+    n->size = size;
+    return n;
+}
+
+// Element a-b-c-d with area2 twice its signed area, attached to its corners.
+inline Element* grid_quad(Node* a, Node* b, Node* c, Node* d) {
+    Element* e = new_element();
+    Node* corners[4] = {a, b, c, d};
+    double twice_area = 0;
+    for (int k = 0; k < 4; ++k) {
+        const Node& p = *corners[k];
+        const Node& q = *corners[(k + 1) % 4];
+        twice_area += p.x * q.y - p.y * q.x;
+        e->nodes[k] = corners[k];
+        attach_element(*corners[k], e);
+    }
+    e->area2 = twice_area;
+    return e;
+}
+
+// Degrees as the mesher sets them, from the element lists and NODE_OPEN.
+inline void set_degrees(const std::vector<Node*>& nodes) {
+    for (Node* n : nodes) n->degree = n->element_count + ((n->flags & NODE_OPEN) ? 1 : 0);
+}
+
+// An nx x ny grid of square elements of side h with its lower left corner
+// at the origin; nodes row by row, elements row by row.
+struct QuadGrid {
+    int nx, ny;
+    std::vector<Node*> nodes;
+    std::vector<Element*> elements;
+
+    QuadGrid(int nx_, int ny_, double h = 1.0) : nx(nx_), ny(ny_) {
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i) {
+                bool boundary = i == 0 || j == 0 || i == nx || j == ny;
+                nodes.push_back(grid_node(i * h, j * h, boundary ? NODE_OPEN | NODE_CONTOUR : 0));
+            }
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i)
+                elements.push_back(grid_quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)));
+        set_degrees(nodes);
+    }
+    Node* at(int i, int j) const { return nodes[j * (nx + 1) + i]; }
+};

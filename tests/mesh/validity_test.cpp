@@ -1,0 +1,169 @@
+#include "mesh/validity.h"
+
+#include <cmath>
+#include <string>
+
+#include "improve/live_counts.h"
+#include "mesh/corner_jacobian.h"
+#include "mesh/quad_grid.h"
+#include "mesh/running_stats.h"
+#include "store/blocks.h"
+#include "test_support.h"
+
+namespace {
+
+using Validity = KiromTest;
+
+const char* const VALID = ".. Mesh valid for the finite element method.\n";
+
+Element* square(double x, double y, double side, double size) {
+    return grid_quad(grid_node(x, y, 0, size), grid_node(x + side, y, 0, size),
+                     grid_node(x + side, y + side, 0, size), grid_node(x, y + side, 0, size));
+}
+
+// Corner 2 pushed inside: it folds there and nowhere else.
+Element* folded() {
+    return grid_quad(grid_node(0, 0), grid_node(1, 0), grid_node(0.2, 0.2), grid_node(0, 1));
+}
+
+std::string statistics_output() {
+    testing::internal::CaptureStderr();
+    check_validity_with_statistics();
+    return testing::internal::GetCapturedStderr();
+}
+
+std::string stats_line(const char* mean, const char* deviation, const char* max, const char* min) {
+    return std::string("Mean:") + mean + " Std. desv: " + deviation + " Max: " + max + " Min:" + min +
+           "\n";
+}
+
+}  // namespace
+
+TEST_F(Validity, UnitSquareIsPerfect) {
+    Element* e = square(0, 0, 1, 1);
+    live_element_count = 1;
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(corner_jacobian(*e, k).det, 0.25);
+    EXPECT_EQ(statistics_output(),
+              std::string(VALID) + "Element Distorsion:\n" +
+                  stats_line(" 0.00000", " 0.00000", " 0.00000", " 0.00000") +
+                  "Internal angles:\n" +
+                  stats_line("90.00000", " 0.00000", "90.00000", "90.00000") +
+                  "Size log-ratios:\n" + stats_line(" 0.00000", " 0.00000", " 0.00000", " 0.00000"));
+    EXPECT_EQ(e->shape_quality, 0.0);
+    EXPECT_EQ(e->size_log_ratio, 0.0);
+}
+
+TEST_F(Validity, SizeTwoGivesTheQuarterLogRatio) {
+    Element* a = square(0, 0, 1, 2);
+    Element* b = square(1, 0, 1, 2);
+    live_element_count = 2;
+    std::string out = statistics_output();
+    EXPECT_EQ(a->size_log_ratio, std::log10(0.25));
+    EXPECT_EQ(b->size_log_ratio, std::log10(0.25));
+    EXPECT_NE(out.find("Size log-ratios:\n" + stats_line("-0.60206", " 0.00000", "-0.60206", "-0.60206")),
+              std::string::npos)
+        << out;
+}
+
+TEST_F(Validity, FoldedCornerIsReportedAndLeftOutOfTheDistortion) {
+    Element* e = folded();
+    live_element_count = 1;
+    std::string out = statistics_output();
+    EXPECT_EQ(out.substr(0, out.find("Element Distorsion:")),
+              " ... Node 2 -- Element 1 -> Jac = -0.150000 (0.200000,0.200000)\n");
+    EXPECT_EQ(e->shape_quality, 268435456.0);
+    // No valid element: mean 0 over N = 1, no maximum, the minimum as it started.
+    EXPECT_NE(out.find("Element Distorsion:\n" +
+                       stats_line(" 0.00000", " 0.00000", " 0.00000", "1000000000.00000")),
+              std::string::npos)
+        << out;
+}
+
+TEST_F(Validity, PlainCheckPrintsOnlyTheVerdict) {
+    square(0, 0, 1, 1);
+    testing::internal::CaptureStderr();
+    check_validity();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), VALID);
+    Element* f = folded();
+    f->number = 7;
+    testing::internal::CaptureStderr();
+    check_validity();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              " ... Node 2 -- Element 7 -> Jac = -0.150000 (0.200000,0.200000)\n");
+}
+
+TEST_F(Validity, JacobianThresholdScalesWithArea2) {
+    Element* e = square(0, 0, 1, 1);
+    e->area2 = 0.25 / 3.725290298461914e-09;  // threshold exactly 0.25: passes
+    testing::internal::CaptureStderr();
+    check_validity();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), VALID);
+    e->area2 = std::nextafter(e->area2, 1e300);
+    testing::internal::CaptureStderr();
+    check_validity();
+    EXPECT_EQ(testing::internal::GetCapturedStderr().substr(0, 28), " ... Node 0 -- Element 1 -> ");
+}
+
+TEST_F(Validity, MeansDivideByTheLiveElementCount) {
+    // A 2 x 1 rectangle has distortion 1.125 at every corner; the folded
+    // element counts in N but not in the distortion sum.
+    grid_quad(grid_node(0, 0), grid_node(2, 0), grid_node(2, 1), grid_node(0, 1));
+    Element* bad = folded();
+    live_element_count = 2;
+    std::string out = statistics_output();
+    EXPECT_EQ(bad->shape_quality, 268435456.0);
+    EXPECT_EQ(out.find(VALID), std::string::npos);
+    EXPECT_NE(out.find("Element Distorsion:\n" +
+                       stats_line(" 0.56250", " 0.00000", " 1.12500", " 1.12500")),
+              std::string::npos)
+        << out;
+}
+
+TEST_F(Validity, EmptyMeshPrintsZerosNotNan) {
+    std::string out = statistics_output();
+    std::string empty = stats_line(" 0.00000", " 0.00000", " 0.00000", "1000000000.00000");
+    EXPECT_EQ(out, std::string(VALID) + "Element Distorsion:\n" + empty + "Internal angles:\n" +
+                       empty + "Size log-ratios:\n" + empty);
+}
+
+TEST_F(Validity, ClockwiseElementHasNoLogRatio) {
+    // Its area is negative: the logarithm is left out rather than printed as nan.
+    Element* e = grid_quad(grid_node(0, 0), grid_node(0, 1), grid_node(1, 1), grid_node(1, 0));
+    e->area2 = 2;
+    live_element_count = 1;
+    std::string out = statistics_output();
+    EXPECT_EQ(out.find("nan"), std::string::npos) << out;
+    EXPECT_EQ(e->size_log_ratio, 0.0);
+    EXPECT_NE(out.find("Size log-ratios:\n" +
+                       stats_line(" 0.00000", " 0.00000", " 0.00000", "1000000000.00000")),
+              std::string::npos)
+        << out;
+}
+
+TEST_F(Validity, AnglesComeFromCornerZerosDomain) {
+    Domain* d = new_domains(1);
+    d->ops = default_geometry_ops();
+    d->ops.angle_at = [](const Point&, const Point&, const Point&) { return PI / 4; };
+    Element* e = square(0, 0, 1, 1);
+    e->nodes[0]->domain = d;
+    square(5, 0, 1, 1);  // no domain: the operations stay as they are
+    live_element_count = 2;
+    std::string out = statistics_output();
+    EXPECT_NE(out.find("Internal angles:\n" + stats_line("45.00000", " 0.00000", "45.00000", "45.00000")),
+              std::string::npos)
+        << out;
+}
+
+TEST_F(Validity, RunningStatisticsAreOnePass) {
+    RunningStats s;
+    for (double v : {2.0, 4.0, 4.0, 4.0, 5.0, 5.0, 7.0, 9.0}) s.add(v, v);
+    EXPECT_EQ(s.count, 8u);
+    EXPECT_EQ(s.sum, 40.0);
+    EXPECT_DOUBLE_EQ(s.mean, 5.0);
+    EXPECT_DOUBLE_EQ(s.m2, 32.0);
+    EXPECT_EQ(s.max, 9.0);
+    EXPECT_EQ(s.min, 2.0);
+    RunningStats negative;
+    negative.add(-3.0, -3.0);
+    EXPECT_EQ(negative.max, -3.0);  // the first value sets the maximum
+}

@@ -1,0 +1,136 @@
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mesh/mesh_reflex.h"
+#include "mesh/mesh_std.h"
+#include "run/stage_slots.h"
+#include "size/arc_tri.h"
+#include "size/line_tri1.h"
+#include "size/submesh.h"
+#include "store/blocks.h"
+#include "store/geometry_ops.h"
+#include "submesh_support.h"
+
+namespace {
+
+class SubmeshReaderTest : public KiromTest {
+protected:
+    ScratchDir dir;
+
+    // Loads text as a submesh; returns the exit status (0 when it loaded)
+    // and the console text.
+    int load(const std::string& text, std::string& console) {
+        testing::internal::CaptureStderr();
+        int status = 0;
+        try {
+            load_submesh(dir.write("s.sub", text));
+        } catch (const ProgramExit& e) {
+            status = e.status;
+        }
+        console = testing::internal::GetCapturedStderr();
+        return status;
+    }
+};
+
+const std::vector<SubmeshNode> square = {{0, 0, 1}, {1, 0, 2}, {1, 1, 3}, {0, 1, 4}};
+
+TEST_F(SubmeshReaderTest, OppositeSensesAreReportedTwiceThenMessage20) {
+    make_loop({{0.5, 0.2, 9}});
+    std::string console;
+    EXPECT_EQ(load(submesh_text(square, {{1, 2, 3}, {1, 4, 3}}), console), 1);
+    EXPECT_EQ(console,
+              "Triangle 2 o 1 bad oriented.\nTriangle 2 o 1 bad oriented.\n"
+              "\n\n Error:    20 Message: The submesh has some triangles bad oriented or is not "
+              "big enough.\n");
+}
+
+TEST_F(SubmeshReaderTest, ConsistentSquareLinksNeighboursAndSwitchesOperations) {
+    std::vector<Node*> loop = make_loop({{0.25, 0.5, 9}, {0.75, 0.5, 9}});
+    Domain* d = new_domains(2);
+    std::string console;
+    ASSERT_EQ(load(submesh_text(square, {{1, 2, 3}, {1, 3, 4}}), console), 0);
+    EXPECT_EQ(console, "");
+    SubmeshTriangle* t = submesh.triangles;
+    EXPECT_EQ(t[0].neighbours[0], nullptr);
+    EXPECT_EQ(t[0].neighbours[2], &t[1]);
+    EXPECT_EQ(t[1].neighbours[0], &t[0]);
+    EXPECT_EQ(t[1].neighbours[1], nullptr);
+    // The size is 1 + x + y on triangle 1 and 1 - x + 3y on triangle 2.
+    EXPECT_EQ(loop[0]->triangle, &t[1]);
+    EXPECT_EQ(loop[1]->triangle, &t[0]);
+    EXPECT_DOUBLE_EQ(loop[0]->size, 2.25);
+    EXPECT_DOUBLE_EQ(loop[1]->size, 2.25);
+    EXPECT_TRUE(submesh_loaded());
+    for (const GeometryOps* ops : {&current_ops, &d[0].ops, &d[1].ops}) {
+        EXPECT_EQ(ops->line_subdivision, subdivide_line_by_submesh);
+        EXPECT_EQ(ops->arc_subdivision, subdivide_arc_by_submesh);
+        EXPECT_EQ(ops->line_element_count, default_line_element_count);
+        EXPECT_EQ(ops->arc_element_count, default_arc_element_count);
+    }
+    EXPECT_EQ(stage_slots.mesh_loop, convex_entry_no_symmetry);
+    EXPECT_EQ(stage_slots.mesh_loop_reflex, reflex_entry_no_symmetry);
+}
+
+TEST_F(SubmeshReaderTest, NodeOutsideIsReportedThenMessage20) {
+    make_loop({{0.5, 0.2, 9}, {5, 5, 9}, {0.2, 0.5, 9}, {-1, 0.5, 9}});
+    std::string console;
+    EXPECT_EQ(load(submesh_text(square, {{1, 2, 3}, {1, 3, 4}}), console), 1);
+    EXPECT_EQ(console.substr(0, 66),
+              "Node 2 out of triangle submesh.\nNode 4 out of triangle submesh.\n\n\n");
+    EXPECT_NE(console.find("Error:    20"), std::string::npos);
+}
+
+TEST_F(SubmeshReaderTest, NoTrianglesLeavesEveryNodeOutside) {
+    make_loop({{0.5, 0.2, 9}, {0.7, 0.2, 9}});
+    std::string console;
+    EXPECT_EQ(load(submesh_text(square, {}), console), 1);
+    EXPECT_EQ(console.substr(0, 64),
+              "Node 1 out of triangle submesh.\nNode 2 out of triangle submesh.\n");
+    EXPECT_NE(console.find("Error:    20"), std::string::npos);
+}
+
+TEST_F(SubmeshReaderTest, MissingFileIsMessage8) {
+    EXPECT_EQ(exit_status_of([&] { load_submesh(dir.path("none.sub")); }), 1);
+}
+
+// Every malformed file ends with message 9 and nothing else on the console.
+TEST_F(SubmeshReaderTest, MalformedFilesAreMessage9) {
+    const char* nodes4 = "1 0 0 1\n2 1 0 1\n3 1 1 1\n4 0 1 1\n";
+    const std::vector<std::string> files = {
+        "",
+        "4\n",
+        "x\n1\n",
+        "-1\n1\n",
+        "4\n-2\n",
+        std::string("5\n2\n") + nodes4 + "1 1 2 3\n2 1 3 4\n",  // 5 nodes announced, 4 given
+        std::string("4\n2\n") + nodes4 + "1 1 2 3\n",           // a triangle line missing
+        "4\n2\n1 0 0 1\n2 1 0\n3 1 1 1\n4 0 1 1\n1 1 2 3\n2 1 3 4\n",  // short node line
+        "4\n2\n1 0 0 1\n2 1 0 1\n3 1 1 1\n5 0 1 1\n1 1 2 3\n2 1 3 4\n",  // node number 5
+        "4\n2\n1 0 0 1\n2 1 0 1\n2 1 1 1\n4 0 1 1\n1 1 2 3\n2 1 3 4\n",  // node 3 never given
+        std::string("4\n2\n") + nodes4 + "1 1 2 3\n2 1 3 5\n",   // corner 5
+        std::string("4\n2\n") + nodes4 + "1 1 2 3\n3 1 3 4\n",   // triangle number 3
+        std::string("4\n2\n") + nodes4 + "1 1 2 3\n1 1 3 4\n",   // triangle 2 never given
+        std::string("4\n2\n") + nodes4 + "1 1 2 3\n2 1 3 3\n",   // repeated corner
+        std::string("4\n2\n") + nodes4 + "1 1 2 3\n2 a 3 4\n",   // text
+        "3\n1\n1 0 0 1\n2 1 1 1\n3 2 2 1\n1 1 2 3\n",            // zero area
+    };
+    for (const std::string& text : files) {
+        reset_program_state();
+        std::string console;
+        EXPECT_EQ(load(text, console), 1) << text;
+        EXPECT_EQ(console, "\n\n Error:     9 Message: The input data file is corrupted.\n")
+            << text;
+    }
+}
+
+TEST_F(SubmeshReaderTest, NumbersInAnyOrderGoToTheirPlaces) {
+    std::string console;
+    ASSERT_EQ(load("4\n2\n3 1 1 3\n1 0 0 1\n4 0 1 4\n2 1 0 2\n2 1 3 4\n1 1 2 3\n", console), 0);
+    EXPECT_EQ(submesh.nodes[2].number, 3);
+    EXPECT_EQ(submesh.nodes[2].size, 3);
+    EXPECT_EQ(submesh.triangles[1].corners[2], &submesh.nodes[3]);
+    EXPECT_EQ(submesh.triangles[0].neighbours[2], &submesh.triangles[1]);
+}
+
+}  // namespace
