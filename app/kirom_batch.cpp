@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "io/settings.h"
 #include "plot/hardcopy.h"
 #include "run/driver.h"
 #include "run/error.h"
@@ -46,9 +45,6 @@ static int run_batch(int argc, char** argv) {
         argc -= 1;
     }
     run_driver(argc, argv);
-    // Without drawing the window fit is skipped; the hardcopy still shows
-    // the whole geometry as the fit would have framed it.
-    if (postscript && !settings.draw_enabled) fit_window_to_geometry();
     first_display();
     if (postscript) write_hardcopy();
     return 0;

@@ -30,9 +30,9 @@ void write_chain(std::FILE* f, Node* q, uint32_t c) {
     write_node(f, *q, true);
 }
 
-// A side of a domain stitched to another whose first vertex was merged into
-// the other domain's copy: its nodes are reached only from the deleted
-// vertex, since the surviving copy carries the other domain's code.
+// A side whose first vertex was merged into another domain's copy by the
+// stitching: its nodes still follow the deleted copy, while the surviving
+// copy may carry the other domain's code and lead elsewhere.
 bool starts_at_merged_vertex(const Node& n, uint32_t c) {
     return (n.flags & NODE_DELETED) && n.merged_into && node_code(n.flags) == c &&
            !(n.next->flags & SKIPPED);

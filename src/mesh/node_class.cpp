@@ -46,12 +46,6 @@ uint32_t round_to_parity(double x, uint32_t p) {
     return r;
 }
 
-double weighted_sum6(const double t[6], const double w[6]) {
-    double sum = 0.0;
-    for (int i = 0; i < 6; ++i) sum = sum + t[i] * w[i];
-    return sum;
-}
-
 double squared_distance(const Point& p, const Point& q) {
     double dx = p.x - q.x;
     double dy = p.y - q.y;

@@ -18,7 +18,11 @@ uint32_t round_to_parity(double x, uint32_t p);
 uint32_t truncate_count(double x);
 
 // t[0]*w[0] + ... + t[5]*w[5], accumulated in that order.
-double weighted_sum6(const double t[6], const double w[6]);
+inline double weighted_sum6(const double t[6], const double w[6]) {
+    double sum = 0.0;
+    for (int i = 0; i < 6; ++i) sum = sum + t[i] * w[i];
+    return sum;
+}
 
 // (p.x - q.x)^2 + (p.y - q.y)^2.
 double squared_distance(const Point& p, const Point& q);

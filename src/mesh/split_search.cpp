@@ -57,20 +57,21 @@ bool find_split_line(const LoopTask& task, const double* weights, bool check_vis
             const uint32_t m = n - k;
             const double S_back = task.area2 - S;
 
+            // The partial-angle test first: the operations skipped for a
+            // rejected pair have no side effects.
+            const double a1 = current_ops.angle_at(*B, *A, *A->next);
+            const double a2 = A->angle - a1;
+            if (a1 < MIN_PARTIAL_ANGLE || a2 < MIN_PARTIAL_ANGLE) continue;
+            const double a3 = current_ops.angle_at(*B->prev, *B, *A);
+            const double a4 = B->angle - a3;
+            if (a3 < MIN_PARTIAL_ANGLE || a4 < MIN_PARTIAL_ANGLE) continue;
+
             Segment chord{A, B, 0};
             const double L = current_ops.line_length(chord);
             const double x = current_ops.line_element_count(chord);
             const uint32_t R = round_to_parity(x, k % 2);
-
-            const double a1 = current_ops.angle_at(*B, *A, *A->next);
-            const double a2 = A->angle - a1;
-            const double a3 = current_ops.angle_at(*B->prev, *B, *A);
-            const double a4 = B->angle - a3;
             const double fA = openness(A->angle);
             const double fB = openness(B->angle);
-            if (a1 < MIN_PARTIAL_ANGLE || a2 < MIN_PARTIAL_ANGLE || a3 < MIN_PARTIAL_ANGLE ||
-                a4 < MIN_PARTIAL_ANGLE)
-                continue;
 
             const double M = current_ops.cross(*B, *A);
             double t[6];

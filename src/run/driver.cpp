@@ -26,6 +26,10 @@ void run_driver(int argc, char** argv) {
     Graphics& g = graphics();
     g.init_display_mode(0);
     fit_window();
+    // Without drawing the fit is skipped; the window still gets the view of
+    // the whole geometry, so that the viewer and its hardcopies work after
+    // the pipeline.
+    if (!settings.draw_enabled) fit_window_to_geometry();
     std::string title = "K I R O M - " + parameter_file;
     g.create_window(view_state.window_x, view_state.window_y, view_state.window_width,
                     view_state.window_height, title.c_str());

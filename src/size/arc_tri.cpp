@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 #include "mesh/node_class.h"
 #include "size/barycentric.h"
 #include "size/distribute_over_pieces.h"
+#include "size/line_tri1.h"
 #include "size/node_insertion.h"
 #include "size/point_location.h"
 #include "size/span_ends.h"
@@ -81,13 +80,12 @@ public:
         // circle a submesh corner for ever.
         std::vector<SubmeshTriangle*> entered{T};
         while (T) {
-            Candidate c = exit_candidate(*T, left_last, reached, entered);
+            Candidate c = exit_candidate(*T, Q, left_last, reached, entered);
             if (c.kind == Crossing::None) break;
             reached = c.angle;
             Node X = point_node(c.x.x, c.x.y, 0);
             X.triangle = locate_in_submesh(X, T);
             interpolate_size(X);
-            if (getenv("ARCDBG")) fprintf(stderr, "piece kind %d angle %.9f edge %d X %.6f %.6f len %.6f s %.5f %.5f T %d\n", int(c.kind), c.angle, c.edge, X.x, X.y, arc_piece_length(Q, X, span_.radius), Q.size, X.size, T->number);
             take(Piece{arc_piece_length(Q, X, span_.radius), Q.size, X.size, T});
             left_last = T;
             T = T->neighbours[c.edge];
@@ -95,7 +93,6 @@ public:
             entered.push_back(T);
             Q = point_node(X.x, X.y, X.size);
         }
-        if (getenv("ARCDBG")) fprintf(stderr, "last len %.6f Theta %.6f\n", arc_piece_length(Q, b, span_.radius), end_sweep_);
         take(Piece{arc_piece_length(Q, b, span_.radius), Q.size, b.size, T});
     }
 
@@ -111,10 +108,15 @@ private:
                std::max(v.y, w.y) < bottom_ || top_ < std::min(v.y, w.y);
     }
 
-    Candidate exit_candidate(const SubmeshTriangle& T, const SubmeshTriangle* left_last,
-                             double reached,
+    // The exit from T: the nearest forward crossing of an edge line, when the
+    // arc runs inside T up to it; otherwise the arc leaves T at the current
+    // point (a corner or an edge of T), and the exit is the first crossing
+    // at the current point into a triangle neither left last nor entered
+    // since the last forward crossing.
+    Candidate exit_candidate(const SubmeshTriangle& T, const Node& Q,
+                             const SubmeshTriangle* left_last, double reached,
                              const std::vector<SubmeshTriangle*>& entered) const {
-        Candidate held;
+        Candidate forward, at_current;
         for (int e = 0; e < 3; ++e) {
             const Node& V = *T.corners[e];
             const Node& W = *T.corners[(e + 1) % 3];
@@ -135,15 +137,26 @@ private:
                 double phi = sweep(X);
                 if (std::fabs(phi - TWO_PI) < EPS) phi = TWO_PI - phi;
                 if (reached + EPS < phi && phi < end_sweep_ - EPS) {
-                    if (held.kind != Crossing::Forward || phi - EPS <= held.angle)
-                        held = Candidate{Crossing::Forward, phi, e, X};
-                } else if (held.kind == Crossing::None && std::fabs(reached - phi) < EPS &&
+                    // The smallest angle wins; a later one within EPS replaces it.
+                    if (forward.kind == Crossing::None || phi - EPS <= forward.angle)
+                        forward = Candidate{Crossing::Forward, phi, e, X};
+                } else if (at_current.kind == Crossing::None && std::fabs(reached - phi) < EPS &&
                            across != left_last && !was_entered(across, entered)) {
-                    held = Candidate{Crossing::AtCurrent, phi, e, X};
+                    at_current = Candidate{Crossing::AtCurrent, phi, e, X};
                 }
             }
         }
-        return held;
+        if (forward.kind == Crossing::Forward && runs_inside(T, Q, reached, forward.angle))
+            return forward;
+        return at_current;
+    }
+
+    // Whether the arc from Q (at sweep angle from) to the sweep angle to lies
+    // in T: no edge line is crossed in between, so its middle point decides.
+    bool runs_inside(const SubmeshTriangle& T, const Node& Q, double from, double to) const {
+        double polar = std::atan2(Q.y - centre_.y, Q.x - centre_.x) + sign_ * (to - from) / 2;
+        Point middle{centre_.x + rho_ * std::cos(polar), centre_.y + rho_ * std::sin(polar)};
+        return point_in_triangle(&T, middle);
     }
 
     static bool was_entered(const SubmeshTriangle* t,

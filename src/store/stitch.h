@@ -5,8 +5,9 @@
 // the twin's row into the node of the side's own row at the same place (the
 // survivor takes the vanishing node's elements and edges; the vanishing node
 // gets NODE_DELETED, and its merged_into is set at the two ends), then joins
-// the two domains' loops across the side. The merged inner nodes become
-// interior nodes (NODE_OPEN, NODE_VERTEX, NODE_CONTOUR cleared).
+// the two domains' loops across the side; an end whose copies were already
+// one node is enclosed and left out of the joined loop. The merged inner
+// nodes become interior nodes (NODE_OPEN, NODE_VERTEX, NODE_CONTOUR cleared).
 void stitch_shared_sides();
 // The same, but the merged nodes keep their contour flags.
 void stitch_shared_sides_quietly();

@@ -68,7 +68,7 @@ TEST_F(Fuzz, Arcs) {
     std::vector<std::vector<Node*>> loops;
     for (auto& c : cases) loops.push_back(make_loop({{c.ax, c.ay, 9}, {c.bx, c.by, 9}, {2, 2, 9}}));
     load_grid(dir, field, 4);
-    int done = 0;
+    int done = 0; double worst = 0; int bad = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
         Arc arc{loops[i][0], loops[i][1], cases[i].r, 0, 0, 0, 0, 0};
         current_ops.arc_geometry(arc);
@@ -77,16 +77,16 @@ TEST_F(Fuzz, Arcs) {
         // numerical integral of 1/size
         double sign = arc.radius < 0 ? -1 : 1, m = 0; int K = 2000;
         for (int k = 0; k < K; ++k) { Point p; current_ops.point_on_arc(arc, sign * (k + 0.5) * arc.arc_length / K, p); m += arc.arc_length / K / field(p.x, p.y); }
-        if (i == 339) { setenv("ARCDBG", "1", 1); fprintf(stderr, "a %.6f %.6f b %.6f %.6f r %.6f c %.6f %.6f L %.6f\n", arc.a->x, arc.a->y, arc.b->x, arc.b->y, arc.radius, arc.centre_x, arc.centre_y, arc.arc_length); }
         current_ops.arc_subdivision(arc, 0, 2, NODE_OPEN);
-        unsetenv("ARCDBG");
         std::vector<Node*> placed = nodes_between(*loops[i][0], *loops[i][1]);
         int count = placed.size() + 1;
         ASSERT_EQ(count % 2, 0);
         if (count > 2) ASSERT_LE(std::fabs(count - m), 1.2) << i << " m " << m;
         for (Node* n : placed) ASSERT_TRUE(point_in_triangle(n->triangle, *n)) << i;
+        for (Node* n : placed) worst = std::max(worst, std::fabs(n->size / field(n->x, n->y) - 1));
+        for (Node* n : placed) if (std::fabs(n->size / field(n->x, n->y) - 1) > 0.01) { bad++; break; }
         ++done;
     }
-    std::printf("arcs %d\n", done);
+    std::printf("arcs %d worst %g bad %d\n", done, worst, bad);
 }
 }
