@@ -67,8 +67,7 @@ public:
         end_sweep_ = sweep(*span.b);
     }
 
-    template <typename TakePiece>
-    void run(TakePiece&& take) {
+    void run(const TakePiece& take) {
         Node& a = *span_.a;
         Node& b = *span_.b;
         Node Q = point_node(a.x, a.y, a.size);
@@ -176,10 +175,11 @@ private:
 
 }  // namespace
 
+void walk_arc(const Arc& span, const TakePiece& take) { ArcWalk(span).run(take); }
+
 void subdivide_arc_by_submesh(Arc& span, double, int n, uint32_t flags) {
-    ArcWalk walk(span);
     double m = 0;
-    walk.run([&](const Piece& p) { m = m + ideal_count(p); });
+    walk_arc(span, [&](const Piece& p) { m = m + ideal_count(p); });
     int count = static_cast<int>(round_to_parity(m, n % 2 != 0 ? 1 : 0));
 
     double sign = span.radius < 0 ? -1.0 : 1.0;
@@ -193,7 +193,7 @@ void subdivide_arc_by_submesh(Arc& span, double, int n, uint32_t flags) {
             node->degree = 2;
             last = node;
         });
-    walk.run([&](const Piece& p) { distribution.add(p); });
+    walk_arc(span, [&](const Piece& p) { distribution.add(p); });
 
     close_span(*last, *span.b);
     for (Node* p = span.a->next; p != span.b; p = p->next) {
