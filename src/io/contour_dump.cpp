@@ -20,14 +20,15 @@ void write_node(std::FILE* f, const Node& n, bool chain_mark) {
 }
 
 // Writes the run of nodes of code c that starts at q, then the node the run
-// stopped at.
+// stopped at; a node merged away by the stitching is written as its
+// survivor, which stands at the same place and is in the mesh file.
 void write_chain(std::FILE* f, Node* q, uint32_t c) {
     while (node_code(q->flags) == c && !(q->flags & SKIPPED)) {
         write_node(f, *q, q->flags & NODE_VERTEX);
         q->flags |= NODE_DUMPED;
         q = q->next;
     }
-    write_node(f, *q, true);
+    write_node(f, *final(q), true);
 }
 
 // A side whose first vertex was merged into another domain's copy by the

@@ -32,6 +32,9 @@ void stitch_side(const ContourSide& s, bool keep_contour_flags) {
     for (Node* p = A0->next; p != A1; p = p->next, q = q->prev) {
         if (p == q) continue;
         merge(*p, *q);
+        // Recorded for the contour dump: a stale loop link can still lead
+        // to the vanished node, which then stands for its survivor.
+        q->merged_into = p;
         if (!keep_contour_flags) p->flags &= ~CONTOUR_BITS;
     }
     // An end whose two copies are already one node (merged through another

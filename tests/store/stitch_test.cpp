@@ -135,7 +135,7 @@ TEST_P(StitchVariantTest, InnerNodesOfTheSharedSideKeepContourFlagsOnlyWhenQuiet
     Node* twin = shared.twin_start->next;
     GetParam().stitch();
     EXPECT_TRUE(twin->flags & NODE_DELETED);
-    EXPECT_EQ(twin->merged_into, nullptr);
+    EXPECT_EQ(twin->merged_into, own);
     EXPECT_FALSE(own->flags & NODE_DELETED);
     EXPECT_EQ((own->flags & NODE_CONTOUR) != 0, GetParam().keeps_contour_flags);
     EXPECT_EQ((own->flags & NODE_OPEN) != 0, GetParam().keeps_contour_flags);
