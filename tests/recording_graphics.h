@@ -35,7 +35,7 @@ private:
     template <typename... T>
     void add(const char* name, T... values) {
         std::string s = name;
-        ((s += " " + format(values)), ...);
+        ((s += ' ', s += format(values)), ...);
         calls.push_back(s);
     }
     static std::string format(float v) {

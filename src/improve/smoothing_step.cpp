@@ -1,6 +1,7 @@
 #include "improve/smoothing_step.h"
 
 #include <cmath>
+#include <vector>
 
 #include "mesh/element_edit.h"
 
@@ -32,35 +33,54 @@ ElementView view_from(const Node& p, const Node& a, const Node& b, double eps) {
     return v;
 }
 
-// Visits the view of every live element around p, in list order.
-template <typename F>
-void for_each_view(const Node& p, double eps, F&& visit) {
-    for (int32_t i = 0; i < p.element_count; ++i) {
-        const Element& e = *p.elements[i];
-        if (e.flags & ELEM_DELETED) continue;
-        int32_t k = corner_position(e, &p);
-        if (k < 0) continue;
-        visit(view_from(p, *e.nodes[(k + 3) % 4], *e.nodes[(k + 1) % 4], eps));
+// The views of every live element around p, in list order; computed once
+// per step and read by both sums.
+class Views {
+public:
+    Views(const Node& p, double eps) {
+        for (int32_t i = 0; i < p.element_count; ++i) {
+            const Element& e = *p.elements[i];
+            if (e.flags & ELEM_DELETED) continue;
+            int32_t k = corner_position(e, &p);
+            if (k < 0) continue;
+            add(view_from(p, *e.nodes[(k + 3) % 4], *e.nodes[(k + 1) % 4], eps));
+        }
     }
-}
+    int32_t size() const { return count_; }
+    const ElementView& operator[](int32_t i) const { return i < LOCAL ? local_[i] : more_[i - LOCAL]; }
+
+private:
+    static constexpr int32_t LOCAL = 16;
+    void add(const ElementView& v) {
+        if (count_ < LOCAL)
+            local_[count_] = v;
+        else
+            more_.push_back(v);
+        count_ += 1;
+    }
+    ElementView local_[LOCAL];
+    std::vector<ElementView> more_;
+    int32_t count_ = 0;
+};
 
 }  // namespace
 
 Step smoothing_step(const Node& p, SmoothingGoal goal, double eps) {
-    double area_sum = 0, length_sum = 0;
-    int32_t count = 0;
-    for_each_view(p, eps, [&](const ElementView& v) {
-        area_sum = area_sum + v.area;
-        length_sum = length_sum + v.length;
-        count = count + 1;
-    });
+    const Views views(p, eps);
+    const int32_t count = views.size();
     if (count == 0) return {0, 0};
+    double area_sum = 0, length_sum = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        area_sum = area_sum + views[i].area;
+        length_sum = length_sum + views[i].length;
+    }
 
     double mean_length = length_sum / count;
     double e = 4 / (mean_length * mean_length);
     double mean_height = 2 * area_sum / length_sum;
     double a11 = 0, a22 = 0, a12 = 0, rx = 0, ry = 0;
-    for_each_view(p, eps, [&](const ElementView& v) {
+    for (int32_t i = 0; i < count; ++i) {
+        const ElementView& v = views[i];
         double g, w;
         if (goal == SmoothingGoal::mean_height) {
             g = mean_height;
@@ -75,7 +95,7 @@ Step smoothing_step(const Node& p, SmoothingGoal goal, double eps) {
         a12 = a12 + (w - e) * v.nx * v.ny / l2;
         rx = rx + (w * (g - v.height) * v.nx / v.length + e * v.offset * v.ny / v.length);
         ry = ry + (w * (g - v.height) * v.ny / v.length - e * v.offset * v.nx / v.length);
-    });
+    }
     double det = a11 * a22 - a12 * a12;
     return {(a22 * rx - a12 * ry) / det, (a11 * ry - a12 * rx) / det};
 }

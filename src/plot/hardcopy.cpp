@@ -29,7 +29,9 @@ int hardcopy_count = 0;
 // "<base>_<count>.ps" in at most 79 characters; an overlong base is cut so
 // that the number and the extension always survive.
 std::string hardcopy_file_name(const std::string& base, int count) {
-    std::string suffix = "_" + std::to_string(count) + ".ps";
+    std::string suffix = "_";
+    suffix += std::to_string(count);
+    suffix += ".ps";
     std::size_t room = MAX_FILE_NAME > suffix.size() ? MAX_FILE_NAME - suffix.size() : 0;
     return base.substr(0, room) + suffix;
 }

@@ -145,15 +145,20 @@ private:
                 }
             }
         }
-        if (forward.kind == Crossing::Forward && runs_inside(T, Q, reached, forward.angle))
+        if (forward.kind == Crossing::Forward && runs_inside(T, Q, forward.x))
             return forward;
         return at_current;
     }
 
-    // Whether the arc from Q (at sweep angle from) to the sweep angle to lies
-    // in T: no edge line is crossed in between, so its middle point decides.
-    bool runs_inside(const SubmeshTriangle& T, const Node& Q, double from, double to) const {
-        double polar = std::atan2(Q.y - centre_.y, Q.x - centre_.x) + sign_ * (to - from) / 2;
+    // Whether the arc from Q to the crossing x lies in T. No edge line is
+    // crossed in between, so its middle point decides; it is found from the
+    // true angle between the two (the sweep angles are damped near 0 and pi).
+    bool runs_inside(const SubmeshTriangle& T, const Node& Q, const Point& x) const {
+        double ux = Q.x - centre_.x, uy = Q.y - centre_.y;
+        double vx = x.x - centre_.x, vy = x.y - centre_.y;
+        double turn = std::atan2(sign_ * (ux * vy - uy * vx), ux * vx + uy * vy);
+        if (turn < 0) turn = turn + TWO_PI;
+        double polar = std::atan2(uy, ux) + sign_ * turn / 2;
         Point middle{centre_.x + rho_ * std::cos(polar), centre_.y + rho_ * std::sin(polar)};
         return point_in_triangle(&T, middle);
     }

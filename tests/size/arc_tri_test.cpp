@@ -29,9 +29,11 @@ protected:
             current_ops.point_on_arc(arc, sign * step * (k + 1), expected);
             EXPECT_NEAR(placed[k]->x, expected.x, 1e-12) << k;
             EXPECT_NEAR(placed[k]->y, expected.y, 1e-12) << k;
-            EXPECT_NE(placed[k]->triangle, nullptr);
-            EXPECT_TRUE(point_in_triangle(placed[k]->triangle, *placed[k]));
         }
+    }
+
+    static void expect_located(const std::vector<Node*>& placed) {
+        for (const Node* n : placed) EXPECT_TRUE(point_in_triangle(n->triangle, *n));
     }
 };
 
@@ -45,6 +47,7 @@ TEST_F(ArcBySubmeshTest, ArcInsideOneTriangleIsSpacedEvenly) {
     // m = L / 0.1 with L just under pi / 2: the nearest even count is 16.
     ASSERT_EQ(placed.size(), 15u);
     expect_even_spacing(arc, placed, 1);
+    expect_located(placed);
     for (Node* n : placed) {
         EXPECT_DOUBLE_EQ(n->size, 0.1);
         EXPECT_EQ(n->degree, 2);
@@ -62,6 +65,7 @@ TEST_F(ArcBySubmeshTest, ClockwiseArcRunsAtNegativeArcLengths) {
     std::vector<Node*> placed = nodes_between(*loop[0], *loop[1]);
     ASSERT_EQ(placed.size(), 14u);  // 15.7 elements asked for, odd count 15
     expect_even_spacing(arc, placed, -1);
+    expect_located(placed);
     for (size_t k = 1; k < placed.size(); ++k)
         EXPECT_LT(std::atan2(placed[k]->y, placed[k]->x), std::atan2(placed[k - 1]->y, placed[k - 1]->x));
 }
@@ -107,6 +111,32 @@ TEST_F(ArcBySubmeshTest, ArcFromAnInteriorCornerEnds) {
     std::vector<Node*> placed = nodes_between(*loop[0], *loop[1]);
     ASSERT_EQ(placed.size(), 5u);  // 6.3 elements asked for, even count 6
     expect_even_spacing(arc, placed, 1);
+    expect_located(placed);
+}
+
+double graded(double x, double y) { return 0.1 + 0.05 * x + 0.02 * y; }
+
+// The arc leaves the triangle its start node was located in (a submesh
+// corner) at once, while an edge line of that triangle meets the circle
+// further on: the walk goes round the corner instead of jumping there, and
+// each piece lies in its triangle.
+TEST_F(ArcBySubmeshTest, ArcLeavingItsStartTriangleAtOnce) {
+    std::vector<Node*> loop = make_loop({{3, 2, 9}, {1.742055, 3.277831, 9}, {2, 2, 9}});
+    load_grid(dir, graded, 4);
+    Arc arc{loop[0], loop[1], 0.90656, 0, 0, 0, 0, 0};
+    current_ops.arc_geometry(arc);
+    double pos = 0;
+    int inside = 0;
+    walk_arc(arc, [&](const Piece& p) {
+        Point middle;
+        current_ops.point_on_arc(arc, pos + p.length / 2, middle);
+        if (p.length > 0.01) {
+            EXPECT_TRUE(point_in_triangle(p.triangle, middle)) << pos;
+            inside += 1;
+        }
+        pos = pos + p.length;
+    });
+    EXPECT_GE(inside, 4);
 }
 
 // Beyond the submesh boundary the walk stops: the rest of the arc is one
@@ -115,11 +145,10 @@ TEST_F(ArcBySubmeshTest, ArcLeavingTheSubmeshEndsInOnePiece) {
     std::vector<Node*> loop = make_loop({{1, 0, 0.1}, {0, 1, 0.1}, {0.5, 0.1, 0.1}});
     load_test_submesh(dir, {{0, -1, 0.1}, {2, -1, 0.1}, {0, 1.5, 0.1}, {-1, 1.5, 0.1}},
                       {{1, 2, 3}, {1, 3, 4}});
-    submesh.triangles[0].neighbours[2] = nullptr;  // cut the two apart
     Arc arc = place(loop, 1, 2);
     std::vector<Node*> placed = nodes_between(*loop[0], *loop[1]);
     ASSERT_EQ(placed.size(), 15u);
-    expect_even_spacing(arc, std::vector<Node*>(), 1);
+    expect_even_spacing(arc, placed, 1);
     EXPECT_NE(placed.front()->triangle, nullptr);
     EXPECT_EQ(placed.back()->triangle, nullptr);
 }
