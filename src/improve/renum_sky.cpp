@@ -110,18 +110,11 @@ void number_by_quadrants(int32_t* list, int32_t count, double xmin, double xmax,
 }
 
 void renumber_skyline() {
-    double xmin = 1000000000.0, ymin = 1000000000.0;
-    double xmax = -1000000000.0, ymax = -1000000000.0;
-    for_each_live_node([&](const Node& n) {
-        if (n.x < xmin) xmin = n.x;
-        if (n.x > xmax) xmax = n.x;
-        if (n.y < ymin) ymin = n.y;
-        if (n.y > ymax) ymax = n.y;
-    });
+    const NodeBox box = live_node_box();
     number_elements_in_pool_order();
     WorkArray list(live_element_count);
     collect_live_elements(list);
     int32_t next = 1;
-    number_by_quadrants(list.data(), live_element_count, xmin, xmax, ymin, ymax, next);
+    number_by_quadrants(list.data(), live_element_count, box.xmin, box.xmax, box.ymin, box.ymax, next);
     number_nodes_by_elements();
 }

@@ -14,14 +14,8 @@ void fit_window_to_geometry() {
     unsigned long quotient = denominator ? numerator / denominator : 0;
     v.pixel_aspect = quotient ? static_cast<double>(quotient) : 1.0;
 
-    double xmin = 1000000000.0, ymin = 1000000000.0;
-    double xmax = -1000000000.0, ymax = -1000000000.0;
-    for_each_live_node([&](const Node& n) {
-        if (n.x < xmin) xmin = n.x;
-        if (n.x > xmax) xmax = n.x;
-        if (n.y < ymin) ymin = n.y;
-        if (n.y > ymax) ymax = n.y;
-    });
+    const NodeBox box = live_node_box();
+    double xmin = box.xmin, xmax = box.xmax, ymin = box.ymin, ymax = box.ymax;
     if (xmin > xmax || ymin > ymax) xmin = xmax = ymin = ymax = 0;  // no live node
     double W = xmax - xmin;
     double H = ymax - ymin;

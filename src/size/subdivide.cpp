@@ -31,29 +31,37 @@ static void finish_line_node(Node& n, double size) {
     n.weight = split_weight(n);
 }
 
-int subdivide_line(Segment& s, double ideal, int count, uint32_t flags) {
-    uint32_t n = magnitude(count);
-    Node* P = s.a;
-    double sa = s.a->size, sb = s.b->size, L = s.length;
-    double position = 0;
+// Calls place(d, c) for the n - 1 inner positions of a span of length L:
+// d is the distance from the start as a running sum, c the size the graded
+// growth gives there (sa on a span of equal end sizes).
+template <typename F>
+static void for_each_graded_position(double L, double ideal, uint32_t n, double sa, double sb, F&& place) {
+    double d = 0;
     if (std::fabs(sa - sb) < EPS) {
         double step = L / n;
         for (uint32_t k = 1; k < n; ++k) {
-            position = position + step;
-            P = insert_line_node(s, position, *P, flags);
-            finish_line_node(*P, sa);
+            d = d + step;
+            place(d, sa);
         }
-    } else {
-        double rho = ideal / n;
-        double r = std::exp((sb - sa) * rho / L);
-        double c = sa;
-        for (uint32_t k = 1; k < n; ++k) {
-            position = position + graded_step(L, rho, c, sa, sb);
-            c = c * r;
-            P = insert_line_node(s, position, *P, flags);
-            finish_line_node(*P, c);
-        }
+        return;
     }
+    double rho = ideal / n;
+    double r = std::exp((sb - sa) * rho / L);
+    double c = sa;
+    for (uint32_t k = 1; k < n; ++k) {
+        d = d + graded_step(L, rho, c, sa, sb);
+        c = c * r;
+        place(d, c);
+    }
+}
+
+int subdivide_line(Segment& s, double ideal, int count, uint32_t flags) {
+    uint32_t n = magnitude(count);
+    Node* P = s.a;
+    for_each_graded_position(s.length, ideal, n, s.a->size, s.b->size, [&](double d, double c) {
+        P = insert_line_node(s, d, *P, flags);
+        finish_line_node(*P, c);
+    });
     close_chain(*P, *s.b);
     refresh_end(*s.a);
     refresh_end(*s.b);
@@ -73,24 +81,13 @@ void subdivide_arc(Arc& a, double ideal, int count, uint32_t flags) {
     double L = a.arc_length;
     double sign = a.radius < 0 ? -1.0 : 1.0;
     double sa = a.a->size, sb = a.b->size;
+    bool uniform = std::fabs(sa - sb) < EPS;
     Node* P = a.a;
-    double d = 0;
-    if (std::fabs(sa - sb) < EPS) {
-        double step = L / n;
-        for (uint32_t k = 1; k < n; ++k) {
-            d = d + step;
-            P = place_arc_node(a, sign * d, *P, flags, sa);
-        }
-    } else {
-        double rho = ideal / n;
-        double r = std::exp((sb - sa) * rho / L);
-        double c = sa;
-        for (uint32_t k = 1; k < n; ++k) {
-            d = d + graded_step(L, rho, c, sa, sb);
-            c = c * r;
-            P = place_arc_node(a, sign * d, *P, flags, sa + (sb - sa) * d / L);
-        }
-    }
+    // On an arc the graded size serves only the step; a node's size is the
+    // linear interpolation at its arc length.
+    for_each_graded_position(L, ideal, n, sa, sb, [&](double d, double) {
+        P = place_arc_node(a, sign * d, *P, flags, uniform ? sa : sa + (sb - sa) * d / L);
+    });
     close_chain(*P, *a.b);
     for (Node* m = a.a->next; m != a.b; m = m->next) {
         m->angle = current_ops.angle_at(*m->prev, *m, *m->next);

@@ -12,3 +12,14 @@ void reset_nodes() {
     node_pool.for_each([](Node& n) { n.elements.release(); });
     node_pool.reset();
 }
+
+NodeBox live_node_box() {
+    NodeBox box{1000000000.0, -1000000000.0, 1000000000.0, -1000000000.0};
+    for_each_live_node([&](const Node& n) {
+        if (n.x < box.xmin) box.xmin = n.x;
+        if (n.x > box.xmax) box.xmax = n.x;
+        if (n.y < box.ymin) box.ymin = n.y;
+        if (n.y > box.ymax) box.ymax = n.y;
+    });
+    return box;
+}

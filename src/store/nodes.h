@@ -16,5 +16,12 @@ void for_each_live_node(F&& visit) {
     });
 }
 
+// Bounding box of the live nodes, widened node by node in pool order from
+// xmin = ymin = 1e9 and xmax = ymax = -1e9 (so inverted when there is none).
+struct NodeBox {
+    double xmin, xmax, ymin, ymax;
+};
+NodeBox live_node_box();
+
 // Drops every node; a node's element list storage is freed too.
 void reset_nodes();
