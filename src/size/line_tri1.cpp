@@ -13,10 +13,10 @@
 
 namespace {
 
-// Points where the span crosses triangle edges, from its start to its end;
-// only x, y, size and triangle are used.
+// The span's start, the points where it crosses triangle edges and its
+// end, in order; only x, y, size and triangle are used. It grows as needed,
+// so its room does not depend on the size of the submesh.
 using Trace = std::vector<Node>;
-
 
 Node trace_point(const Point& p, double size, SubmeshTriangle* triangle) {
     Node n{};
@@ -154,7 +154,6 @@ double total_ideal_count(const std::vector<Piece>& pieces) {
 
 std::vector<Node> trace_segment(const Node& a, const Node& b) {
     Trace trace;
-    trace.reserve(submesh.triangle_count + 2);
     trace.push_back(trace_point(a, a.size, a.triangle));
     TraceEnd end = trace_span(a, b, trace);
     if (!end.T) report_error(19);

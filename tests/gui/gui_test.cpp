@@ -1,5 +1,7 @@
 // Drives the window program on a virtual X display: the menu, the mouse and
 // the Home key, checked on window dumps and on the PostScript pages.
+#include <sys/wait.h>
+
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -70,6 +72,15 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    std::string title() const {
+        std::string name = x_.run("xdotool getwindowname " + window_);
+        return name.substr(0, name.find('\n'));
+    }
+    // True while the program has not ended.
+    bool running() const {
+        int status;
+        return pid_ > 0 && waitpid(pid_, &status, WNOHANG) == 0;
+    }
 
     // Opens the menu with the right button at window point (40, 40) and
     // releases it over entry e (about 25 pixels each inside a 2-pixel border).
@@ -162,6 +173,41 @@ protected:
 
     std::unique_ptr<VirtualDisplay> display_;
 };
+
+// The bounding box of the nodes of a mesh file: x0, x1, y0, y1.
+std::vector<double> mesh_box(const std::string& path) {
+    std::istringstream in(read_file(path));
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    std::vector<double> box{1e9, -1e9, 1e9, -1e9};
+    while (std::getline(in, line)) {
+        int number;
+        double x, y, z;
+        if (line.find("quad") != std::string::npos) continue;
+        if (std::sscanf(line.c_str(), "%d %lf %lf %lf", &number, &x, &y, &z) != 4) continue;
+        box = {std::min(box[0], x), std::max(box[1], x), std::min(box[2], y), std::max(box[3], y)};
+    }
+    return box;
+}
+
+TEST_F(WindowProgramTest, WindowIsTitledAndSizedAfterTheGeometryAndOutlivesThePipeline) {
+    ScratchDir dir;
+    copy_example(dir, "plate.dat");
+    copy_example(dir, "plate.par");
+    KiromWindow w(*display_, dir, "plate.par");
+    ASSERT_TRUE(w.ready("plate.msh")) << read_file(dir.path("kirom.log"));
+    EXPECT_EQ(w.title(), "K I R O M - plate.par");
+    // Wider than high: 720 pixels wide, as high as the boundary's box asks.
+    std::vector<double> box = mesh_box(dir.path("plate.msh"));
+    int expected_height = static_cast<int>(720 * (box[3] - box[2]) / (box[1] - box[0]));
+    EXPECT_EQ(w.width(), 720);
+    EXPECT_NEAR(w.height(), expected_height, 1);
+    EXPECT_GT(mesh_elements(dir.path("plate.msh")), 0);
+    EXPECT_GT(w.screenshot().dark_pixels(), 500);  // the mesh is drawn
+    pause_ms(500);
+    EXPECT_TRUE(w.running());
+}
 
 TEST_F(WindowProgramTest, OutputPsFileWritesNumberedHardcopiesLikeTheBatchProgram) {
     ScratchDir dir;
