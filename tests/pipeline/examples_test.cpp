@@ -90,6 +90,12 @@ TEST_P(Examples, MeshIsConformingCounterClockwiseAndDumpsNameMeshNodes) {
     BatchRun r = run_batch(dir.dir(), {example + ".par"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find(".. Mesh valid for the finite element method.\n"), std::string::npos) << r.err;
+    if (parameters.find("\nStat") != std::string::npos) {
+        for (const char* heading : {"\nElement Distorsion:\nMean:", "\nInternal angles:\nMean:",
+                                    "\nSize log-ratios:\nMean:"})
+            EXPECT_NE(r.err.find(heading), std::string::npos) << heading << "\n" << r.err;
+        EXPECT_EQ(r.err.find("nan"), std::string::npos) << r.err;
+    }
 
     MeshFile m = parse_mesh(read_file(dir.path(mesh_name)));
     ASSERT_GT(m.elements.size(), 0u);

@@ -67,7 +67,8 @@ TEST_F(ArcBySubmeshTest, ClockwiseArcRunsAtNegativeArcLengths) {
     expect_even_spacing(arc, placed, -1);
     expect_located(placed);
     for (size_t k = 1; k < placed.size(); ++k)
-        EXPECT_LT(std::atan2(placed[k]->y, placed[k]->x), std::atan2(placed[k - 1]->y, placed[k - 1]->x));
+        EXPECT_LT(std::atan2(placed[k]->y, placed[k]->x),
+                  std::atan2(placed[k - 1]->y, placed[k - 1]->x));
 }
 
 double falling_in_x(double x, double) { return 0.3 - 0.05 * x; }

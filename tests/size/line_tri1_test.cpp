@@ -114,7 +114,8 @@ TEST_F(LineBySubmeshTest, CrossingNextToTheEndMergesIntoIt) {
 
 TEST_F(LineBySubmeshTest, LeavingTheSubmeshIsMessage19) {
     // The rectangle [0, 2] x [0, 1] less a notch up to (1, 0.5) from below.
-    std::vector<Node*> loop = make_loop({{0.2, 0.3, 9}, {1.8, 0.3, 9}, {1.8, 0.8, 9}, {0.2, 0.8, 9}});
+    std::vector<Node*> loop =
+        make_loop({{0.2, 0.3, 9}, {1.8, 0.3, 9}, {1.8, 0.8, 9}, {0.2, 0.8, 9}});
     load_test_submesh(dir, {{0, 0, 1}, {1, 0.5, 1}, {0, 1, 1}, {2, 1, 1}, {2, 0, 1}},
                       {{1, 2, 3}, {3, 2, 4}, {2, 5, 4}});
     testing::internal::CaptureStderr();

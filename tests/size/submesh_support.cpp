@@ -7,7 +7,8 @@
 
 std::string submesh_text(const std::vector<SubmeshNode>& nodes,
                          const std::vector<SubmeshCorners>& triangles) {
-    std::string text = std::to_string(nodes.size()) + "\n" + std::to_string(triangles.size()) + "\n";
+    std::string text =
+        std::to_string(nodes.size()) + "\n" + std::to_string(triangles.size()) + "\n";
     char line[128];
     for (size_t i = 0; i < nodes.size(); ++i) {
         std::snprintf(line, sizeof line, "%zu %.17g %.17g %.17g\n", i + 1, nodes[i][0],

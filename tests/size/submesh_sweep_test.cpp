@@ -83,14 +83,17 @@ TEST_F(SubmeshSweep, ArcWalksFollowTheTriangles) {
         else arcs.push_back({bx, by, ax, ay, -r});
     }
     std::vector<std::vector<Node*>> loops;
-    for (const Ends& e : arcs) loops.push_back(make_loop({{e.ax, e.ay, 9}, {e.bx, e.by, 9}, {2, 2, 9}}));
+    for (const Ends& e : arcs)
+        loops.push_back(make_loop({{e.ax, e.ay, 9}, {e.bx, e.by, 9}, {2, 2, 9}}));
     load_grid(dir, field, 4);
     int walked = 0;
     for (size_t i = 0; i < arcs.size(); ++i) {
         Arc arc{loops[i][0], loops[i][1], arcs[i].radius, 0, 0, 0, 0, 0};
         current_ops.arc_geometry(arc);
         double rho = std::fabs(arc.radius);
-        if (std::min(arc.centre_x, arc.centre_y) < rho || std::max(arc.centre_x, arc.centre_y) > 4 - rho)
+        // Only arcs whose whole circle lies in the grid.
+        if (std::min(arc.centre_x, arc.centre_y) < rho ||
+            std::max(arc.centre_x, arc.centre_y) > 4 - rho)
             continue;
         double sign = arc.radius < 0 ? -1 : 1;
         double integral = 0;
@@ -107,17 +110,16 @@ TEST_F(SubmeshSweep, ArcWalksFollowTheTriangles) {
             Point middle;
             current_ops.point_on_arc(arc, sign * (pos + p.length / 2), middle);
             if (p.length > 0.05) {
-                const SubmeshTriangle* home = k + 1 < pieces.size()
-                                                  ? p.triangle
-                                                  : locate_in_submesh(middle, p.triangle);
-                ASSERT_TRUE(near_triangle(middle, p.triangle) ||
-                            (k + 1 == pieces.size() && near_triangle(*arc.b, home)))
-                    << "arc " << i << " piece " << k;
+                if (k + 1 < pieces.size())
+                    ASSERT_TRUE(near_triangle(middle, p.triangle)) << "arc " << i << " piece " << k;
+                else  // the walk did not stop short of the end's triangle
+                    ASSERT_TRUE(near_triangle(*arc.b, locate_in_submesh(middle, p.triangle)))
+                        << "arc " << i;
             }
             pos = pos + p.length;
             m = m + ideal_count(p);
         }
-        ASSERT_NEAR(m, integral, 0.1 * integral) << "arc " << i;
+        ASSERT_NEAR(m, integral, 0.05 * integral) << "arc " << i;
         current_ops.arc_subdivision(arc, 0, 2, NODE_OPEN);
         for (Node* n : nodes_between(*loops[i][0], *loops[i][1]))
             ASSERT_TRUE(point_in_triangle(n->triangle, *n)) << "arc " << i;
