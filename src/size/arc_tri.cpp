@@ -39,16 +39,6 @@ double arc_piece_length(Node& p, Node& q, double radius) {
     return current_ops.arc_geometry(piece);
 }
 
-// Foot of the perpendicular from r on the line through p and q.
-Point foot_on_line(const Point& p, const Point& q, const Point& r) {
-    double a1 = q.y - p.y, b1 = p.x - q.x;
-    double c1 = a1 * p.x + b1 * p.y;
-    double a2 = q.x - p.x, b2 = q.y - p.y;
-    double c2 = a2 * r.x + b2 * r.y;
-    double det = a1 * b2 - a2 * b1;
-    return Point{(c1 * b2 - b1 * c2) / det, (a1 * c2 - a2 * c1) / det};
-}
-
 // Walks an arc through the submesh triangles, handing over its pieces in
 // order along the arc. The walk ends when no edge of the current triangle
 // offers an exit, or at the submesh boundary; the rest of the arc is the
@@ -121,7 +111,7 @@ private:
             const Node& W = *T.corners[(e + 1) % 3];
             if (misses_box(V, W)) continue;
             Node O = point_node(centre_.x, centre_.y, 0);
-            Point foot = foot_on_line(V, W, centre_);
+            Point foot = perpendicular_foot(V, W, centre_);
             Node F = point_node(foot.x, foot.y, 0);
             Segment to_foot{&O, &F, 0};
             double q = current_ops.line_length(to_foot);
@@ -185,7 +175,9 @@ void walk_arc(const Arc& span, const TakePiece& take) { ArcWalk(span).run(take);
 void subdivide_arc_by_submesh(Arc& span, double, int n, uint32_t flags) {
     double m = 0;
     walk_arc(span, [&](const Piece& p) { m = m + ideal_count(p); });
-    int count = static_cast<int>(round_to_parity(m, n % 2 != 0 ? 1 : 0));
+    // A negative count fixes the number of elements (the second copy of a
+    // shared side); otherwise only its parity is used.
+    int count = n < 0 ? -n : static_cast<int>(round_to_parity(m, n % 2 != 0 ? 1 : 0));
 
     double sign = span.radius < 0 ? -1.0 : 1.0;
     Node* last = span.a;
@@ -201,11 +193,7 @@ void subdivide_arc_by_submesh(Arc& span, double, int n, uint32_t flags) {
     walk_arc(span, [&](const Piece& p) { distribution.add(p); });
 
     close_span(*last, *span.b);
-    for (Node* p = span.a->next; p != span.b; p = p->next) {
-        p->angle = current_ops.angle_at(*p->prev, *p, *p->next);
-        if (p->angle > REFLEX_ANGLE) p->flags |= NODE_REFLEX;
-        p->weight = split_weight(*p);
-    }
+    finish_arc_chain(*span.a, *span.b);
     refresh_span_end(*span.a);
     refresh_span_end(*span.b);
 }

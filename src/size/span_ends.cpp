@@ -1,6 +1,7 @@
 #include "size/span_ends.h"
 
 #include "size/subdivide.h"
+#include "mesh/node_class.h"
 #include "store/geometry_ops.h"
 
 void close_span(Node& last, Node& b) {
@@ -12,4 +13,12 @@ void refresh_span_end(Node& n) {
     n.area_term = current_ops.cross(*n.prev, n);
     n.angle = current_ops.angle_at(*n.prev, n, *n.next);
     if (n.angle > REFLEX_ANGLE) n.flags |= NODE_REFLEX;
+}
+
+void finish_arc_chain(const Node& a, const Node& b) {
+    for (Node* m = a.next; m != &b; m = m->next) {
+        m->angle = current_ops.angle_at(*m->prev, *m, *m->next);
+        if (m->angle > REFLEX_ANGLE) m->flags |= NODE_REFLEX;
+        m->weight = split_weight(*m);
+    }
 }

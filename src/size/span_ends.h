@@ -8,3 +8,7 @@ void close_span(Node& last, Node& b);
 // Recomputes an end node's area_term and angle from its final neighbours
 // and sets NODE_REFLEX when the angle exceeds pi + 2^-28 (never clears it).
 void refresh_span_end(Node& n);
+
+// Gives every node strictly between a and b (a placed arc chain) its angle
+// from its final neighbours, NODE_REFLEX above pi + 2^-28, and its weight.
+void finish_arc_chain(const Node& a, const Node& b);

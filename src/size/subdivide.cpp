@@ -3,24 +3,12 @@
 #include <cmath>
 
 #include "mesh/node_class.h"
+#include "size/span_ends.h"
 
 // Number of elements asked for by a count whose sign only marks a fixed
 // count; as unsigned so that the most negative count has a magnitude too.
 static uint32_t magnitude(int count) {
     return count < 0 ? 0u - static_cast<uint32_t>(count) : static_cast<uint32_t>(count);
-}
-
-// Angle and area_term of an end node from its final neighbours.
-static void refresh_end(Node& n) {
-    n.area_term = current_ops.cross(*n.prev, n);
-    n.angle = current_ops.angle_at(*n.prev, n, *n.next);
-    if (n.angle > REFLEX_ANGLE) n.flags |= NODE_REFLEX;
-}
-
-// Makes P -> b the last link of the chain (P is a when nothing was placed).
-static void close_chain(Node& P, Node& b) {
-    b.prev = &P;
-    P.next = &b;
 }
 
 static void finish_line_node(Node& n, double size) {
@@ -62,9 +50,9 @@ int subdivide_line(Segment& s, double ideal, int count, uint32_t flags) {
         P = insert_line_node(s, d, *P, flags);
         finish_line_node(*P, c);
     });
-    close_chain(*P, *s.b);
-    refresh_end(*s.a);
-    refresh_end(*s.b);
+    close_span(*P, *s.b);
+    refresh_span_end(*s.a);
+    refresh_span_end(*s.b);
     return static_cast<int>(n);
 }
 
@@ -88,14 +76,10 @@ void subdivide_arc(Arc& a, double ideal, int count, uint32_t flags) {
     for_each_graded_position(L, ideal, n, sa, sb, [&](double d, double) {
         P = place_arc_node(a, sign * d, *P, flags, uniform ? sa : sa + (sb - sa) * d / L);
     });
-    close_chain(*P, *a.b);
-    for (Node* m = a.a->next; m != a.b; m = m->next) {
-        m->angle = current_ops.angle_at(*m->prev, *m, *m->next);
-        if (m->angle > REFLEX_ANGLE) m->flags |= NODE_REFLEX;
-        m->weight = split_weight(*m);
-    }
-    refresh_end(*a.a);
-    refresh_end(*a.b);
+    close_span(*P, *a.b);
+    finish_arc_chain(*a.a, *a.b);
+    refresh_span_end(*a.a);
+    refresh_span_end(*a.b);
 }
 
 void reverse_split_chain(Node& U, Node& V, Node& X, Node& Y) {

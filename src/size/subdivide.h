@@ -15,8 +15,8 @@ inline constexpr double REFLEX_ANGLE = 3.1415926573150834;
 // flags, angle pi, degree 2 and their split weight. Returns |count|.
 int subdivide_line(Segment& s, double ideal, int count, uint32_t flags);
 
-// The same along an arc filled by arc_geometry (count >= 1); the new nodes'
-// angles, reflex bits and weights come from the finished chain.
+// The same along an arc filled by arc_geometry (|count| elements); the new
+// nodes' angles, reflex bits and weights come from the finished chain.
 void subdivide_arc(Arc& a, double ideal, int count, uint32_t flags);
 
 // Hands the split-line chain U -> ... -> V over to the second sub-loop: it

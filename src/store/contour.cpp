@@ -76,6 +76,13 @@ void refresh_weights(Node* a, Node* b) {
     b->weight = split_weight(*b);
 }
 
+// Number of loop links from a forwards to b.
+int elements_between(const Node* a, const Node* b) {
+    int n = 1;
+    for (const Node* p = a->next; p != b; p = p->next) n += 1;
+    return n;
+}
+
 // Places the side's nodes in its own domain's loop and, for a shared side,
 // the same nodes run the other way in the twin domain's loop.
 void place_nodes(ContourSide& s) {
@@ -86,6 +93,7 @@ void place_nodes(ContourSide& s) {
         Arc arc{s.start, s.end, s.radius, 0, 0, 0, 0, 0};
         current_ops.arc_geometry(arc);
         current_ops.arc_subdivision(arc, s.ideal_count, s.count, flags);
+        placed = elements_between(s.start, s.end);
     } else {
         Segment seg{s.start, s.end, s.length};
         placed = current_ops.line_subdivision(seg, s.ideal_count, s.count, flags);
@@ -95,9 +103,12 @@ void place_nodes(ContourSide& s) {
 
     use_domain_ops(*s.twin_domain);
     if (s.kind == SIDE_ARC) {
+        // The twin gets the count of the first copy, negated as for lines, so
+        // that a placement recomputing its own count cannot give the two
+        // rows different lengths.
         Arc arc{s.twin_start, s.twin_end, -s.radius, 0, 0, 0, 0, 0};
         current_ops.arc_geometry(arc);
-        current_ops.arc_subdivision(arc, s.ideal_count, s.count, flags);
+        current_ops.arc_subdivision(arc, s.ideal_count, -placed, flags);
     } else {
         // A negative count asks for exactly that many elements.
         Segment seg{s.twin_start, s.twin_end, s.length};

@@ -71,6 +71,17 @@ TEST_F(ArcBySubmeshTest, ClockwiseArcRunsAtNegativeArcLengths) {
                   std::atan2(placed[k - 1]->y, placed[k - 1]->x));
 }
 
+// The second copy of a shared arc side is given the first copy's count,
+// negated: exactly that many elements, whatever the walk sums to.
+TEST_F(ArcBySubmeshTest, NegativeCountFixesTheElementCount) {
+    std::vector<Node*> loop = make_loop({{0, 1, 9}, {1, 0, 9}, {2, 2, 9}});
+    load_test_submesh(dir, big_triangle, {{1, 2, 3}});
+    Arc arc = place(loop, -1, -4);
+    std::vector<Node*> placed = nodes_between(*loop[0], *loop[1]);
+    ASSERT_EQ(placed.size(), 3u);
+    expect_even_spacing(arc, placed, -1);
+}
+
 double falling_in_x(double x, double) { return 0.3 - 0.05 * x; }
 
 // The second copy of a shared arc, walked the other way round the same
@@ -99,7 +110,9 @@ TEST_F(ArcBySubmeshTest, SharedArcSideGetsTheSameNodes) {
         EXPECT_NEAR(p.y, q.y, 1e-9) << k;
         EXPECT_NEAR(std::hypot(p.x - 2, p.y - 2), 1.5, 1e-12);
         EXPECT_TRUE(point_in_triangle(p.triangle, p));
-        if (k > 0) EXPECT_GT(p.size, there[k - 1]->size);
+        if (k > 0) {
+            EXPECT_GT(p.size, there[k - 1]->size);
+        }
     }
 }
 

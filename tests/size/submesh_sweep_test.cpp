@@ -110,11 +110,12 @@ TEST_F(SubmeshSweep, ArcWalksFollowTheTriangles) {
             Point middle;
             current_ops.point_on_arc(arc, sign * (pos + p.length / 2), middle);
             if (p.length > 0.05) {
-                if (k + 1 < pieces.size())
+                if (k + 1 < pieces.size()) {
                     ASSERT_TRUE(near_triangle(middle, p.triangle)) << "arc " << i << " piece " << k;
-                else  // the walk did not stop short of the end's triangle
+                } else {  // the walk did not stop short of the end's triangle
                     ASSERT_TRUE(near_triangle(*arc.b, locate_in_submesh(middle, p.triangle)))
                         << "arc " << i;
+                }
             }
             pos = pos + p.length;
             m = m + ideal_count(p);
