@@ -45,6 +45,7 @@ bool find_split_line(const LoopTask& task, const double* weights, bool check_vis
     const double D = bounding_diagonal(F);
     double best_score = NO_SCORE;
     bool found = false;
+    const bool rounding_scored = weights[2] != 0.0;
 
     for (Node* A = F; A != F->prev; A = A->next) {
         // S: doubled-area contribution of the sides from A to B, grown as B advances.
@@ -68,8 +69,16 @@ bool find_split_line(const LoopTask& task, const double* weights, bool check_vis
 
             Segment chord{A, B, 0};
             const double L = current_ops.line_length(chord);
-            const double x = current_ops.line_element_count(chord);
-            const uint32_t R = round_to_parity(x, k % 2);
+            // With a rounding weight of zero, t3 adds exactly nothing to a
+            // finite score, so the element count is needed only for a pair
+            // that becomes the best (a non-finite t3 makes the score NaN,
+            // which never does).
+            double x = 0;
+            uint32_t R = 1;
+            if (rounding_scored) {
+                x = current_ops.line_element_count(chord);
+                R = round_to_parity(x, k % 2);
+            }
             const double fA = openness(A->angle);
             const double fB = openness(B->angle);
 
@@ -84,7 +93,7 @@ bool find_split_line(const LoopTask& task, const double* weights, bool check_vis
                            (A->angle + B->angle) +
                        1 - fA * fB;
             t[1] = (A->weight + B->weight) * 0.025;
-            t[2] = std::fabs(x / R - 1);
+            t[2] = rounding_scored ? std::fabs(x / R - 1) : 0.0;
             t[3] = L / D;
             const double N = std::fabs(2 * M + S - S_back) / task.area2;
             const double N3 = N * N * N;
@@ -92,8 +101,13 @@ bool find_split_line(const LoopTask& task, const double* weights, bool check_vis
             t[5] = std::fabs(static_cast<double>(k) - static_cast<double>(m));
             const double score = weighted_sum6(t, weights);
 
-            if (score < best_score - EPS && B != A->prev &&
-                !(check_visibility && split_line_blocked(*A, *B))) {
+            if (!(score < best_score - EPS) || B == A->prev) continue;
+            if (!rounding_scored) {
+                x = current_ops.line_element_count(chord);
+                R = round_to_parity(x, k % 2);
+                if (!std::isfinite(std::fabs(x / R - 1))) continue;
+            }
+            if (!(check_visibility && split_line_blocked(*A, *B))) {
                 best_score = score;
                 found = true;
                 best = SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M};
