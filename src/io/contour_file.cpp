@@ -123,9 +123,9 @@ void read_contour_file(const char* name) {
     if (!file) report_error(8);
     ContourReader in(file);
     long count = in.integer();
-    in.integer();  // not used
     if (count < 0 || static_cast<unsigned long>(count) > 0xffffffffUL) report_error(9);
     Domain* domains = new_domains(static_cast<uint32_t>(count));
+    in.integer();  // not used
     for (long i = 0; i < count; ++i) read_domain(in, &domains[i]);
     std::fclose(file);
 }

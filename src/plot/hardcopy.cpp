@@ -74,7 +74,7 @@ void plot_boundary_edges() {
     double ymin = v.view_centre_y - v.view_height / 2, ymax = v.view_centre_y + v.view_height / 2;
     node_pool.for_each([&](const Node& n) {
         if (!(n.flags & NODE_OPEN) || n.prev == nullptr) return;
-        if (n.x < xmin || n.x > xmax || n.y < ymin || n.y > ymax) return;
+        if (!(xmin <= n.x && n.x <= xmax && ymin <= n.y && n.y <= ymax)) return;
         move_to(*n.prev);
         draw_to(n);
         plot_stroke();

@@ -32,7 +32,7 @@ void fit_viewport(Transformation& tr) {
     float cy = (tr.vy0 + tr.vy1) / 2;
     float width = std::fabs(tr.vy_width * tr.wx_width / tr.wy_width);
     float height = tr.vy_width;
-    if (width > tr.vx_width) {
+    if (!(width <= tr.vx_width)) {
         width = tr.vx_width;
         height = std::fabs(tr.vx_width * tr.wy_width / tr.wx_width);
     }

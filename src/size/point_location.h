@@ -11,5 +11,6 @@ SubmeshTriangle* locate_in_submesh(const Point& p, SubmeshTriangle* start);
 
 // Depth-first search from t for the triangle containing p, entering each
 // triangle at most once under stamp: across the edge opposite the first
-// negative coordinate k, then edges k + 1 and k (mod 3). Null when not found.
+// negative coordinate k (edge k + 1), then edges k + 2 and k (mod 3). Null
+// when not found.
 SubmeshTriangle* walk(const Point& p, SubmeshTriangle* t, uint32_t stamp);

@@ -78,6 +78,49 @@ TEST_F(Smoothing, DisplacedNodeReturnsToTheCentre) {
     }
 }
 
+TEST_F(Smoothing, StepMinimisesTheWeightedHeightAndOffsetGoals) {
+    // Two unlike elements around p: the step must be the exact minimiser of
+    // sum w (h + n/l . d - g)^2 + e (tau + t . d)^2, with e = 4 / (mean l)^2
+    // and the goal and weight of each implementation.
+    Node* p = grid_node(0.1, 0.2);
+    const double corners[2][3][2] = {{{1, 0}, {1, 1}, {0, 1}},
+                                     {{-1, 0.1}, {-1, -1}, {0.2, -1.3}}};
+    struct View {
+        double l, nx, ny, tx, ty, h, tau;
+    } views[2];
+    for (int k = 0; k < 2; ++k) {
+        Node* b = grid_node(corners[k][0][0], corners[k][0][1]);
+        Node* x = grid_node(corners[k][1][0], corners[k][1][1]);
+        Node* a = grid_node(corners[k][2][0], corners[k][2][1]);
+        grid_quad(p, b, x, a);
+        double l = std::hypot(b->x - a->x, b->y - a->y);
+        double tx = (b->x - a->x) / l, ty = (b->y - a->y) / l;
+        double area = ((p->x - a->x) * (b->y - a->y) - (p->y - a->y) * (b->x - a->x)) / 2;
+        views[k] = {l, ty, -tx, tx, ty, 2 * area / l,
+                    tx * (p->x - (a->x + b->x) / 2) + ty * (p->y - (a->y + b->y) / 2)};
+    }
+    double mean_l = (views[0].l + views[1].l) / 2;
+    double e = 4 / (mean_l * mean_l);
+    double mean_height = (views[0].h * views[0].l + views[1].h * views[1].l) / (views[0].l + views[1].l);
+    for (SmoothingGoal goal : GOALS) {
+        double m11 = 0, m12 = 0, m22 = 0, r1 = 0, r2 = 0;
+        for (const View& v : views) {
+            double g = goal == SmoothingGoal::mean_height ? mean_height : v.l / 2;
+            double w = 1 / (g * g);
+            m11 += w * v.nx * v.nx + e * v.tx * v.tx;
+            m12 += w * v.nx * v.ny + e * v.tx * v.ty;
+            m22 += w * v.ny * v.ny + e * v.ty * v.ty;
+            r1 += w * (g - v.h) * v.nx - e * v.tau * v.tx;
+            r2 += w * (g - v.h) * v.ny - e * v.tau * v.ty;
+        }
+        double det = m11 * m22 - m12 * m12;
+        Step d = smoothing_step(*p, goal, 1e-12);
+        EXPECT_NEAR(d.dx, (m22 * r1 - m12 * r2) / det, 1e-12);
+        EXPECT_NEAR(d.dy, (m11 * r2 - m12 * r1) / det, 1e-12);
+        EXPECT_GT(std::abs(d.dx) + std::abs(d.dy), 0.01);  // a real move
+    }
+}
+
 TEST_F(Smoothing, InvertedElementsPullTheNodeBackInside) {
     // The centre sits above the top boundary: the two upper elements are
     // folded and enter with the floor area.

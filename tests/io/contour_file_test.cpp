@@ -83,3 +83,13 @@ TEST_F(ContourFile, EveryTruncationOfAValidFileEndsWithMessageNineOrReadsWhole) 
         }
     }
 }
+
+TEST_F(ContourFile, DomainTableIsMadeFromTheFirstLineBeforeTheSecondIsRead) {
+    ScratchDir dir;
+    std::string name = dir.write("c.dat", "3\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exit_status_of([&] { read_contour_file(name.c_str()); }), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "\n\n Error:     9 Message: The input data file is corrupted.\n");
+    EXPECT_EQ(domain_count(), 3u);
+}

@@ -103,6 +103,41 @@ TEST_F(Symmetry, MirroredBackLoopNodesAndNestedMirrors) {
     expect_valid_mesh(loop);
 }
 
+TEST_F(Symmetry, BackLoopWithoutNewNodesIsMirroredIntoElementsOnly) {
+    // 4 x 1 strip: the split (2,0)-(2,1) and the left half's split have R = 1.
+    std::vector<Node*> loop = make_loop({{0, 0},
+                                         {1, 0, true},
+                                         {2, 0, true},
+                                         {3, 0, true},
+                                         {4, 0},
+                                         {4, 1},
+                                         {3, 1, true},
+                                         {2, 1, true},
+                                         {1, 1, true},
+                                         {0, 1}});
+    LoopSnapshot before(loop);
+    LoopTask task = loop_task(loop[0]);
+    convex_entry(task);
+    before.expect_unchanged();
+
+    EXPECT_EQ(node_pool.count(), 10);
+    ASSERT_EQ(element_pool.count(), 4);
+    const std::vector<std::string> lines = drawn_split_lines(g);
+    ASSERT_EQ(lines.size(), 2u);  // the axis, then one split of the left half
+    EXPECT_EQ(lines[0], line_text(2, 0, 2, 1));
+    EXPECT_EQ(g.count("loop"), 2);
+    // Elements 2 and 3 are 0 and 1 reflected in x = 2, corners reversed.
+    for (int i = 0; i < 2; ++i) {
+        const Element& e = element_pool.at(i);
+        const Element& m = element_pool.at(i + 2);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(m.nodes[c], node_at(4 - e.nodes[3 - c]->x, e.nodes[3 - c]->y));
+    }
+    for (Node* n : {loop[1], loop[2], loop[3], loop[6], loop[7], loop[8]}) EXPECT_EQ(n->degree, 3);
+    for (Node* n : {loop[0], loop[4], loop[5], loop[9]}) EXPECT_EQ(n->degree, 2);
+    expect_valid_mesh(loop);
+}
+
 TEST_F(Symmetry, HalvesCompareAnglesAndSides) {
     std::vector<Node*> loop = square(false);
     // From the split (1,0)-(1,2): front part walked forwards, back part backwards.

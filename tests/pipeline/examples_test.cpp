@@ -89,6 +89,7 @@ TEST_P(Examples, MeshIsConformingCounterClockwiseAndDumpsNameMeshNodes) {
     ASSERT_NE(mesh_name, "") << "every example writes a mesh file";
     BatchRun r = run_batch(dir.dir(), {example + ".par"});
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("Error into the parameters file"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(".. Mesh valid for the finite element method.\n"), std::string::npos) << r.err;
     if (parameters.find("\nStat") != std::string::npos) {
         for (const char* heading : {"\nElement Distorsion:\nMean:", "\nInternal angles:\nMean:",

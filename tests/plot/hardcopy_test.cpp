@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -196,6 +197,8 @@ TEST_F(HardcopyTest, BoundaryEdgeIsPlottedOnlyWhenItsNodeLiesInTheView) {
     const double outside[][2] = {{5.000001, 0}, {-5.000001, 0}, {0, 5.000001}, {0, -5.000001}};
     for (const auto& p : inside) open_edge(centre, node_at(p[0], p[1]));
     for (const auto& p : outside) open_edge(centre, node_at(p[0], p[1]));
+    // A node without a position lies in no rectangle.
+    open_edge(centre, node_at(0, std::numeric_limits<double>::quiet_NaN()));
     Node* deleted = node_at(1, 1);
     open_edge(centre, deleted);
     deleted->flags |= NODE_DELETED;

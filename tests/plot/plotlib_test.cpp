@@ -1,4 +1,5 @@
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "plot/plot_clip.h"
 #include "plot/plot_path.h"
+#include "plot/plot_transform.h"
 #include "plot/plotlib.h"
 #include "test_support.h"
 
@@ -250,6 +252,18 @@ TEST_F(PlotLibraryTest, NegativeTransformationFitsTheViewportToTheWindow) {
     plot_close();
     EXPECT_EQ(body_of(path), (Lines{"236 1612 m", "2244 1813 m", "1093 236 m", "1388 3189 m",
                                     "2244 3189 m", "s showpage Gr"}));
+}
+
+TEST_F(PlotLibraryTest, FitKeepsTheViewportWidthUnlessTheFittedWidthIsNoLarger) {
+    // A window whose width is not a number gives no fitted width that is at
+    // most the viewport's: the viewport keeps its width and loses its height.
+    plot_viewport(-1, 2, 19, 2, 27);
+    plot_window(-1, 0, std::numeric_limits<float>::quiet_NaN(), 0, 10);
+    ClipBox box = current_viewport();
+    EXPECT_EQ(box.x0, 2.0f);
+    EXPECT_EQ(box.x1, 19.0f);
+    EXPECT_TRUE(std::isnan(box.y0));
+    EXPECT_TRUE(std::isnan(box.y1));
 }
 
 TEST_F(PlotLibraryTest, TransformationNumbersOutsideTheRangeAreIgnored) {

@@ -1,0 +1,144 @@
+// Order of the pipeline stages and drawing calls, hook lists and window set-up.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "recording_graphics.h"
+#include "run/driver.h"
+#include "run/hooks.h"
+#include "run/stage_slots.h"
+#include "store/blocks.h"
+#include "store/nodes.h"
+#include "test_support.h"
+
+namespace {
+
+// Also records the window-system calls the driver makes around the drawing.
+class DriverGraphics : public RecordingGraphics {
+public:
+    void clear() override { calls.push_back("clear"); }
+    void set_clear_colour(float r, float g, float b, float a) override {
+        char text[96];
+        std::snprintf(text, sizeof text, "clear colour %g %g %g %g", r, g, b, a);
+        calls.push_back(text);
+    }
+    void init_display_mode(unsigned mode) override {
+        calls.push_back("display mode " + std::to_string(mode));
+    }
+    void set_display_callback(void (*f)()) override {
+        calls.push_back(f == first_display ? "display first_display" : "display other");
+    }
+    void set_viewer_callbacks(const ViewerCallbacks&) override { calls.push_back("viewer"); }
+    void create_menu(void (*)(int)) override { calls.push_back("menu"); }
+    void set_view(double sx, double sy, double l, double r, double b, double t, double tx,
+                  double ty) override {
+        char text[160];
+        std::snprintf(text, sizeof text, "view %g %g %g %g %g %g %g %g", sx, sy, l, r, b, t, tx, ty);
+        calls.push_back(text);
+    }
+};
+
+DriverGraphics* log_to = nullptr;
+
+void note(const char* what) { log_to->calls.push_back(what); }
+
+class Driver : public KiromTest {
+protected:
+    DriverGraphics g;
+    void SetUp() override {
+        KiromTest::SetUp();
+        set_graphics(&g);
+        log_to = &g;
+    }
+    void TearDown() override {
+        set_graphics(nullptr);
+        KiromTest::TearDown();
+    }
+
+    // Every stage of the pipeline writes its name into the call log.
+    void record_stages() {
+        stage_slots.stitch_sides = [] { note("stitch"); };
+        stage_slots.cosmetics = [] { note("cosmetics"); };
+        stage_slots.renumber = [] { note("renumber"); };
+        stage_slots.smooth = [] { note("smooth"); };
+        stage_slots.check_mesh = [] { note("check"); };
+        stage_slots.dump_contours = [] { note("dump"); };
+        stage_slots.write_mesh = [] { note("write"); };
+        stage_slots.mesh_loop = [](LoopTask&) { note("mesh_loop"); };
+        stage_slots.mesh_loop_reflex = [](LoopTask&) { note("mesh_loop_reflex"); };
+        stage_slots.domain_stage_1 = [](Domain&) { note("stage 1"); };
+        stage_slots.domain_stage_2 = [](Domain&) { note("stage 2"); };
+    }
+};
+
+using Calls = std::vector<std::string>;
+
+const Calls GLOBAL_STAGES = {"finish", "stitch", "finish", "cosmetics", "finish", "renumber",
+                             "smooth", "finish", "check", "dump", "write", "finish",
+                             "clear colour 1 1 1 0", "colour 0 0 0", "viewer", "menu", "redisplay"};
+
+TEST_F(Driver, FirstDisplayMeshesEachDomainThenRunsTheGlobalStagesInOrder) {
+    record_stages();
+    Domain* d = new_domains(2);
+    for (int k = 0; k < 2; ++k) {
+        Node* loop[4];
+        for (Node*& n : loop) n = new_node();
+        for (int i = 0; i < 4; ++i) loop[i]->next = loop[(i + 1) % 4];
+        if (k == 1) loop[2]->flags |= NODE_REFLEX;
+        d[k].first = loop[0];
+    }
+    pipeline_domain_count = 2;
+    first_display();
+    Calls expected = {"clear", "colour 0 0 0", "finish",
+                      "mesh_loop", "flush", "stage 1", "flush", "stage 2", "flush",
+                      "mesh_loop_reflex", "flush", "stage 1", "flush", "stage 2", "flush"};
+    expected.insert(expected.end(), GLOBAL_STAGES.begin(), GLOBAL_STAGES.end());
+    EXPECT_EQ(g.calls, expected);
+}
+
+TEST_F(Driver, WithoutDomainsTheGlobalStagesStillRun) {
+    record_stages();
+    first_display();
+    Calls expected = {"clear", "colour 0 0 0", "finish"};
+    expected.insert(expected.end(), GLOBAL_STAGES.begin(), GLOBAL_STAGES.end());
+    EXPECT_EQ(g.calls, expected);
+}
+
+TEST_F(Driver, WindowIsFittedToTheGeometryCreatedAndGivenTheInitialView) {
+    ScratchDir dir;
+    dir.write("strip.dat", "1\n0\n4\n0 0 1 0\n4 0 1 0\nlin\n4 1 1 0\nlin\n0 1 1 0\nlin\nlin\n");
+    std::string par = dir.write("run.par", "Contour " + dir.path("strip.dat") + "\n");
+    std::string program = "kirom";
+    char* argv[] = {program.data(), par.data(), nullptr};
+    testing::internal::CaptureStderr();
+    run_driver(2, argv);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(pipeline_domain_count, 1u);
+    EXPECT_EQ(g.calls, (Calls{"display mode 0", "window 10 10 720 180 K I R O M - " + par,
+                              "clear colour 1 1 1 0", "colour 0 0 0", "display first_display",
+                              "view 0.98 0.98 -2 2 -0.5 0.5 -2 -0.5"}));
+}
+
+std::vector<int> hook_order;
+void hook_a() { hook_order.push_back(1); }
+void hook_b() { hook_order.push_back(2); }
+void hook_c() { hook_order.push_back(3); }
+
+TEST_F(Driver, PreprocessHooksRunFromTheLastRegisteredAndHoldAtMost32) {
+    hook_order.clear();
+    EXPECT_EQ(register_preprocess_hook(hook_a), 0);
+    EXPECT_EQ(register_preprocess_hook(hook_b), 0);
+    EXPECT_EQ(register_preprocess_hook(hook_c), 0);
+    run_preprocess_hooks();
+    EXPECT_EQ(hook_order, (std::vector<int>{3, 2, 1}));
+
+    for (int i = 3; i < 32; ++i) EXPECT_EQ(register_preprocess_hook(hook_a), 0);
+    EXPECT_EQ(register_preprocess_hook(hook_b), 1);
+    hook_order.clear();
+    run_preprocess_hooks();
+    ASSERT_EQ(hook_order.size(), 32u);
+    EXPECT_EQ(hook_order.front(), 1);  // the refused hook_b was not added
+    EXPECT_EQ(hook_order.back(), 1);
+}
+
+}  // namespace
