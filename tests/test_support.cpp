@@ -46,10 +46,19 @@ BatchRun run_batch(const std::string& dir, const std::vector<std::string>& args,
     return BatchRun{status, read_file(out), read_file(err)};
 }
 
-std::string run_pipeline_in(const std::string& dir, const std::string& name) {
+InDirectory::InDirectory(const std::string& dir) {
     char previous[4096];
-    if (!getcwd(previous, sizeof previous)) previous[0] = 0;
+    if (getcwd(previous, sizeof previous)) previous_ = previous;
     if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir;
+}
+
+InDirectory::~InDirectory() {
+    if (!previous_.empty() && chdir(previous_.c_str()) != 0)
+        ADD_FAILURE() << "cannot return to " << previous_;
+}
+
+std::string run_pipeline_in(const std::string& dir, const std::string& name) {
+    InDirectory in(dir);
     std::string program = "kirom-batch", argument = name;
     char* argv[] = {program.data(), argument.data(), nullptr};
     testing::internal::CaptureStderr();
@@ -57,12 +66,8 @@ std::string run_pipeline_in(const std::string& dir, const std::string& name) {
         run_driver(2, argv);
         first_display();
     } catch (...) {
-        std::string err = testing::internal::GetCapturedStderr();
-        if (chdir(previous) != 0) ADD_FAILURE() << "cannot return to " << previous;
-        ADD_FAILURE() << "the pipeline ended the program:\n" << err;
+        ADD_FAILURE() << "the pipeline ended the program:\n" << testing::internal::GetCapturedStderr();
         throw;
     }
-    std::string err = testing::internal::GetCapturedStderr();
-    if (chdir(previous) != 0) ADD_FAILURE() << "cannot return to " << previous;
-    return err;
+    return testing::internal::GetCapturedStderr();
 }

@@ -52,6 +52,18 @@ private:
     std::string dir_;
 };
 
+// Makes dir the current directory for the object's lifetime.
+class InDirectory {
+public:
+    explicit InDirectory(const std::string& dir);
+    ~InDirectory();
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+private:
+    std::string previous_;
+};
+
 // Reads a whole file; empty when it cannot be read.
 std::string read_file(const std::string& path);
 

@@ -30,12 +30,7 @@ static void merge_round(Node& p) {
     a.y = (a.y + b.y) / 2;
     b.flags |= NODE_DELETED;
     a.flags |= NODE_FRONT;
-    for (int32_t i = 0; i < b.element_count; ++i) {
-        Element* e = b.elements[i];
-        attach_element(a, e);
-        for (Node*& corner : e->nodes)
-            if (corner == &b) corner = &a;
-    }
+    move_elements(b, a);
     b.element_count = 0;
     a.degree += b.degree - 1;
     p.degree -= 1;

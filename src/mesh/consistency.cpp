@@ -66,9 +66,7 @@ std::vector<std::string> mesh_consistency_problems() {
     for_each_live_node([&](Node& n) {
         for (int32_t i = 0; i < n.element_count; ++i) {
             Element* e = n.elements[i];
-            bool corner = false;
-            for (Node* c : e->nodes) corner = corner || c == &n;
-            if ((e->flags & ELEM_DELETED) || !corner)
+            if ((e->flags & ELEM_DELETED) || corner_position(*e, &n) < 0)
                 problems.push_back(describe("node lists a foreign or deleted element:", n.number));
         }
     });

@@ -1,11 +1,5 @@
 #include "mesh/element_edit.h"
 
-int32_t corner_position(const Element& e, const Node* n) {
-    for (int32_t k = 0; k < 4; ++k)
-        if (e.nodes[k] == n) return k;
-    return -1;
-}
-
 bool has_edges_and_elements(const Node& n, int32_t k) {
     return n.degree == k && n.element_count == k;
 }

@@ -3,9 +3,6 @@
 
 #include "store/records.h"
 
-// Position of n among e's four corners, or -1.
-int32_t corner_position(const Element& e, const Node* n);
-
 // True when n has exactly k edges and k elements, as a finished interior
 // node with k elements has.
 bool has_edges_and_elements(const Node& n, int32_t k);

@@ -15,3 +15,18 @@ int32_t element_position(const Node& n, const Element* e) {
         if (n.elements[i] == e) return i;
     return -1;
 }
+
+int32_t corner_position(const Element& e, const Node* n) {
+    for (int32_t k = 0; k < 4; ++k)
+        if (e.nodes[k] == n) return k;
+    return -1;
+}
+
+void move_elements(Node& from, Node& to) {
+    for (int32_t i = 0; i < from.element_count; ++i) {
+        Element* e = from.elements[i];
+        attach_element(to, e);
+        for (Node*& corner : e->nodes)
+            if (corner == &from) corner = &to;
+    }
+}

@@ -65,3 +65,8 @@ void attach_element(Node& n, Element* e);
 void detach_element_at(Node& n, int32_t i);
 // Position of e in n's list, or -1.
 int32_t element_position(const Node& n, const Element* e);
+// Position of n among e's four corners, or -1.
+int32_t corner_position(const Element& e, const Node* n);
+// Appends every element of from's list to to's list and makes to the corner
+// in place of from; from's own list and both degrees are left as they are.
+void move_elements(Node& from, Node& to);

@@ -9,12 +9,7 @@ Node* final(Node* n) {
 
 void merge(Node& survivor, Node& vanishing) {
     survivor.degree = survivor.degree + vanishing.degree - 2;
-    for (int32_t i = 0; i < vanishing.element_count; ++i) {
-        Element* e = vanishing.elements[i];
-        attach_element(survivor, e);
-        for (Node*& corner : e->nodes)
-            if (corner == &vanishing) corner = &survivor;
-    }
+    move_elements(vanishing, survivor);
     vanishing.flags |= NODE_DELETED;
 }
 

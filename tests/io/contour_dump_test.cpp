@@ -1,6 +1,3 @@
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -15,21 +12,6 @@
 #include "test_support.h"
 
 namespace {
-
-// Runs the test body with the scratch directory as the current directory.
-class InDirectory {
-public:
-    explicit InDirectory(const std::string& dir) {
-        if (!getcwd(previous_, sizeof previous_)) previous_[0] = '\0';
-        EXPECT_EQ(chdir(dir.c_str()), 0);
-    }
-    ~InDirectory() {
-        if (previous_[0]) [[maybe_unused]] int ignored = chdir(previous_);
-    }
-
-private:
-    char previous_[PATH_MAX];
-};
 
 // The line a node is written as: its number and coordinates.
 std::string line(int number, double x, double y, bool chain_mark) {
