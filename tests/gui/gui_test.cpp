@@ -27,6 +27,12 @@ void copy_example(const ScratchDir& dir, const std::string& name) {
     dir.write(name, read_file(std::string(KIROM_SOURCE_DIR) + "/examples/" + name));
 }
 
+// Waits until a hardcopy has been written to its end ("showpage Gr"), so
+// that the program is not ended while it writes.
+void wait_for_hardcopy(const std::string& path) {
+    for (int i = 0; i < 100 && read_file(path).find("showpage Gr") == std::string::npos; ++i) pause_ms(100);
+}
+
 // Element count from the second line of a mesh file, 0 when unreadable.
 long mesh_elements(const std::string& path) {
     std::istringstream in(read_file(path));
@@ -217,7 +223,7 @@ TEST_F(WindowProgramTest, OutputPsFileWritesNumberedHardcopiesLikeTheBatchProgra
         KiromWindow w(*display_, dir, "run.par");
         ASSERT_TRUE(w.ready("run.msh")) << read_file(dir.path("kirom.log"));
         for (int i = 0; i < 3; ++i) w.menu(OUTPUT_PS);
-        for (int i = 0; i < 20 && !file_exists(dir.path("output_3.ps")); ++i) pause_ms(100);
+        wait_for_hardcopy(dir.path("output_3.ps"));
     }
     for (const char* name : {"output_1.ps", "output_2.ps", "output_3.ps"}) {
         EXPECT_TRUE(file_exists(dir.path(name))) << name;
@@ -260,7 +266,7 @@ TEST_F(WindowProgramTest, MeshOffHidesTheElementsOnScreenButNotInTheHardcopy) {
     EXPECT_EQ(hidden.dark_pixels(), 0);  // Contour and Submesh start hidden too
 
     for (int i = 0; i < 3; ++i) w.menu(OUTPUT_PS);
-    for (int i = 0; i < 20 && !file_exists(dir.path("plate_3.ps")); ++i) pause_ms(100);
+    wait_for_hardcopy(dir.path("plate_3.ps"));
     for (const char* name : {"plate_1.ps", "plate_2.ps", "plate_3.ps"}) {
         ASSERT_TRUE(file_exists(dir.path(name))) << name;
         std::string text = read_file(dir.path(name));
