@@ -28,6 +28,11 @@ void report_error(long code) {
     end_program(1);
 }
 
+void report_error(long code, const std::string& detail) {
+    std::fprintf(stderr, "\n\n Error: %5ld Message: %s\n%s\n", code, message_text(code), detail.c_str());
+    end_program(1);
+}
+
 void report_warning(long code) {
     std::fprintf(stderr, "\n\n Warning: %5ld Message: %s\n", code, message_text(code));
 }

@@ -1,8 +1,12 @@
 #pragma once
+#include <string>
 
 // Writes "\n\n Error: %5ld Message: %s\n" with the code's text in the
 // current language to standard error and ends the program with status 1.
 [[noreturn]] void report_error(long code);
+// The same, followed by the line "DETAIL\n" that says where the fault was
+// found (for example `  cannot open "NAME"`).
+[[noreturn]] void report_error(long code, const std::string& detail);
 
 // Writes "\n\n Warning: %5ld Message: %s\n" the same way and returns.
 void report_warning(long code);

@@ -8,6 +8,7 @@
 #include "run/driver.h"
 #include "run/error.h"
 #include "run/hooks.h"
+#include "run/run_outcome.h"
 #include "run/stage_slots.h"
 #include "run/view_state.h"
 #include "size/submesh.h"
@@ -32,6 +33,7 @@ void reset_program_state() {
     reset_hooks();
     reset_settings();
     reset_messages();
+    reset_run_outcome();
     reset_contour_reader();
     reset_driver();
     reset_view_state();
