@@ -81,14 +81,15 @@ TEST_F(PlotLibraryTest, HeaderIsTheFixedPrologThenOrientationAndPen) {
     EXPECT_EQ(lines_of(land)[PROLOG_LINES], "landscape");
 }
 
-TEST_F(PlotLibraryTest, UnknownDriverStopsWithMinusOneAfterCreatingTheFile) {
+// The file was begun, so the stop removes it.
+TEST_F(PlotLibraryTest, UnknownDriverStopsWithMinusOneAndLeavesNoFile) {
     std::string path = dir.path("x.ps");
     testing::internal::CaptureStdout();
     int status = exit_status_of([&] { plot_open(3, 1, path.c_str()); });
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, -1);
     EXPECT_EQ(out, "vexil: ERROR: UNKNOWN driver selected, number 3 \nvexil: STOPPING\n");
-    EXPECT_TRUE(std::ifstream(path).good());
+    EXPECT_EQ(files_in(dir.dir()), std::vector<std::string>{});
 }
 
 TEST_F(PlotLibraryTest, FileThatCannotBeOpenedIsReportedAndNothingIsWritten) {
