@@ -5,10 +5,11 @@
 // every global stage in a child process, so that the child's peak resident
 // memory belongs to that case alone.
 //
-//   kirom_bench [--max-elements N] [--stages]
+//   kirom_bench [--max-elements N] [--stages] [--write]
 //
 // --stages adds the seconds spent in each global stage after the meshing of
-// the domains (input and side discretization count as "read").
+// the domains (input and side discretization count as "read"); --write also
+// writes every mesh to an AVS UCD file (bench.inp), timed as "write".
 //
 // Cases: the unit square with one size everywhere, and a 4 x 1 rectangle
 // whose sizes shrink 8:1 from x = 0 to x = 4, each at about 10^3 to 10^6
@@ -105,6 +106,7 @@ std::string contour_text(const Shape& s, double h) {
 }
 
 std::string scratch_dir;
+bool write_mesh = false;
 
 // The stages the parameter file chose, run by the timing wrappers below.
 void (*chosen[STAGE_COUNT])();
@@ -151,7 +153,8 @@ int run_pipeline(int argc, char** argv) {
 // Meshes the shape with start size h in a child process.
 Measured measure(const Shape& s, double h) {
     write_text(scratch_dir + "/bench.dat", contour_text(s, h));
-    write_text(scratch_dir + "/bench.par", "Contour bench.dat\nNoDraw\n");
+    write_text(scratch_dir + "/bench.par",
+               write_mesh ? "Contour bench.dat\nNoDraw\nOutput bench.inp\n" : "Contour bench.dat\nNoDraw\n");
     int channel[2];
     if (pipe(channel) != 0) {
         std::perror("pipe");
@@ -221,8 +224,10 @@ int main(int argc, char** argv) {
             max_elements = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--stages") == 0)
             stages = true;
+        else if (std::strcmp(argv[i], "--write") == 0)
+            write_mesh = true;
         else {
-            std::fprintf(stderr, "usage: kirom_bench [--max-elements N] [--stages]\n");
+            std::fprintf(stderr, "usage: kirom_bench [--max-elements N] [--stages] [--write]\n");
             return 2;
         }
     }

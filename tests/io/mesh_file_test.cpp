@@ -45,10 +45,10 @@ void lifted(const Node& n, double out[3]) {
 
 TEST_F(MeshFile, OneSquareElementByteForByte) {
     ScratchDir dir;
-    settings.mesh_file = dir.path("square.msh");
+    settings.mesh_file = dir.path("square.inp");
     make_square_of_side_one_and_a_half();
     write_mesh_file();
-    EXPECT_EQ(read_file(dir.path("square.msh")), SQUARE_FILE);
+    EXPECT_EQ(read_file(dir.path("square.inp")), SQUARE_FILE);
 }
 
 TEST_F(MeshFile, StdoutNameWritesToStandardOutput) {
@@ -60,7 +60,7 @@ TEST_F(MeshFile, StdoutNameWritesToStandardOutput) {
 
 TEST_F(MeshFile, FileThatCannotBeCreatedIsErrorFifteen) {
     ScratchDir dir;
-    settings.mesh_file = dir.path("no/such/dir/mesh.msh");
+    settings.mesh_file = dir.path("no/such/dir/mesh.inp");
     make_square_of_side_one_and_a_half();
     testing::internal::CaptureStderr();
     EXPECT_EQ(exit_status_of([] { write_mesh_file(); }), 1);
@@ -70,7 +70,7 @@ TEST_F(MeshFile, FileThatCannotBeCreatedIsErrorFifteen) {
 
 TEST_F(MeshFile, NodesInPoolOrderWithoutDeletedRecordsAndWithTheirDomainsCoordinates) {
     ScratchDir dir;
-    settings.mesh_file = dir.path("mesh.msh");
+    settings.mesh_file = dir.path("mesh.inp");
     Domain* d = new_domains(1);
     d->ops = default_geometry_ops();
     d->ops.output_coordinates = lifted;
@@ -85,7 +85,7 @@ TEST_F(MeshFile, NodesInPoolOrderWithoutDeletedRecordsAndWithTheirDomainsCoordin
     renumber_standard();
     ASSERT_EQ(second->number, 2);
     write_mesh_file();
-    EXPECT_EQ(read_file(dir.path("mesh.msh")),
+    EXPECT_EQ(read_file(dir.path("mesh.inp")),
               "# Resultats del nou Kirom.\n"
               "        6        2        0        0        0\n"
               "        5      2.0000000      0.0000000     -2.2500000\n"
