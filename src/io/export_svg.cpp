@@ -72,7 +72,17 @@ struct Picture {
     OutputFile& f;
     View view;
 
-    void number(double v) { f.put_fixed(v, 0, 2); }
+    // Pixels to two decimals (not printf's rounding: a picture needs none).
+    void number(double v) {
+        if (!(std::abs(v) < 1e15)) v = 0;
+        long hundredths = std::lround(std::abs(v) * 100);
+        if (v < 0 && hundredths != 0) f.put('-');
+        f.put_int(hundredths / 100, 0);
+        long rest = hundredths % 100;
+        f.put('.');
+        f.put(static_cast<char>('0' + rest / 10));
+        f.put(static_cast<char>('0' + rest % 10));
+    }
     void point(const char* command, double x, double y) {
         f.put(command);
         number(view.px(x));
@@ -115,19 +125,6 @@ struct Picture {
     }
 };
 
-// An element edge that no other live element has.
-bool on_boundary(const Element& e, int k) {
-    const Node& a = *e.nodes[k];
-    const Node* b = e.nodes[(k + 1) % 4];
-    for (int32_t i = 0; i < a.element_count; ++i) {
-        const Element* other = a.elements[i];
-        if (other == &e || (other->flags & ELEM_DELETED)) continue;
-        for (const Node* corner : other->nodes)
-            if (corner == b) return false;
-    }
-    return true;
-}
-
 std::string shortest(double v) {
     char text[NUMBER_ROOM];
     return std::string(text, put_shortest(text, v));
@@ -168,15 +165,15 @@ void draw_submesh(Picture& p) {
     p.close_path();
 }
 
+// The boundary edges as the viewer draws them (prev to node for every node
+// still NODE_OPEN), then the coded ones over them.
 void draw_boundary(Picture& p, const std::vector<CodedEdge>& edges) {
     p.open_path("fill=\"none\" stroke=\"#000\" stroke-width=\"1.5\"");
-    for_each_live_element([&](const Element& e) {
-        for (int k = 0; k < 4; ++k) {
-            if (!on_boundary(e, k)) continue;
-            p.node_point("M", *e.nodes[k]);
-            p.node_point(" ", *e.nodes[(k + 1) % 4]);
-            p.f.put('\n');
-        }
+    node_pool.for_each([&](const Node& n) {
+        if (!(n.flags & NODE_OPEN) || !n.prev) return;
+        p.node_point("M", *n.prev);
+        p.node_point(" ", n);
+        p.f.put('\n');
     });
     p.close_path();
     for (size_t i = 0; i < edges.size();) {
