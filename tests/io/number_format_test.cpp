@@ -46,14 +46,20 @@ TEST(NumberFormat, HardValuesAsPrintf) {
     for (double v : values) expect_as_printf(v);
 }
 
+// A double with random bits: any exponent, NaN and infinities included.
+double random_bits(std::mt19937_64& random) {
+    uint64_t bits = random();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
 // Random bit patterns cover every exponent; scaled integers give many values
 // at and next to decimal ties of the seventh and sixth decimal.
 TEST(NumberFormat, RandomDoublesAsPrintf) {
     std::mt19937_64 random(12);
     for (int i = 0; i < 200000; ++i) {
-        uint64_t bits = random();
-        double v;
-        std::memcpy(&v, &bits, sizeof v);
+        double v = random_bits(random);
         if (!std::isnan(v)) expect_as_printf(v);
         double tie = static_cast<double>(static_cast<int64_t>(random() % 2000000001) - 1000000000) * 5e-8;
         expect_as_printf(tie);
@@ -73,9 +79,7 @@ TEST(NumberFormat, IntegersAsPrintf) {
 TEST(NumberFormat, ShortestFormReadsBackExactly) {
     std::mt19937_64 random(3);
     for (int i = 0; i < 100000; ++i) {
-        uint64_t bits = random();
-        double v;
-        std::memcpy(&v, &bits, sizeof v);
+        double v = random_bits(random);
         if (!std::isfinite(v)) continue;
         char out[NUMBER_ROOM];
         *put_shortest(out, v) = '\0';
