@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -81,6 +82,7 @@ TEST_P(ExportReaders, ReadersAgreeWithTheMeshFileAndTheDumps) {
         std::string check = dir.path("check.msh");
         ASSERT_EQ(shell("gmsh -0 '" + base + ".msh' -format msh22 -o '" + check + "'"), 0);
         EXPECT_EQ(msh_counts(check), msh_counts(base + ".msh"));
+        EXPECT_NE(read_file(check).find("2 1 \"domain_1\""), std::string::npos);
     }
     if (have("xmllint")) {
         EXPECT_EQ(shell("xmllint --noout '" + base + ".svg'"), 0);
@@ -182,6 +184,37 @@ TEST(Exports, CoordinatesReadBackExactly) {
     }
     EXPECT_GT(on_hole, 8);
     EXPECT_LT(worst, 1e-14);
+}
+
+// The number in the second field of the mesh file's counts line.
+long ucd_elements(const std::string& path) {
+    std::istringstream in(read_file(path));
+    std::string title;
+    std::getline(in, title);
+    long nodes = -1, elements = -1;
+    in >> nodes >> elements;
+    return elements;
+}
+
+// The picture: the element count in its caption, the submesh in red only
+// when one is loaded, the distortion legend only with Statistics.
+TEST(Exports, PictureShowsWhatTheRunHad) {
+    ScratchDir dir;
+    copy_example(dir, "holed_plate_submesh", "");
+    ASSERT_EQ(run_batch(dir.dir(), {"--export", "sub.svg", "holed_plate_submesh.par"}).status, 0);
+    copy_example(dir, "plate", "", false);
+    ASSERT_EQ(run_batch(dir.dir(), {"--export", "plain.svg", "plate.par"}).status, 0);
+    std::string sub = read_file(dir.path("sub.svg")), plain = read_file(dir.path("plain.svg"));
+    char caption[80];
+    std::snprintf(caption, sizeof caption, ">%ld elements; x ", ucd_elements(dir.path("holed_plate_submesh.inp")));
+    EXPECT_NE(sub.find(caption), std::string::npos) << caption;
+    std::snprintf(caption, sizeof caption, ">%ld elements; x 0 to 4,", ucd_elements(dir.path("plate.inp")));
+    EXPECT_NE(plain.find(caption), std::string::npos) << caption;
+    EXPECT_NE(sub.find("stroke=\"#f00\""), std::string::npos);
+    EXPECT_EQ(plain.find("stroke=\"#f00\""), std::string::npos);
+    EXPECT_NE(sub.find(">distortion<"), std::string::npos);
+    EXPECT_EQ(plain.find(">distortion<"), std::string::npos);
+    EXPECT_NE(plain.find("class=\"code_3\""), std::string::npos);
 }
 
 TEST(Exports, UnknownSuffixOrMissingNameIsAWrongCommandLine) {
