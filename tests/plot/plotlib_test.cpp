@@ -92,6 +92,23 @@ TEST_F(PlotLibraryTest, UnknownDriverStopsWithMinusOneAndLeavesNoFile) {
     EXPECT_EQ(files_in(dir.dir()), std::vector<std::string>{});
 }
 
+// A hardcopy is written whole under a temporary name and takes its name when
+// closed; on a full device the close ends the run.
+TEST_F(PlotLibraryTest, PlotTakesItsNameWhenClosedAndAFailedWriteEndsTheRun) {
+    std::string path = dir.path("x.ps");
+    plot_open(4, 1, path.c_str());
+    plot_move(1, 1);
+    plot_draw(2, 2);
+    EXPECT_FALSE(std::ifstream(path).good());
+    plot_close();
+    EXPECT_EQ(lines_of(path).back(), "s showpage Gr");
+    plot_open(4, 1, "/dev/full");
+    plot_draw(3, 3);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exit_status_of([] { plot_close(); }), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "  cannot write \"/dev/full\": No space left on device\n");
+}
+
 TEST_F(PlotLibraryTest, FileThatCannotBeOpenedIsReportedAndNothingIsWritten) {
     std::string path = dir.path("missing/x.ps");
     testing::internal::CaptureStdout();
