@@ -10,6 +10,7 @@
 #include "run/error.h"
 #include "run/stage_slots.h"
 #include "size/subdivide.h"
+#include "store/blocks.h"
 #include "store/elems.h"
 #include "store/geometry_ops.h"
 #include "store/nodes.h"
@@ -21,6 +22,7 @@ void make_element(const LoopTask& task) {
     Node* F = task.first;
     Element* e = new_element();
     e->area2 = task.area2;
+    e->domain = domain_number(*F);
     e->nodes[0] = F;
     e->nodes[1] = F->next;
     e->nodes[2] = F->next->next;
