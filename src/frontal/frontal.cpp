@@ -130,11 +130,14 @@ static void lay_domain_layer(Domain& d) {
     }
     lay_row(b, *s);
     link_front(b.front);
-    if (submesh_loaded() && d.first->triangle) report_warning(24);
+    // Warned once the layer stands: nothing is printed in between, and a
+    // layer that gives way in the clean-up is not warned about.
+    bool in_submesh = submesh_loaded() && d.first->triangle;
     settle_front(b.front, d);
     clear_constrained(d.first);
     d.first = b.front[0];
     clean_front(d);
+    if (in_submesh) report_warning(24);
 }
 
 // A domain where the layer gives way keeps its loop, so sides it shares
