@@ -9,7 +9,7 @@
 #include "viewer/drawing.h"
 
 Node* last_front_node(LayerBuild& b) {
-    if (b.front.empty()) report_error(23);
+    if (b.front.empty()) throw LayerGivesWay{"no front node to join to"};
     return b.front.back();
 }
 

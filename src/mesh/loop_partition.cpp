@@ -75,6 +75,20 @@ void mesh_sub_loop(LoopTask& task, bool reflex) {
     report_error(7);
 }
 
+// Where no chord meets the standard quality, the search runs again with
+// these, each looser than the one before. All of them test visibility; the
+// last takes any chord that leaves both its ends into the loop and crosses
+// no side (angle_at gives no angle below about 0.0014, so 0.005 only keeps
+// out chords along a side). The split line's count keeps both parts'
+// parity whatever the chord.
+constexpr SplitQuality RELAXED_QUALITY[] = {{0.05, 0.25}, {0.02, 0.1}, {0.005, 0.0}};
+
+bool find_relaxed_split_line(const LoopTask& task, const double* table, SplitLine& s) {
+    for (const SplitQuality& quality : RELAXED_QUALITY)
+        if (find_split_line(task, table, true, s, quality)) return true;
+    return false;
+}
+
 // A's and B's links, angles and area terms before the split.
 struct SplitEnds {
     Node* a_prev;
@@ -151,6 +165,8 @@ void partition_loop(LoopTask& task, PartitionOptions options) {
         return;
     }
     SplitLine s;
-    if (!find_split_line(task, table, options.reflex, s)) no_split_line(*task.first);
+    if (!find_split_line(task, table, options.reflex, s) &&
+        !find_relaxed_split_line(task, table, s))
+        no_split_line(*task.first);
     split_and_mesh(task, table, s, options);
 }
