@@ -1,40 +1,36 @@
 #include "improve/element_quality.h"
 
 #include <cmath>
+#include <limits>
 
-namespace {
-
-constexpr double UNUSABLE = -1;
-
-// Sine of the angle at o from the side towards `next` to the side towards
-// `prev`: positive when the corner turns counter-clockwise.
-double corner_sine(const Node& prev, const Node& o, const Node& next) {
-    double ux = next.x - o.x, uy = next.y - o.y;
-    double vx = prev.x - o.x, vy = prev.y - o.y;
-    double lengths = std::sqrt((ux * ux + uy * uy) * (vx * vx + vy * vy));
-    double sine = (ux * vy - uy * vx) / lengths;
-    return std::isfinite(sine) ? sine : UNUSABLE;
-}
-
-}  // namespace
-
-double quad_quality(const Node* const corners[4]) {
-    double worst = 1;
+double quad_score(const Node* const corners[4], double scale2) {
+    double smallest_sine = 1;
+    double smallest_cross = 0;
     for (int32_t k = 0; k < 4; ++k) {
-        double s = corner_sine(*corners[(k + 3) % 4], *corners[k], *corners[(k + 1) % 4]);
-        if (s < worst) worst = s;
+        const Node& o = *corners[k];
+        const Node& next = *corners[(k + 1) % 4];
+        const Node& prev = *corners[(k + 3) % 4];
+        double ux = next.x - o.x, uy = next.y - o.y;
+        double vx = prev.x - o.x, vy = prev.y - o.y;
+        double cross = ux * vy - uy * vx;
+        if (!std::isfinite(cross)) return -std::numeric_limits<double>::infinity();
+        if (cross <= 0) {
+            if (cross < smallest_cross) smallest_cross = cross;
+            smallest_sine = 0;
+            continue;
+        }
+        double sine = cross / std::sqrt((ux * ux + uy * uy) * (vx * vx + vy * vy));
+        if (sine < smallest_sine) smallest_sine = sine;
     }
-    return worst;
+    return smallest_sine > 0 ? smallest_sine : -1 + smallest_cross / scale2;
 }
 
-double element_quality(const Element& e) { return quad_quality(e.nodes); }
-
-double star_quality(const Node& n) {
+double star_score(const Node& n, double scale2) {
     double worst = 1;
     for (int32_t i = 0; i < n.element_count; ++i) {
         const Element& e = *n.elements[i];
         if (e.flags & ELEM_DELETED) continue;
-        double q = element_quality(e);
+        double q = quad_score(e.nodes, scale2);
         if (q < worst) worst = q;
     }
     return worst;

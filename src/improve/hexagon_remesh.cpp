@@ -17,6 +17,7 @@ struct Hexagon {
     Element* e;
     Element* f;
     Node* h[6];
+    double scale2;  // square of the mean side of the hexagon
     Node* at(int32_t i) const { return h[((i % 6) + 6) % 6]; }
 };
 
@@ -28,7 +29,7 @@ struct Choice {
     bool four;
     int32_t d;
     Point g1, g2;
-    double quality;
+    double quality;  // the worst quad_score of its elements
 };
 
 // The live element other than e with the edge p-q (in the order q, p).
@@ -51,10 +52,16 @@ bool hexagon_at(Element& e, int32_t i, Hexagon& x) {
     if (!f) return false;
     int32_t j = corner_position(*f, &p);
     x = {&e, f, {&q, e.nodes[(i + 2) % 4], e.nodes[(i + 3) % 4], &p, f->nodes[(j + 1) % 4],
-                 f->nodes[(j + 2) % 4]}};
+                 f->nodes[(j + 2) % 4]}, 0};
     for (int32_t a = 0; a < 6; ++a)
         for (int32_t b = a + 1; b < 6; ++b)
             if (x.h[a] == x.h[b]) return false;
+    double perimeter = 0;
+    for (int32_t a = 0; a < 6; ++a) {
+        double dx = x.at(a + 1)->x - x.h[a]->x, dy = x.at(a + 1)->y - x.h[a]->y;
+        perimeter = perimeter + std::sqrt(dx * dx + dy * dy);
+    }
+    x.scale2 = perimeter / 6 * (perimeter / 6);
     return true;
 }
 
@@ -90,26 +97,24 @@ int32_t choice_corners(const Choice& c, Node* g1, Node* g2, Node* q[4][4]) {
     return 4;
 }
 
-double worst_of(Node* const q[][4], int32_t count) {
+double worst_of(Node* const q[][4], int32_t count, double scale2) {
     double worst = 1;
     for (int32_t i = 0; i < count; ++i) {
-        double v = quad_quality(q[i]);
+        double v = quad_score(q[i], scale2);
         if (v < worst) worst = v;
     }
     return worst;
 }
 
-// Places the two new nodes of a four-element choice where the worst corner
-// is best, starting between the hexagon's centre and the middle of the two
+// Places the two new nodes of a four-element choice where the worst
+// element scores best, starting between the hexagon's centre and the middle of the two
 // corners each joins.
 void place_new_nodes(Choice& c) {
     const Hexagon& x = c.x;
-    double cx = 0, cy = 0, perimeter = 0;
-    for (int32_t i = 0; i < 6; ++i) {
-        cx = cx + x.h[i]->x;
-        cy = cy + x.h[i]->y;
-        double dx = x.at(i + 1)->x - x.h[i]->x, dy = x.at(i + 1)->y - x.h[i]->y;
-        perimeter = perimeter + std::sqrt(dx * dx + dy * dy);
+    double cx = 0, cy = 0;
+    for (const Node* n : x.h) {
+        cx = cx + n->x;
+        cy = cy + n->y;
     }
     cx = cx / 6;
     cy = cy / 6;
@@ -120,8 +125,8 @@ void place_new_nodes(Choice& c) {
     g1.y = (x.at(c.d + 2)->y + x.at(c.d + 4)->y + 2 * cy) / 4;
     Node* q[4][4];
     choice_corners(c, &g1, &g2, q);
-    auto quality = [&] { return worst_of(q, 4); };
-    const double step = perimeter / 24;
+    auto quality = [&] { return worst_of(q, 4, x.scale2); };
+    const double step = std::sqrt(x.scale2) * 0.25;
     for (int32_t round = 0; round < PLACEMENT_ROUNDS; ++round) {
         compass_search(g1, step, quality);
         compass_search(g2, step, quality);
@@ -197,7 +202,8 @@ bool best_choice(Element& e, bool four, Choice& best) {
     for (int32_t i = 0; i < 4; ++i) {
         Hexagon x;
         if (!hexagon_at(e, i, x)) continue;
-        const double now = std::fmin(element_quality(*x.e), element_quality(*x.f));
+        const double now =
+            std::fmin(quad_score(x.e->nodes, x.scale2), quad_score(x.f->nodes, x.scale2));
         for (int32_t d = four ? 0 : 1; d <= 2; ++d) {
             Choice c{x, four, d, {0, 0}, {0, 0}, 0};
             if (four) {
@@ -205,7 +211,7 @@ bool best_choice(Element& e, bool four, Choice& best) {
             } else {
                 if (joined_elsewhere(x, *x.at(d), *x.at(d + 3))) continue;
                 Node* q[4][4];
-                c.quality = worst_of(q, choice_corners(c, nullptr, nullptr, q));
+                c.quality = worst_of(q, choice_corners(c, nullptr, nullptr, q), x.scale2);
             }
             if (c.quality > now && (!found || c.quality > best.quality)) {
                 best = c;

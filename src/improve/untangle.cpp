@@ -14,8 +14,8 @@ constexpr double DIRECTIONS[8][2] = {{1, 0},         {DIAGONAL, DIAGONAL}, {0, 1
                                      {-DIAGONAL, DIAGONAL}, {-1, 0},       {-DIAGONAL, -DIAGONAL},
                                      {0, -1},        {DIAGONAL, -DIAGONAL}};
 
-// A quarter of the mean length of the element sides at p.
-double first_step(const Node& p) {
+// The mean length of the element sides at p.
+double mean_side(const Node& p) {
     double sum = 0;
     int32_t count = 0;
     for (int32_t i = 0; i < p.element_count; ++i) {
@@ -29,7 +29,7 @@ double first_step(const Node& p) {
             count += 1;
         }
     }
-    return count == 0 ? 0 : sum / count * 0.25;
+    return count == 0 ? 0 : sum / count;
 }
 
 }  // namespace
@@ -58,6 +58,8 @@ double compass_search(Node& p, double step, const std::function<double()>& quali
 }
 
 bool untangle_node(Node& p) {
-    const double start = star_quality(p);
-    return compass_search(p, first_step(p), [&] { return star_quality(p); }) > start;
+    const double side = mean_side(p);
+    const double scale2 = side * side;
+    const double start = star_score(p, scale2);
+    return compass_search(p, side * 0.25, [&] { return star_score(p, scale2); }) > start;
 }
