@@ -1,6 +1,7 @@
 #include "io/contour_dump.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 #include "io/contour_file.h"
 #include "run/error.h"
@@ -39,10 +40,26 @@ bool starts_at_merged_vertex(const Node& n, uint32_t c) {
            !(n.next->flags & SKIPPED);
 }
 
-void dump_code(std::FILE* f, uint32_t c) {
+// The vertices still on the boundary after stitching: those at the ends of
+// the sides no other domain shares. The others are enclosed by shared sides.
+std::unordered_set<const Node*> boundary_vertices() {
+    std::unordered_set<const Node*> on_boundary;
+    for (ContourSide* s : side_list())
+        if (!s->twin_domain) {
+            on_boundary.insert(final(s->start));
+            on_boundary.insert(final(s->end));
+        }
+    return on_boundary;
+}
+
+void dump_code(std::FILE* f, uint32_t c, const std::unordered_set<const Node*>& on_boundary) {
     for (ContourSide* s : side_list()) {
         Node* n = s->start;
-        if (starts_at_merged_vertex(*n, c)) {
+        // A shared side's own nodes are inside the stitched mesh; only its
+        // first vertex can begin a chain, and only while on the boundary.
+        if (s->twin_domain) {
+            if (!on_boundary.count(n)) continue;
+        } else if (starts_at_merged_vertex(*n, c)) {
             write_node(f, *final(n), true);
             write_chain(f, n->next, c);
             continue;
@@ -55,12 +72,13 @@ void dump_code(std::FILE* f, uint32_t c) {
 }  // namespace
 
 void dump_contour_files() {
+    std::unordered_set<const Node*> on_boundary = boundary_vertices();
     for (uint32_t c = 1; c <= max_code; ++c) {
         char name[32];
         std::snprintf(name, sizeof name, "contour_%u.dat", c);
         std::FILE* f = std::fopen(name, "w");
         if (!f) report_error(15);
-        dump_code(f, c);
+        dump_code(f, c, on_boundary);
         std::fclose(f);
     }
 }
