@@ -7,5 +7,7 @@
 // shared side starts a chain only at a vertex still on the boundary, never
 // along its own nodes, which stitching put inside the mesh. A vertex node
 // carries the code of the copy stitching kept. Written nodes get
-// NODE_DUMPED. Error 15 when a file cannot be created.
+// NODE_DUMPED and the chains are kept in dumped_chains. The files take
+// their names together once all are written; error 15 when one cannot be
+// created leaves none of them.
 void dump_contour_files();
