@@ -72,6 +72,14 @@ const Fixture squares_below_a_pentagon{
 
 void PrintTo(const Fixture& f, std::ostream* out) { *out << f.name; }
 
+// A square in the corner of an L-shaped domain: two domains only, and the
+// square's corner (1, 1) is enclosed; its code 2 is on no boundary.
+const Fixture two_domains_enclose_a_vertex{
+    "two_domains_enclose_a_vertex",
+    {square(0, 0, {0.2, 0.2, 0.12, 0.2}, {1, 1, 2, 1}),
+     DomainSpec{{{1, 0, 0.2, 1}, {2, 0, 0.2, 1}, {2, 2, 0.35, 1}, {0, 2, 0.2, 1}, {0, 1, 0.2, 3}, {1, 1, 0.12, 3}},
+                {}}}};
+
 class DumpRowsOfFixture : public KiromTest, public testing::WithParamInterface<Fixture> {};
 
 TEST_P(DumpRowsOfFixture, NameBoundaryNodesOfTheirCodeAsTheMeshFileDoes) {
@@ -85,7 +93,7 @@ TEST_P(DumpRowsOfFixture, NameBoundaryNodesOfTheirCodeAsTheMeshFileDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Grids, DumpRowsOfFixture,
                          testing::Values(four_codes_around_a_vertex, three_sizes_at_a_vertex,
-                                         squares_below_a_pentagon),
+                                         squares_below_a_pentagon, two_domains_enclose_a_vertex),
                          [](const testing::TestParamInfo<Fixture>& i) { return std::string(i.param.name); });
 
 // n x n unit squares (with the cell at (1, 0) left out when `gap`), a random
