@@ -8,7 +8,7 @@
 
 namespace {
 
-// Rounds of alternate searches for the two interior nodes of a four-element split.
+// Rounds of alternate searches for the two new nodes of a four-element split.
 constexpr int32_t PLACEMENT_ROUNDS = 4;
 
 // Two elements that share an edge, seen as the hexagon around them:
@@ -106,9 +106,9 @@ double worst_of(Node* const q[][4], int32_t count, double scale2) {
     return worst;
 }
 
-// Places the two new nodes of a four-element choice where the worst
-// element scores best, starting between the hexagon's centre and the middle of the two
-// corners each joins.
+// Places the two new nodes of a four-element choice where the worst element
+// scores best, starting between the hexagon's centre and the middle of the
+// two corners each joins.
 void place_new_nodes(Choice& c) {
     const Hexagon& x = c.x;
     double cx = 0, cy = 0;

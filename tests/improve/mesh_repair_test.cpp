@@ -103,7 +103,11 @@ struct FlatCase {
 TEST_F(MeshRepair, FlatBoundaryCornerGetsAnInteriorEdge) {
     const FlatCase cases[] = {
         // The other diagonal of the two elements' hexagon serves.
-        {"swap", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 2}, {0, 1}}, {{0, 1, 2, 3}, {0, 3, 4, 5}}, 1, 2},
+        {"swap",
+         {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 2}, {0, 1}},
+         {{0, 1, 2, 3}, {0, 3, 4, 5}},
+         1,
+         2},
         // Four nodes in a row on one side: neither other diagonal serves, so
         // the hexagon becomes four elements around two new interior nodes.
         {"four",
