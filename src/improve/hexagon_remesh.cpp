@@ -224,14 +224,15 @@ bool best_choice(Element& e, bool four, Choice& best) {
 
 }  // namespace
 
-// Two elements along another diagonal where that gives a valid pair;
-// otherwise four, if better.
+// Two elements along another diagonal where that gives an unfolded pair;
+// otherwise four, but only when all four are unfolded: two new nodes are
+// not added to a patch that stays folded.
 bool remesh_hexagon(Element& e) {
     Choice c;
     bool found = best_choice(e, false, c);
     if (!found || c.quality <= 0) {
         Choice four;
-        if (best_choice(e, true, four) && (!found || four.quality > c.quality)) {
+        if (best_choice(e, true, four) && four.quality > 0) {
             c = four;
             found = true;
         }

@@ -32,8 +32,9 @@ double compass_search(Node& p, double step, const std::function<double()>& quali
 
 // Joins e with the neighbour across one of its edges into a hexagon and
 // meshes that anew, with the choice whose worst corner is best, when that
-// beats the pair as it is: two quadrilaterals along another diagonal, or
-// four around two new interior nodes (the six corners but two opposite ones
-// then get an interior edge). The two records are kept, with new corners
+// beats the pair as it is: two quadrilaterals along another diagonal, or,
+// where no diagonal gives an unfolded pair, four unfolded ones around two
+// new interior nodes (the six corners but two opposite ones then get an
+// interior edge). The two records are kept, with new corners
 // and area2; lists and degrees follow. True when it changed something.
 bool remesh_hexagon(Element& e);
