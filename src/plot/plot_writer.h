@@ -13,6 +13,9 @@ bool open_plot_file(int unit, const char* name);
 // Closes the current output file, if any.
 void close_plot_file();
 
+// True while there is a current output file.
+bool has_plot_file();
+
 // Writes `line` and a newline to the current file as it is; does nothing
 // without a current file.
 void write_plain_line(std::string_view line);
