@@ -1,10 +1,12 @@
 #include "x_session.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <chrono>
@@ -41,6 +43,28 @@ long Image::differing_pixels(const Image& other) const {
         if (std::memcmp(&rgb[i], &other.rgb[i], 3) != 0) ++n;
     }
     return n;
+}
+
+Image Image::rows(int top, int bottom) const {
+    Image part;
+    top = std::max(top, 0);
+    bottom = std::min(bottom, height);
+    if (bottom <= top) return part;
+    part.width = width;
+    part.height = bottom - top;
+    std::size_t row = static_cast<std::size_t>(width) * 3;
+    part.rgb.assign(rgb.begin() + static_cast<long>(row * top), rgb.begin() + static_cast<long>(row * bottom));
+    return part;
+}
+
+bool Image::dark_near(int x, int y, int r) const {
+    for (int j = std::max(y - r, 0); j <= std::min(y + r, height - 1); ++j) {
+        for (int i = std::max(x - r, 0); i <= std::min(x + r, width - 1); ++i) {
+            const unsigned char* p = &rgb[(static_cast<std::size_t>(j) * width + i) * 3];
+            if (p[0] < 128 && p[1] < 128 && p[2] < 128) return true;
+        }
+    }
+    return false;
 }
 
 Image read_ppm(const std::string& path) {
@@ -135,6 +159,26 @@ bool render_postscript(const std::string& ps, const std::string& ppm, std::strin
     return status == 0 && log.find("Error") == std::string::npos;
 }
 
+namespace {
+
+constexpr int DISPLAY_NUMBER_MS = 20000;  // Xvfb's start on a loaded machine
+constexpr int ANSWER_TRIES = 200;         // 50 ms apart
+
+// The display number Xvfb writes to fd once it listens, "" when it ends or
+// stays silent.
+std::string read_display_number(int fd) {
+    std::string number;
+    pollfd p{fd, POLLIN, 0};
+    char c;
+    while (poll(&p, 1, DISPLAY_NUMBER_MS) == 1 && read(fd, &c, 1) == 1 && c != '\n') number += c;
+    return number;
+}
+
+}  // namespace
+
+// -displayfd lets the server take the first free display number; -noreset
+// keeps it from resetting whenever its last client disconnects (a client
+// that connects during a reset is refused).
 VirtualDisplay::VirtualDisplay() {
     int fds[2];
     if (pipe(fds) != 0) return;
@@ -145,8 +189,8 @@ VirtualDisplay::VirtualDisplay() {
         dup2(devnull, 1);
         dup2(devnull, 2);
         std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-dpi",
-               "96", "-nolisten", "tcp", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1280x1024x24",
+               "-dpi", "96", "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -155,11 +199,19 @@ VirtualDisplay::VirtualDisplay() {
         return;
     }
     server_ = pid;
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    std::string number = read_display_number(fds[0]);
     close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
+    if (number.empty()) return;
+    // Ready only once a client gets an answer.
+    std::string name = ":" + number;
+    for (int i = 0; i < ANSWER_TRIES; ++i) {
+        std::string probe = "DISPLAY=" + name + " xdotool getdisplaygeometry >/dev/null 2>&1";
+        if (std::system(probe.c_str()) == 0) {
+            name_ = name;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 VirtualDisplay::~VirtualDisplay() {

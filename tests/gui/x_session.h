@@ -19,6 +19,10 @@ struct Image {
     long dark_pixels() const;
     // Pixels that differ between two images of the same size.
     long differing_pixels(const Image& other) const;
+    // Rows top .. bottom - 1, clipped to the image.
+    Image rows(int top, int bottom) const;
+    // True when a dark pixel lies within r pixels of (x, y) both ways.
+    bool dark_near(int x, int y, int r) const;
 };
 
 // Reads a binary PPM (P6) file; an empty image when it cannot be read.
