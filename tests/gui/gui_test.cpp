@@ -206,6 +206,31 @@ private:
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 };
 
+// The plate example copied into a scratch folder of its own.
+struct PlateFiles {
+    ScratchDir dir;
+    PlateFiles() {
+        copy_example(dir, "plate.dat");
+        copy_example(dir, "plate.par");
+    }
+};
+
+// The window program meshing and showing the plate example.
+class PlateWindow : public PlateFiles, public KiromWindow {
+public:
+    explicit PlateWindow(const VirtualDisplay& x) : KiromWindow(x, dir, "plate.par") {}
+    bool ready() { return KiromWindow::ready("plate.msh"); }
+    std::string log() const { return read_file(dir.path("kirom.log")); }
+};
+
+// Switches the mesh off and the boundary on, which is there whatever the
+// mesher made, and returns the picture.
+Image show_only_the_boundary(KiromWindow& w) {
+    w.menu(MESH);
+    w.menu(CONTOUR);
+    return w.shot(Part::PICTURE);
+}
+
 class WindowProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -249,19 +274,16 @@ std::vector<double> mesh_box(const std::string& path) {
 }
 
 TEST_F(WindowProgramTest, WindowIsTitledAndSizedAfterTheGeometryAndOutlivesThePipeline) {
-    ScratchDir dir;
-    copy_example(dir, "plate.dat");
-    copy_example(dir, "plate.par");
-    KiromWindow w(*display_, dir, "plate.par");
-    ASSERT_TRUE(w.ready("plate.msh")) << read_file(dir.path("kirom.log"));
+    PlateWindow w(*display_);
+    ASSERT_TRUE(w.ready()) << w.log();
     EXPECT_EQ(w.title(), "K I R O M - plate.par");
     // Wider than high: 720 pixels wide, the picture as high as the boundary's
     // box asks, the status bar below it.
-    std::vector<double> box = mesh_box(dir.path("plate.msh"));
+    std::vector<double> box = mesh_box(w.dir.path("plate.msh"));
     int expected_height = static_cast<int>(720 * (box[3] - box[2]) / (box[1] - box[0]));
     EXPECT_EQ(w.width(), 720);
     EXPECT_NEAR(w.picture_height(), expected_height, 1);
-    EXPECT_GT(mesh_elements(dir.path("plate.msh")), 0);
+    EXPECT_GT(mesh_elements(w.dir.path("plate.msh")), 0);
     EXPECT_GT(w.shot(Part::PICTURE).dark_pixels(), 500);  // the mesh is drawn
     pause_ms(500);
     EXPECT_TRUE(w.running());
@@ -301,12 +323,9 @@ TEST_F(WindowProgramTest, OutputPsFileWritesNumberedHardcopiesLikeTheBatchProgra
 }
 
 TEST_F(WindowProgramTest, MeshOffHidesTheElementsOnScreenButNotInTheHardcopy) {
-    ScratchDir dir;
-    copy_example(dir, "plate.dat");
-    copy_example(dir, "plate.par");
-    KiromWindow w(*display_, dir, "plate.par");
-    ASSERT_TRUE(w.ready("plate.msh")) << read_file(dir.path("kirom.log"));
-    bool meshed = mesh_elements(dir.path("plate.msh")) > 0;
+    PlateWindow w(*display_);
+    ASSERT_TRUE(w.ready()) << w.log();
+    bool meshed = mesh_elements(w.dir.path("plate.msh")) > 0;
 
     Image shown = w.shot(Part::PICTURE);
     ASSERT_EQ(shown.width, w.width());
@@ -318,29 +337,23 @@ TEST_F(WindowProgramTest, MeshOffHidesTheElementsOnScreenButNotInTheHardcopy) {
     EXPECT_EQ(hidden.dark_pixels(), 0);  // Contour and Submesh start hidden too
 
     for (int i = 0; i < 3; ++i) w.menu(OUTPUT_PS);
-    wait_for_hardcopy(dir.path("plate_3.ps"));
+    wait_for_hardcopy(w.dir.path("plate_3.ps"));
     for (const char* name : {"plate_1.ps", "plate_2.ps", "plate_3.ps"}) {
-        ASSERT_TRUE(file_exists(dir.path(name))) << name;
-        std::string text = read_file(dir.path(name));
-        Image p = page(dir, name);
+        ASSERT_TRUE(file_exists(w.dir.path(name))) << name;
+        std::string text = read_file(w.dir.path(name));
+        Image p = page(w.dir, name);
         if (meshed) {
             EXPECT_NE(text.find(" l\n"), std::string::npos) << name;
             EXPECT_GT(p.dark_pixels(), 1000) << name;
         }
     }
-    EXPECT_FALSE(file_exists(dir.path("output_1.ps")));
+    EXPECT_FALSE(file_exists(w.dir.path("output_1.ps")));
 }
 
 TEST_F(WindowProgramTest, HomeRestoresTheViewAfterAZoom) {
-    ScratchDir dir;
-    copy_example(dir, "plate.dat");
-    copy_example(dir, "plate.par");
-    KiromWindow w(*display_, dir, "plate.par");
-    ASSERT_TRUE(w.ready("plate.msh")) << read_file(dir.path("kirom.log"));
-    // Only the boundary: it is there whatever the mesher made.
-    w.menu(MESH);
-    w.menu(CONTOUR);
-    Image whole = w.shot(Part::PICTURE);
+    PlateWindow w(*display_);
+    ASSERT_TRUE(w.ready()) << w.log();
+    Image whole = show_only_the_boundary(w);
     ASSERT_GT(whole.dark_pixels(), 200);
 
     w.drag(w.width() / 4, w.height() / 4, w.width() / 2, w.height() / 2);
@@ -366,33 +379,27 @@ void write_fine_plate(const ScratchDir& dir, const std::string& size) {
 
 TEST_F(WindowProgramTest, QAndEscapeEndTheProgramWithStatusZero) {
     for (const char* key : {"q", "Escape"}) {
-        ScratchDir dir;
-        copy_example(dir, "plate.dat");
-        copy_example(dir, "plate.par");
-        KiromWindow w(*display_, dir, "plate.par");
-        ASSERT_TRUE(w.ready("plate.msh")) << read_file(dir.path("kirom.log"));
+        PlateWindow w(*display_);
+        ASSERT_TRUE(w.ready()) << w.log();
         w.key("a");
         w.key("Q");
         pause_ms(300);
         EXPECT_TRUE(w.running()) << key;
         w.key(key);
-        EXPECT_EQ(w.exit_status(10000), 0) << key << "\n" << read_file(dir.path("kirom.log"));
+        EXPECT_EQ(w.exit_status(10000), 0) << key << "\n" << w.log();
     }
 }
 
 TEST_F(WindowProgramTest, ClosingOrLosingTheWindowEndsTheProgramWithStatusZero) {
     for (bool by_window_manager : {true, false}) {
-        ScratchDir dir;
-        copy_example(dir, "plate.dat");
-        copy_example(dir, "plate.par");
-        KiromWindow w(*display_, dir, "plate.par");
-        ASSERT_TRUE(w.ready("plate.msh")) << read_file(dir.path("kirom.log"));
+        PlateWindow w(*display_);
+        ASSERT_TRUE(w.ready()) << w.log();
         if (by_window_manager) {
             ASSERT_TRUE(w.close());
         } else {
             w.destroy();
         }
-        EXPECT_EQ(w.exit_status(10000), 0) << by_window_manager << "\n" << read_file(dir.path("kirom.log"));
+        EXPECT_EQ(w.exit_status(10000), 0) << by_window_manager << "\n" << w.log();
     }
 }
 
@@ -417,14 +424,9 @@ TEST_F(WindowProgramTest, ClosingWhileAHardcopyIsWrittenEndsOnceItIsComplete) {
 }
 
 TEST_F(WindowProgramTest, WheelZoomsAboutThePointerAndHomeRestores) {
-    ScratchDir dir;
-    copy_example(dir, "plate.dat");
-    copy_example(dir, "plate.par");
-    KiromWindow w(*display_, dir, "plate.par");
-    ASSERT_TRUE(w.ready("plate.msh")) << read_file(dir.path("kirom.log"));
-    w.menu(MESH);
-    w.menu(CONTOUR);
-    Image whole = w.shot(Part::PICTURE);
+    PlateWindow w(*display_);
+    ASSERT_TRUE(w.ready()) << w.log();
+    Image whole = show_only_the_boundary(w);
     ASSERT_GT(whole.dark_pixels(), 200);
     // The geometry's lower left corner: 1 % of the picture from its edges.
     int cx = w.width() / 100, cy = w.picture_height() * 99 / 100;
@@ -450,11 +452,8 @@ TEST_F(WindowProgramTest, WheelZoomsAboutThePointerAndHomeRestores) {
 }
 
 TEST_F(WindowProgramTest, StatusBarFollowsThePointerAndNamesAHardcopyForAFewSeconds) {
-    ScratchDir dir;
-    copy_example(dir, "plate.dat");
-    copy_example(dir, "plate.par");
-    KiromWindow w(*display_, dir, "plate.par");
-    ASSERT_TRUE(w.ready("plate.msh")) << read_file(dir.path("kirom.log"));
+    PlateWindow w(*display_);
+    ASSERT_TRUE(w.ready()) << w.log();
     w.point_at(200, 100);
     Image here = w.shot(Part::BAR);
     EXPECT_GT(here.dark_pixels(), 100);  // its text
@@ -470,7 +469,7 @@ TEST_F(WindowProgramTest, StatusBarFollowsThePointerAndNamesAHardcopyForAFewSeco
     pause_ms(1000);
     w.point_at(40, 40);  // the notice stays before the pointer's coordinates
     EXPECT_EQ(w.shot(Part::BAR).differing_pixels(notice), 0);
-    EXPECT_TRUE(file_exists(dir.path("plate_1.ps")));
+    EXPECT_TRUE(file_exists(w.dir.path("plate_1.ps")));
 
     pause_ms(NOTICE_MILLISECONDS);
     w.point_at(40, 41);

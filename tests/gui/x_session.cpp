@@ -28,10 +28,12 @@ bool programs_available(const std::vector<std::string>& names, std::string& miss
     return missing.empty();
 }
 
+static bool dark(const unsigned char* p) { return p[0] < 128 && p[1] < 128 && p[2] < 128; }
+
 long Image::dark_pixels() const {
     long n = 0;
     for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        if (rgb[i] < 128 && rgb[i + 1] < 128 && rgb[i + 2] < 128) ++n;
+        if (dark(&rgb[i])) ++n;
     }
     return n;
 }
@@ -60,8 +62,7 @@ Image Image::rows(int top, int bottom) const {
 bool Image::dark_near(int x, int y, int r) const {
     for (int j = std::max(y - r, 0); j <= std::min(y + r, height - 1); ++j) {
         for (int i = std::max(x - r, 0); i <= std::min(x + r, width - 1); ++i) {
-            const unsigned char* p = &rgb[(static_cast<std::size_t>(j) * width + i) * 3];
-            if (p[0] < 128 && p[1] < 128 && p[2] < 128) return true;
+            if (dark(&rgb[(static_cast<std::size_t>(j) * width + i) * 3])) return true;
         }
     }
     return false;
