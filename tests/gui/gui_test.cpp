@@ -219,7 +219,7 @@ struct PlateFiles {
 class PlateWindow : public PlateFiles, public KiromWindow {
 public:
     explicit PlateWindow(const VirtualDisplay& x) : KiromWindow(x, dir, "plate.par") {}
-    bool ready() { return KiromWindow::ready("plate.msh"); }
+    bool ready() { return KiromWindow::ready("plate.inp"); }
     std::string log() const { return read_file(dir.path("kirom.log")); }
 };
 
@@ -279,11 +279,11 @@ TEST_F(WindowProgramTest, WindowIsTitledAndSizedAfterTheGeometryAndOutlivesThePi
     EXPECT_EQ(w.title(), "K I R O M - plate.par");
     // Wider than high: 720 pixels wide, the picture as high as the boundary's
     // box asks, the status bar below it.
-    std::vector<double> box = mesh_box(w.dir.path("plate.msh"));
+    std::vector<double> box = mesh_box(w.dir.path("plate.inp"));
     int expected_height = static_cast<int>(720 * (box[3] - box[2]) / (box[1] - box[0]));
     EXPECT_EQ(w.width(), 720);
     EXPECT_NEAR(w.picture_height(), expected_height, 1);
-    EXPECT_GT(mesh_elements(w.dir.path("plate.msh")), 0);
+    EXPECT_GT(mesh_elements(w.dir.path("plate.inp")), 0);
     EXPECT_GT(w.shot(Part::PICTURE).dark_pixels(), 500);  // the mesh is drawn
     pause_ms(500);
     EXPECT_TRUE(w.running());
@@ -292,10 +292,10 @@ TEST_F(WindowProgramTest, WindowIsTitledAndSizedAfterTheGeometryAndOutlivesThePi
 TEST_F(WindowProgramTest, OutputPsFileWritesNumberedHardcopiesLikeTheBatchProgram) {
     ScratchDir dir;
     copy_example(dir, "plate.dat");
-    dir.write("run.par", "Contour plate.dat\nOutput run.msh\n");
+    dir.write("run.par", "Contour plate.dat\nOutput run.inp\n");
     {
         KiromWindow w(*display_, dir, "run.par");
-        ASSERT_TRUE(w.ready("run.msh")) << read_file(dir.path("kirom.log"));
+        ASSERT_TRUE(w.ready("run.inp")) << read_file(dir.path("kirom.log"));
         for (int i = 0; i < 3; ++i) w.menu(OUTPUT_PS);
         wait_for_hardcopy(dir.path("output_3.ps"));
     }
@@ -307,12 +307,12 @@ TEST_F(WindowProgramTest, OutputPsFileWritesNumberedHardcopiesLikeTheBatchProgra
     // The first hardcopy is the one the batch program writes after the pipeline.
     ScratchDir batch;
     copy_example(batch, "plate.dat");
-    batch.write("run.par", "Contour plate.dat\nOutput run.msh\n");
+    batch.write("run.par", "Contour plate.dat\nOutput run.inp\n");
     BatchRun run = run_batch(batch.dir(), {"--postscript", "run.par"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read_file(batch.path("output_1.ps")), read_file(dir.path("output_1.ps")));
 
-    bool meshed = mesh_elements(dir.path("run.msh")) > 0;
+    bool meshed = mesh_elements(dir.path("run.inp")) > 0;
     for (const char* name : {"output_1.ps", "output_2.ps", "output_3.ps"}) {
         Image p = page(dir, name);
         EXPECT_GT(p.width, 0) << name;
@@ -325,7 +325,7 @@ TEST_F(WindowProgramTest, OutputPsFileWritesNumberedHardcopiesLikeTheBatchProgra
 TEST_F(WindowProgramTest, MeshOffHidesTheElementsOnScreenButNotInTheHardcopy) {
     PlateWindow w(*display_);
     ASSERT_TRUE(w.ready()) << w.log();
-    bool meshed = mesh_elements(w.dir.path("plate.msh")) > 0;
+    bool meshed = mesh_elements(w.dir.path("plate.inp")) > 0;
 
     Image shown = w.shot(Part::PICTURE);
     ASSERT_EQ(shown.width, w.width());
@@ -374,7 +374,7 @@ void write_fine_plate(const ScratchDir& dir, const std::string& size) {
     std::string text = read_file(std::string(KIROM_SOURCE_DIR) + "/examples/plate.dat");
     for (std::size_t at; (at = text.find("0.25")) != std::string::npos;) text.replace(at, 4, size);
     dir.write("fine.dat", text);
-    dir.write("fine.par", "Contour fine.dat\nOutput fine.msh\n");
+    dir.write("fine.par", "Contour fine.dat\nOutput fine.inp\n");
 }
 
 TEST_F(WindowProgramTest, QAndEscapeEndTheProgramWithStatusZero) {
@@ -407,7 +407,7 @@ TEST_F(WindowProgramTest, ClosingWhileAHardcopyIsWrittenEndsOnceItIsComplete) {
     ScratchDir dir;
     write_fine_plate(dir, "0.01");
     KiromWindow w(*display_, dir, "fine.par");
-    ASSERT_TRUE(w.ready("fine.msh")) << read_file(dir.path("kirom.log"));
+    ASSERT_TRUE(w.ready("fine.inp")) << read_file(dir.path("kirom.log"));
     // The close request follows the release at once: the program handles it
     // after the hardcopy that the release started.
     w.release_menu_over(OUTPUT_PS);
