@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -165,6 +166,13 @@ namespace {
 constexpr int DISPLAY_NUMBER_MS = 20000;  // Xvfb's start on a loaded machine
 constexpr int ANSWER_TRIES = 200;         // 50 ms apart
 
+// In a child just forked: ends it when the test process ends, however that
+// ends, so that no server or program outlives a test that was killed.
+void end_with_parent() {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() == 1) _exit(127);
+}
+
 // The display number Xvfb writes to fd once it listens, "" when it ends or
 // stays silent.
 std::string read_display_number(int fd) {
@@ -185,6 +193,7 @@ VirtualDisplay::VirtualDisplay() {
     if (pipe(fds) != 0) return;
     pid_t pid = fork();
     if (pid == 0) {
+        end_with_parent();
         close(fds[0]);
         int devnull = open("/dev/null", O_RDWR);
         dup2(devnull, 1);
@@ -239,6 +248,7 @@ pid_t VirtualDisplay::start(const std::vector<std::string>& argv, const std::str
                             const std::string& log) const {
     pid_t pid = fork();
     if (pid == 0) {
+        end_with_parent();
         setenv("DISPLAY", name_.c_str(), 1);
         if (chdir(dir.c_str()) != 0) _exit(127);
         int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
