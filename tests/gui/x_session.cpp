@@ -250,6 +250,11 @@ pid_t VirtualDisplay::start(const std::vector<std::string>& argv, const std::str
     if (pid == 0) {
         end_with_parent();
         setenv("DISPLAY", name_.c_str(), 1);
+        // Under AddressSanitizer: the GL driver leaves allocations behind in
+        // a library it has unloaded by then, which the leak check reports
+        // at every exit. The batch program's tests check the core for leaks.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
         if (chdir(dir.c_str()) != 0) _exit(127);
         int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int in = open("/dev/null", O_RDONLY);

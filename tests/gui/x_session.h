@@ -47,7 +47,8 @@ public:
 
     // Runs a shell command with DISPLAY set; returns its standard output.
     std::string run(const std::string& command, int* status = nullptr) const;
-    // Starts argv in dir with DISPLAY set, output to log; returns the pid.
+    // Starts argv in dir with DISPLAY set (and no leak check under
+    // AddressSanitizer), output to log; returns the pid.
     pid_t start(const std::vector<std::string>& argv, const std::string& dir,
                 const std::string& log) const;
 
