@@ -50,6 +50,7 @@ void notice_expired(int serial) {
     draw_status_line();
 }
 
+// Writes the hardcopy and names it in the status bar for a few seconds.
 void hardcopy_with_notice() {
     ViewerState& s = viewer_state;
     HardcopyFile file = write_hardcopy();
@@ -59,6 +60,7 @@ void hardcopy_with_notice() {
     draw_status_line();
 }
 
+// Remembers the pointer for the status bar's coordinates.
 void track_pointer(int x, int y) {
     ViewerState& s = viewer_state;
     s.pointer_x = x;
