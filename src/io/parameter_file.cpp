@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "frontal/frontal.h"
 #include "improve/renum_fron.h"
@@ -129,12 +131,17 @@ void process_parameter_line(const char* line) {
     std::fprintf(stderr, "Error into the parameters file:\n %s\n", line);
 }
 
-void read_parameter_file() {
-    std::FILE* file = std::fopen(parameter_file.c_str(), "r");
+void read_parameter_lines(const std::string& name) {
+    std::FILE* file = std::fopen(name.c_str(), "r");
     if (!file) report_error(8);
-    settings.orientation = ORIENTATION_PORTRAIT;
+    // Closed however the reading ends: an error may throw.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
     LineReader reader(file);
     while (reader.next()) process_parameter_line(reader.line());
+}
+
+void read_parameter_file() {
+    settings.orientation = ORIENTATION_PORTRAIT;
+    read_parameter_lines(parameter_file);
     if (!settings.submesh_file.empty()) load_submesh(settings.submesh_file);
-    std::fclose(file);
 }

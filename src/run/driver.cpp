@@ -22,21 +22,28 @@
 
 unsigned pipeline_domain_count = 0;
 
-void run_driver(int argc, char** argv) {
-    startup(argc, argv);
+void prepare_pipeline() {
     stage_slots.read_input();
     run_start_hooks();
     discretize_sides();
     run_preprocess_hooks();
     pipeline_domain_count = domain_count();
+}
 
-    Graphics& g = graphics();
-    g.init_display_mode(0);
+void fit_view() {
     fit_window();
     // Without drawing the fit is skipped; the window still gets the view of
     // the whole geometry, so that the viewer and its hardcopies work after
     // the pipeline.
     if (!settings.draw_enabled) fit_window_to_geometry();
+}
+
+void run_driver(int argc, char** argv) {
+    startup(argc, argv);
+    prepare_pipeline();
+    Graphics& g = graphics();
+    g.init_display_mode(0);
+    fit_view();
     std::string title = "K I R O M - " + parameter_file;
     // The status bar runs below the picture.
     g.create_window(view_state.window_x, view_state.window_y, view_state.window_width,
@@ -78,13 +85,8 @@ static MeshSummary summarize_mesh() {
             settings.draw_enabled && submesh.triangle_count > 0};
 }
 
-void first_display() {
+void run_pipeline() {
     Graphics& g = graphics();
-    g.set_viewport(0, STATUS_BAR_HEIGHT, view_state.window_width, view_state.window_height);
-    g.clear();
-    draw_submesh();
-    draw_contours();
-    g.finish();
     for (unsigned i = 0; i < pipeline_domain_count; ++i) {
         Domain& d = domain_table[i];
         use_domain_ops(d);
@@ -113,7 +115,16 @@ void first_display() {
     stage_slots.dump_contours();
     stage_slots.write_mesh();
     g.finish();
+}
 
+void first_display() {
+    Graphics& g = graphics();
+    g.set_viewport(0, STATUS_BAR_HEIGHT, view_state.window_width, view_state.window_height);
+    g.clear();
+    draw_submesh();
+    draw_contours();
+    g.finish();
+    run_pipeline();
     g.set_clear_colour(1, 1, 1, 0);
     g.set_colour(0, 0, 0);
     viewer_state.mesh = summarize_mesh();

@@ -10,12 +10,23 @@ extern std::string parameter_file;
 // ends the program with status 0) and the default stages.
 void startup(int argc, char** argv);
 
-// Start-up, reading, side discretization, preprocess hooks, window fit and
-// creation; the pipeline itself runs in first_display.
+// Start-up, prepare_pipeline, fit_view and the window's creation; the
+// pipeline itself runs in first_display.
 void run_driver(int argc, char** argv);
 
-// The first redraw: meshes every domain and runs the global stages, then
-// hands the window to the viewer.
+// Reading (the read_input slot), start hooks, side discretization and
+// preprocess hooks; sets pipeline_domain_count.
+void prepare_pipeline();
+
+// The view of the geometry that the window, the viewer and the hardcopy use.
+void fit_view();
+
+// Meshes every domain of the pipeline and runs the global stages, from
+// stitching to the mesh file.
+void run_pipeline();
+
+// The first redraw: draws the input, runs the pipeline, then hands the
+// window to the viewer.
 void first_display();
 
 // Meshes one domain's loop through mesh_loop or mesh_loop_reflex.
