@@ -8,6 +8,7 @@
 #include "mesh/loop_task.h"
 #include "mesh/mesh_quality.h"
 #include "run/hooks.h"
+#include "run/stage_check.h"
 #include "run/stage_slots.h"
 #include "run/view_state.h"
 #include "store/blocks.h"
@@ -22,11 +23,16 @@
 
 unsigned pipeline_domain_count = 0;
 
+
 void prepare_pipeline() {
     stage_slots.read_input();
+    check_stage("read_input", CHECK_LOOPS);
     run_start_hooks();
+    check_stage("start hooks", CHECK_MESH | CHECK_LOOPS);
     discretize_sides();
+    check_stage("discretize_sides", CHECK_LOOPS | CHECK_SIDES);
     run_preprocess_hooks();
+    check_stage("preprocess hooks", CHECKS_BEFORE_STITCHING);
     pipeline_domain_count = domain_count();
 }
 
@@ -91,27 +97,38 @@ void run_pipeline() {
         Domain& d = domain_table[i];
         use_domain_ops(d);
         run_domain_pre_hooks(d);
+        check_stage("domain pre hooks", CHECKS_BEFORE_STITCHING);
         mesh_domain(d);
+        check_stage("mesh_loop", CHECKS_BEFORE_STITCHING);
         g.flush();
         stage_slots.domain_stage_1(d);
+        check_stage("domain_stage_1", CHECKS_BEFORE_STITCHING);
         g.flush();
         stage_slots.domain_stage_2(d);
+        check_stage("domain_stage_2", CHECKS_BEFORE_STITCHING);
         g.flush();
         run_domain_post_hooks(d);
+        check_stage("domain post hooks", CHECKS_BEFORE_STITCHING);
     }
     g.finish();
     stage_slots.stitch_sides();
+    check_stage("stitch_sides", CHECKS_AFTER_STITCHING);
     g.finish();
     stage_slots.cosmetics();
+    check_stage("cosmetics", CHECKS_AFTER_STITCHING);
     g.finish();
     stage_slots.renumber();
+    check_stage("renumber", CHECKS_AFTER_STITCHING);
     stage_slots.smooth();
+    check_stage("smooth", CHECKS_AFTER_STITCHING);
     // Only a mesh that would fail the check is mended; a mended topology
     // needs new numbers.
     if (repair_invalid_mesh()) stage_slots.renumber();
+    check_stage("mesh repair", CHECKS_AFTER_STITCHING);
     g.finish();
     stage_slots.check_mesh();
     run_end_hooks();
+    check_stage("end hooks", CHECKS_AFTER_STITCHING);
     stage_slots.dump_contours();
     stage_slots.write_mesh();
     g.finish();

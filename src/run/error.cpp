@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "run/assertion.h"
 #include "run/console.h"
 #include "run/messages.h"
 #include "run/unfinished_files.h"
@@ -51,6 +52,17 @@ void report_write_error(const std::string& name, int error) {
     last_error = {0, "", line};
     console_printf("%s\n", line.c_str());
     end_program(1);
+}
+
+void report_internal_error(const std::string& what) {
+    std::string line = "  internal error: " + what;
+    last_error = {0, "", line};
+    console_printf("%s\n", line.c_str());
+    end_program(1);
+}
+
+void assertion_failed(const char* condition, const char* file, int line) {
+    report_internal_error(std::string(condition) + " does not hold (" + file + ":" + std::to_string(line) + ")");
 }
 
 void report_warning(long code) {

@@ -13,6 +13,10 @@
 // The catalogue has no message for a failed write, so the line stands alone.
 [[noreturn]] void report_write_error(const std::string& name, int error);
 
+// Writes the line "  internal error: WHAT" to the console and ends the
+// program with status 1: a fault of the mesher, not of its input.
+[[noreturn]] void report_internal_error(const std::string& what);
+
 // Writes "\n\n Warning: %5ld Message: %s\n" the same way and returns.
 void report_warning(long code);
 
