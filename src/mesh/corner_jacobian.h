@@ -18,5 +18,6 @@ CornerJacobian corner_jacobian(const Element& e, int32_t k);
 // below e.area2 * 2^-28.
 bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j);
 
-// Prints the success line when no corner failed.
+// Prints the success line when no corner failed; marks the run as not what
+// was asked when a corner failed or there is no element.
 void report_validity(uint32_t failures);
