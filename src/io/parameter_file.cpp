@@ -139,6 +139,7 @@ void read_parameter_file() {
     settings.orientation = ORIENTATION_PORTRAIT;
     LineReader reader(file, parameter_file);
     while (reader.next()) process_parameter_line(reader.line());
+    // Before the submesh is located and the sides are discretized.
     choose_unit_scale();
     if (!settings.submesh_file.empty()) load_submesh(settings.submesh_file);
     std::fclose(file);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "plot/hardcopy.h"
 #include "store/geometry_ops.h"
 #include "store/elems.h"
 #include "store/nodes.h"
@@ -199,16 +200,25 @@ MeshRecord record_mesh() {
     return m;
 }
 
+// The hardcopy of the current view, written in dir.
+std::string hardcopy_in(const ScratchDir& dir) {
+    InDirectory in(dir.dir());
+    write_hardcopy();
+    return read_file(dir.path("plate_1.ps"));
+}
+
 using PowerOfTwoCopies = KiromTest;
 
 // The plate at 2^-6 is meshed as it is (its extent is 2^-4), at 2^-7 and
 // 2^-30 it is meshed at the unit's size and scaled back: all three give the
-// plate's mesh and console text (statistics have no unit), scaled exactly.
+// plate's mesh, scaled exactly, its console text (statistics have no unit)
+// and its hardcopy (the page shows the whole geometry whatever its size).
 TEST_F(PowerOfTwoCopies, GiveThePlatesMeshScaledExactly) {
     ScratchDir plate;
     copy_example_inputs(plate, "plate");
     std::string console = run_pipeline_in(plate.dir(), "plate.par");
     MeshRecord reference = record_mesh();
+    std::string page = hardcopy_in(plate);
     ASSERT_GT(reference.elements.size(), 100u);
     for (int k : {6, 7, 30}) {
         reset_program_state();
@@ -225,6 +235,7 @@ TEST_F(PowerOfTwoCopies, GiveThePlatesMeshScaledExactly) {
             EXPECT_EQ(m.nodes[i][2], reference.nodes[i][2] * f) << "2^-" << k << " node " << m.nodes[i][0];
         }
         EXPECT_EQ(m.elements, reference.elements) << "2^-" << k;
+        EXPECT_EQ(hardcopy_in(dir), page) << "2^-" << k;
     }
 }
 
