@@ -2,10 +2,14 @@
 // output files as the window program; its exit status tells whether the run
 // made the mesh asked for. It never waits for a key. With --postscript it
 // also writes the hardcopy that the viewer's "Output .ps file" would write
-// right after the pipeline.
+// right after the pipeline; each --export writes the finished mesh in the
+// format of the file's suffix.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "io/export_mesh.h"
 #include "plot/hardcopy.h"
 #include "run/driver.h"
 #include "run/error.h"
@@ -16,7 +20,8 @@
 static const char USAGE[] =
     "Usage: kirom-batch [PARAMETER_FILE]\n"
     "       kirom-batch --postscript PARAMETER_FILE\n"
-    "       kirom-batch --help\n"
+    "       kirom-batch [--postscript] --export FILE [--export FILE]... PARAMETER_FILE\n"
+    "       kirom-batch --help | -h | --version\n"
     "\n"
     "Meshes the domains named in PARAMETER_FILE without a window and writes the\n"
     "mesh and dump files the parameter file asks for. Without PARAMETER_FILE the\n"
@@ -26,7 +31,11 @@ static const char USAGE[] =
     "                whole geometry with the mesh, as the window's menu entry\n"
     "                \"Output .ps file\" would (BASE_1.ps, BASE from the Portrait or\n"
     "                Landscape line, \"output\" by default)\n"
-    "  --help        print this text\n"
+    "  --export FILE after meshing, also write the mesh to FILE in the format\n"
+    "                its suffix names: .msh (Gmsh MSH 2.2), .vtu (VTK XML\n"
+    "                unstructured grid) or .svg (a picture); may be repeated\n"
+    "  --help, -h    print this text\n"
+    "  --version     print the version\n"
     "\n"
     "Exit status:\n"
     "  0  finished: every parameter line understood, at least one element, and\n"
@@ -37,25 +46,40 @@ static const char USAGE[] =
     "     was made or an element failed the validity check (the files are\n"
     "     still written)\n";
 
+static int wrong_command_line() {
+    std::fputs(USAGE, stderr);
+    return 2;
+}
+
 static int run_batch(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(USAGE, stdout);
-        return 0;
-    }
-    bool postscript = argc > 1 && std::strcmp(argv[1], "--postscript") == 0;
-    if (postscript) {
-        if (argc != 3) {
-            std::fputs(USAGE, stderr);
-            return 2;
+    bool postscript = false;
+    std::vector<std::string> exports;
+    // The driver sees the program name and the arguments that are not options.
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] != '-' || arg[1] == '\0') {
+            rest.push_back(argv[i]);
+        } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            std::fputs(USAGE, stdout);
+            return 0;
+        } else if (std::strcmp(arg, "--version") == 0) {
+            std::puts("kirom-batch " KIROM_VERSION);
+            return 0;
+        } else if (std::strcmp(arg, "--postscript") == 0) {
+            postscript = true;
+        } else if (std::strcmp(arg, "--export") == 0 && i + 1 < argc && export_format_known(argv[i + 1])) {
+            exports.push_back(argv[++i]);
+        } else {
+            return wrong_command_line();
         }
-        // The driver sees the parameter file as its only argument.
-        argv[1] = argv[0];
-        argv += 1;
-        argc -= 1;
     }
+    bool options = static_cast<int>(rest.size()) < argc;
+    if (options && rest.size() != 2) return wrong_command_line();
     skip_key_waits();
-    run_driver(argc, argv);
+    run_driver(static_cast<int>(rest.size()), rest.data());
     first_display();
+    for (const std::string& name : exports) write_export(name);
     if (postscript) write_hardcopy();
     return run_not_as_asked() ? 3 : 0;
 }

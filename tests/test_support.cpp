@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -46,6 +48,14 @@ void copy_example_inputs(const ScratchDir& dir, const std::string& example) {
         if (keyword.rfind("Cont", 0) == 0 || keyword.rfind("Subm", 0) == 0)
             dir.write(name, read_file(examples + name));
     }
+}
+
+std::vector<std::string> files_in(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 BatchRun run_batch(const std::string& dir, const std::vector<std::string>& args,

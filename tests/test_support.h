@@ -72,6 +72,9 @@ std::string read_file(const std::string& path);
 // in examples/ left there (mesh, dumps, hardcopies) are not inputs.
 void copy_example_inputs(const ScratchDir& dir, const std::string& example);
 
+// The names in a folder (hidden ones too, not "." and ".."), sorted.
+std::vector<std::string> files_in(const std::string& dir);
+
 // Runs the whole pipeline in this process, as kirom-batch does, on the
 // parameter file name inside dir (the current directory meanwhile); returns
 // what it wrote to standard error.

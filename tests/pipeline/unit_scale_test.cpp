@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "io/export_mesh.h"
 #include "plot/hardcopy.h"
 #include "store/geometry_ops.h"
 #include "store/elems.h"
@@ -122,7 +123,7 @@ MeshSummary summary_of(const std::string& mesh) {
 // The examples and the three shapes at about 1000 elements, written into dir;
 // returns the parameter file's name.
 std::string write_input(const ScratchDir& dir, const std::string& name) {
-    const std::string par = "c.par", run = "Contour c.dat\nOutput c.msh\nNoDraw\n";
+    const std::string par = "c.par", run = "Contour c.dat\nOutput c.inp\nNoDraw\n";
     if (name == "square1000") {
         dir.write("c.dat", "1\n0\n4\n0 0 0.03125 0\n1 0 0.03125 0\nlin\n1 1 0.03125 0\nlin\n"
                            "0 1 0.03125 0\nlin\nlin\n");
@@ -200,33 +201,44 @@ MeshRecord record_mesh() {
     return m;
 }
 
-// The hardcopy of the current view, written in dir.
-std::string hardcopy_in(const ScratchDir& dir) {
+// The pictures of the finished mesh, written in dir: the hardcopy of the
+// current view and the SVG export without its caption (which gives the
+// extent in the input's units).
+std::string pictures_in(const ScratchDir& dir) {
     InDirectory in(dir.dir());
     write_hardcopy();
-    return read_file(dir.path("plate_1.ps"));
+    write_export("mesh.svg");
+    std::string pictures = read_file(dir.path("output_1.ps"));
+    for (const std::string& line : lines_of(read_file(dir.path("mesh.svg"))))
+        if (line.find(" elements; x ") == std::string::npos) pictures += line + "\n";
+    return pictures;
 }
 
-using PowerOfTwoCopies = KiromTest;
+class PowerOfTwoCopies : public KiromTest, public testing::WithParamInterface<std::string> {};
 
-// The plate at 2^-6 is meshed as it is (its extent is 2^-4), at 2^-7 and
-// 2^-30 it is meshed at the unit's size and scaled back: all three give the
-// plate's mesh, scaled exactly, its console text (statistics have no unit)
-// and its hardcopy (the page shows the whole geometry whatever its size).
-TEST_F(PowerOfTwoCopies, GiveThePlatesMeshScaledExactly) {
-    ScratchDir plate;
-    copy_example_inputs(plate, "plate");
-    std::string console = run_pipeline_in(plate.dir(), "plate.par");
+// Each example is meshed as it is at 2^-6 (the plate's extent becomes 2^-4),
+// while at 2^-7 and 2^-30 it is meshed at the unit's size and scaled back:
+// all give the example's mesh, scaled exactly, its console text (statistics
+// have no unit) and its pictures (the page shows the whole geometry whatever
+// its size).
+TEST_P(PowerOfTwoCopies, GiveTheExamplesMeshScaledExactly) {
+    ScratchDir original;
+    copy_example_inputs(original, GetParam());
+    // Without a Portrait line, so that the hardcopy has the default name.
+    std::string par = GetParam() + ".par", parameters = read_file(original.path(par));
+    if (std::size_t at = parameters.find("\nPortrait"); at != std::string::npos) parameters.insert(at + 1, "#");
+    original.write(par, parameters);
+    std::string console = run_pipeline_in(original.dir(), par);
     MeshRecord reference = record_mesh();
-    std::string page = hardcopy_in(plate);
+    std::string pictures = pictures_in(original);
     ASSERT_GT(reference.elements.size(), 100u);
     for (int k : {6, 7, 30}) {
         reset_program_state();
         set_exit_handler([](int status) { throw ProgramExit{status}; });
         ScratchDir dir;
         double f = std::ldexp(1.0, -k);
-        scaled_copy(plate, "plate.par", dir, f);
-        EXPECT_EQ(run_pipeline_in(dir.dir(), "plate.par"), console) << "2^-" << k;
+        scaled_copy(original, par, dir, f);
+        EXPECT_EQ(run_pipeline_in(dir.dir(), par), console) << "2^-" << k;
         MeshRecord m = record_mesh();
         ASSERT_EQ(m.nodes.size(), reference.nodes.size()) << "2^-" << k;
         for (std::size_t i = 0; i < m.nodes.size(); ++i) {
@@ -235,8 +247,10 @@ TEST_F(PowerOfTwoCopies, GiveThePlatesMeshScaledExactly) {
             EXPECT_EQ(m.nodes[i][2], reference.nodes[i][2] * f) << "2^-" << k << " node " << m.nodes[i][0];
         }
         EXPECT_EQ(m.elements, reference.elements) << "2^-" << k;
-        EXPECT_EQ(hardcopy_in(dir), page) << "2^-" << k;
+        EXPECT_EQ(pictures_in(dir), pictures) << "2^-" << k;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Examples, PowerOfTwoCopies, testing::Values("plate", "nodes_on_submesh"));
 
 }  // namespace

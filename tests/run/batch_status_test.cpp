@@ -35,22 +35,22 @@ struct Mistake {
 
 TEST(BatchStatus, MistakesEndWithTheirStatusAndSayWhere) {
     const Mistake mistakes[] = {
-        {"as asked", "Contour plate.dat\nOutput plate.msh\n", {"run.par"}, 0, "", "plate.msh", nullptr},
-        {"misspelt Output", "Contour plate.dat\nOuptut plate.msh\n", {"run.par"}, 3, "", nullptr,
-         "plate.msh"},
-        {"lower-case keyword: no element", "contour plate.dat\nOutput plate.msh\n", {"run.par"}, 3, "",
-         "plate.msh", nullptr},
-        {"invalid elements: files still written", "Contour holed_plate.dat\nNoSmooth\nOutput h.msh\n",
-         {"run.par"}, 3, "", "h.msh", nullptr},
+        {"as asked", "Contour plate.dat\nOutput plate.inp\n", {"run.par"}, 0, "", "plate.inp", nullptr},
+        {"misspelt Output", "Contour plate.dat\nOuptut plate.inp\n", {"run.par"}, 3, "", nullptr,
+         "plate.inp"},
+        {"lower-case keyword: no element", "contour plate.dat\nOutput plate.inp\n", {"run.par"}, 3, "",
+         "plate.inp", nullptr},
+        {"invalid elements: files still written", "Contour holed_plate.dat\nNoSmooth\nOutput h.inp\n",
+         {"run.par"}, 3, "", "h.inp", nullptr},
         {"missing contour file", "Contour absent.dat\n", {"run.par"}, 1, "  cannot open \"absent.dat\"",
          nullptr, nullptr},
         {"missing submesh file", "Contour plate.dat\nSubmesh absent.sub\n", {"run.par"}, 1,
          "  cannot open \"absent.sub\"", nullptr, nullptr},
         {"missing parameter file", "", {"absent.par"}, 1, "  cannot open \"absent.par\"", nullptr, nullptr},
         {"example run from the root: inputs found beside the parameter file, outputs here", "",
-         {"examples/plate.par"}, 0, "", "plate.msh", "examples/plate.msh"},
+         {"examples/plate.par"}, 0, "", "plate.inp", "examples/plate.inp"},
         {"submesh example from the root", "", {"examples/holed_plate_submesh.par"}, 0, "",
-         "holed_plate_submesh.msh", nullptr},
+         "holed_plate_submesh.inp", nullptr},
         {"an input in neither folder is named as written", "", {"examples/broken.par"}, 1,
          "  cannot open \"nowhere.dat\"", nullptr, nullptr},
         {"--postscript without a parameter file", "", {"--postscript"}, 2, "", nullptr, nullptr},
@@ -93,7 +93,7 @@ TEST(BatchStatus, InvalidElementsAreReportedAndGiveStatusThree) {
 // a key would hang until the timeout (status 124).
 TEST(BatchStatus, NoSplitLineEndsWithoutWaitingForAKey) {
     ScratchDir dir;
-    dir.write("sliver.dat", "1\n0\n3\n0 0 3.4 0\n10 0 3.4 0\nlin\n10 0.1 3.4 0\nlin\nlin\n");
+    dir.write("sliver.dat", "1\n0\n3\n0 0 3.4 0\n10 0 3.4 0\nlin\n10 0.01 3.4 0\nlin\nlin\n");
     dir.write("run.par", "Contour sliver.dat\n");
     std::string command = "cd '" + dir.dir() + "' && mkfifo in && timeout 60 '" KIROM_BATCH_PATH
                           "' run.par <>in >out 2>err";
