@@ -29,8 +29,16 @@ CornerJacobian corner_jacobian(const Element& e, int32_t k) {
     return j;
 }
 
+bool corner_passes(const Element& e, const CornerJacobian& j) { return !(j.det < e.area2 * EPS); }
+
+bool element_passes(const Element& e) {
+    for (int32_t k = 0; k < 4; ++k)
+        if (!corner_passes(e, corner_jacobian(e, k))) return false;
+    return true;
+}
+
 bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j) {
-    if (!(j.det < e.area2 * EPS)) return false;
+    if (corner_passes(e, j)) return false;
     const Node& corner = *e.nodes[k];
     std::fprintf(stderr, " ... Node %d -- Element %d -> Jac = %lf (%lf,%lf)\n", k, e.number, area_out(j.det),
                  length_out(corner.x), length_out(corner.y));

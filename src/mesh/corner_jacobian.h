@@ -14,6 +14,13 @@ struct CornerJacobian {
 // (-1,-1), (1,-1), (1,1) or (-1,1).
 CornerJacobian corner_jacobian(const Element& e, int32_t k);
 
+// Whether the Jacobian j at a corner of e meets the validity criterion: at
+// least e.area2 * 2^-28.
+bool corner_passes(const Element& e, const CornerJacobian& j);
+
+// Whether every corner of e passes.
+bool element_passes(const Element& e);
+
 // True, after printing the failure line, when the Jacobian at corner k is
 // below e.area2 * 2^-28.
 bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j);

@@ -13,6 +13,10 @@ std::string example(const std::string& name) {
     return read_file(std::string(KIROM_SOURCE_DIR) + "/examples/" + name);
 }
 
+// An arrowhead of four sides, each one element long: the single element is
+// folded at the reflex vertex, which no repair may move.
+const char* const DART = "1\n0\n4\n0 0 5 0\n2 1 5 0\nlin\n0 2 5 0\nlin\n0.5 1 5 0\nlin\nlin\n";
+
 bool exists(const std::string& path) { return std::ifstream(path).good(); }
 
 // The line after the catalogue message, empty when there is no message.
@@ -40,8 +44,10 @@ TEST(BatchStatus, MistakesEndWithTheirStatusAndSayWhere) {
          "plate.inp"},
         {"lower-case keyword: no element", "contour plate.dat\nOutput plate.inp\n", {"run.par"}, 3, "",
          "plate.inp", nullptr},
-        {"invalid elements: files still written", "Contour holed_plate.dat\nNoSmooth\nOutput h.inp\n",
-         {"run.par"}, 3, "", "h.inp", nullptr},
+        {"NoSmooth on the plate with a hole: the repair leaves every element valid",
+         "Contour holed_plate.dat\nNoSmooth\nOutput h.inp\n", {"run.par"}, 0, "", "h.inp", nullptr},
+        {"an element no repair can save: files still written", "Contour dart.dat\nOutput d.inp\n",
+         {"run.par"}, 3, "", "d.inp", nullptr},
         {"missing contour file", "Contour absent.dat\n", {"run.par"}, 1, "  cannot open \"absent.dat\"",
          nullptr, nullptr},
         {"missing submesh file", "Contour plate.dat\nSubmesh absent.sub\n", {"run.par"}, 1,
@@ -59,6 +65,7 @@ TEST(BatchStatus, MistakesEndWithTheirStatusAndSayWhere) {
         ScratchDir dir;
         dir.write("plate.dat", example("plate.dat"));
         dir.write("holed_plate.dat", example("holed_plate.dat"));
+        dir.write("dart.dat", DART);
         ASSERT_EQ(std::system(("mkdir '" + dir.path("examples") + "'").c_str()), 0);
         for (const char* file : {"plate.par", "plate.dat", "holed_plate_submesh.par",
                                  "holed_plate_submesh.dat", "holed_plate_submesh.sub"})
@@ -78,13 +85,14 @@ TEST(BatchStatus, MistakesEndWithTheirStatusAndSayWhere) {
     }
 }
 
-TEST(BatchStatus, InvalidElementsAreReportedAndGiveStatusThree) {
+TEST(BatchStatus, AnInvalidElementIsReportedAndGivesStatusThree) {
     ScratchDir dir;
-    dir.write("holed_plate.dat", example("holed_plate.dat"));
-    dir.write("run.par", "Contour holed_plate.dat\nNoSmooth\n");
+    dir.write("dart.dat", DART);
+    dir.write("run.par", "Contour dart.dat\n");
     BatchRun r = run_batch(dir.dir(), {"run.par"});
     EXPECT_EQ(r.status, 3);
-    EXPECT_NE(r.err.find(" ... Node "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" ... Node 3 -- Element 1 -> Jac = -0.250000 (0.500000,1.000000)\n"), std::string::npos)
+        << r.err;
     EXPECT_EQ(r.err.find(".. Mesh valid"), std::string::npos) << r.err;
 }
 
