@@ -36,18 +36,53 @@ double bounding_diagonal(const Node* first) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-}  // namespace
+// The loop's geometry through the current operation table.
+struct TableGeometry {
+    static double length(Segment& s) { return current_ops.line_length(s); }
+    static double cross(const Point& p, const Point& q) { return current_ops.cross(p, q); }
+    static double angle_at(const Point& p, const Point& o, const Point& q) {
+        return current_ops.angle_at(p, o, q);
+    }
+};
 
-bool find_split_line(const LoopTask& task, const double* weights, bool check_visibility,
-                     SplitLine& best) {
+// The same with the default operations inlined.
+struct DefaultGeometry {
+    static double length(Segment& s) {
+        s.length = plane_length(*s.a, *s.b);
+        return s.length;
+    }
+    static double cross(const Point& p, const Point& q) { return plane_cross(p, q); }
+    static double angle_at(const Point& p, const Point& o, const Point& q) {
+        if (plane_coincide(p, q)) return TWO_PI;
+        return plane_angle_at(p, o, q);
+    }
+};
+
+bool uses_default_geometry() {
+    return current_ops.line_length == default_line_length && current_ops.cross == default_cross &&
+           current_ops.angle_at == default_angle_at &&
+           current_ops.points_coincide == default_points_coincide;
+}
+
+// Every term and weight of the score is non-negative and rounded addition is
+// monotonic, so the weighted sum of all terms but the angle term t1, added in
+// the score's order, never exceeds the score. A pair whose bound is not below
+// the best score less the tie margin cannot become the best, and is left
+// before its two arc cosines.
+template <class Geometry>
+bool search(const LoopTask& task, const double* w, bool check_visibility, SplitLine& best) {
     const uint32_t n = task.node_count;
     Node* const F = task.first;
+    const double area2 = task.area2;
     const double D = bounding_diagonal(F);
+    const bool rounding_scored = w[2] != 0.0;
+    const bool small = n <= 6;
     double best_score = NO_SCORE;
+    double threshold = best_score - EPS;
     bool found = false;
-    const bool rounding_scored = weights[2] != 0.0;
 
     for (Node* A = F; A != F->prev; A = A->next) {
+        const double fA = openness(A->angle);
         // S: doubled-area contribution of the sides from A to B, grown as B advances.
         double S = 0.0;
         S = S + A->next->area_term;
@@ -56,19 +91,10 @@ bool find_split_line(const LoopTask& task, const double* weights, bool check_vis
             k += 1;
             S = S + B->area_term;
             const uint32_t m = n - k;
-            const double S_back = task.area2 - S;
-
-            // The partial-angle test first: the operations skipped for a
-            // rejected pair have no side effects.
-            const double a1 = current_ops.angle_at(*B, *A, *A->next);
-            const double a2 = A->angle - a1;
-            if (a1 < MIN_PARTIAL_ANGLE || a2 < MIN_PARTIAL_ANGLE) continue;
-            const double a3 = current_ops.angle_at(*B->prev, *B, *A);
-            const double a4 = B->angle - a3;
-            if (a3 < MIN_PARTIAL_ANGLE || a4 < MIN_PARTIAL_ANGLE) continue;
+            const double S_back = area2 - S;
 
             Segment chord{A, B, 0};
-            const double L = current_ops.line_length(chord);
+            const double L = Geometry::length(chord);
             // With a rounding weight of zero, t3 adds exactly nothing to a
             // finite score, so the element count is needed only for a pair
             // that becomes the best (a non-finite t3 makes the score NaN,
@@ -79,12 +105,28 @@ bool find_split_line(const LoopTask& task, const double* weights, bool check_vis
                 x = current_ops.line_element_count(chord);
                 R = round_to_parity(x, k % 2);
             }
-            const double fA = openness(A->angle);
-            const double fB = openness(B->angle);
-
-            const double M = current_ops.cross(*B, *A);
+            const double M = Geometry::cross(*B, *A);
             double t[6];
-            if (n <= 6)
+            t[1] = (A->weight + B->weight) * 0.025;
+            t[2] = rounding_scored ? std::fabs(x / R - 1) : 0.0;
+            t[3] = L / D;
+            const double N = std::fabs(2 * M + S - S_back) / area2;
+            const double N3 = N * N * N;
+            t[4] = 0.9 * N3 + 0.1 * N;
+            t[5] = std::fabs(static_cast<double>(k) - static_cast<double>(m));
+            double bound = 0.0;
+            for (int i = 1; i < 6; ++i) bound = bound + t[i] * w[i];
+            if (!(bound < threshold)) continue;
+
+            const double a1 = Geometry::angle_at(*B, *A, *A->next);
+            const double a2 = A->angle - a1;
+            if (a1 < MIN_PARTIAL_ANGLE || a2 < MIN_PARTIAL_ANGLE) continue;
+            const double a3 = Geometry::angle_at(*B->prev, *B, *A);
+            const double a4 = B->angle - a3;
+            if (a3 < MIN_PARTIAL_ANGLE || a4 < MIN_PARTIAL_ANGLE) continue;
+
+            const double fB = openness(B->angle);
+            if (small)
                 t[0] = (std::fabs(a4 - HALF_PI) + std::fabs(a3 - HALF_PI) +
                         std::fabs(a2 - HALF_PI) + std::fabs(a1 - HALF_PI)) *
                        ONE_OVER_TWO_PI;
@@ -92,16 +134,9 @@ bool find_split_line(const LoopTask& task, const double* weights, bool check_vis
                 t[0] = (std::fabs(a3 - a4) + std::fabs(a1 - a2)) * fB * fA /
                            (A->angle + B->angle) +
                        1 - fA * fB;
-            t[1] = (A->weight + B->weight) * 0.025;
-            t[2] = rounding_scored ? std::fabs(x / R - 1) : 0.0;
-            t[3] = L / D;
-            const double N = std::fabs(2 * M + S - S_back) / task.area2;
-            const double N3 = N * N * N;
-            t[4] = 0.9 * N3 + 0.1 * N;
-            t[5] = std::fabs(static_cast<double>(k) - static_cast<double>(m));
-            const double score = weighted_sum6(t, weights);
+            const double score = weighted_sum6(t, w);
 
-            if (!(score < best_score - EPS) || B == A->prev) continue;
+            if (!(score < threshold) || B == A->prev) continue;
             if (!rounding_scored) {
                 x = current_ops.line_element_count(chord);
                 R = round_to_parity(x, k % 2);
@@ -109,10 +144,19 @@ bool find_split_line(const LoopTask& task, const double* weights, bool check_vis
             }
             if (!(check_visibility && split_line_blocked(*A, *B))) {
                 best_score = score;
+                threshold = best_score - EPS;
                 found = true;
                 best = SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M};
             }
         }
     }
     return found;
+}
+
+}  // namespace
+
+bool find_split_line(const LoopTask& task, const double* weights, bool check_visibility,
+                     SplitLine& best) {
+    if (uses_default_geometry()) return search<DefaultGeometry>(task, weights, check_visibility, best);
+    return search<TableGeometry>(task, weights, check_visibility, best);
 }
