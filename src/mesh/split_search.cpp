@@ -1,9 +1,12 @@
 #include "mesh/split_search.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "mesh/mesh_reflex.h"
 #include "mesh/node_class.h"
+#include "run/workers.h"
 #include "store/geometry_ops.h"
 
 namespace {
@@ -58,30 +61,50 @@ struct DefaultGeometry {
     }
 };
 
+// Whether the whole search runs on the default operations: then they are
+// inlined, and nothing it calls writes anywhere, so rows may be scored on
+// several threads.
 bool uses_default_geometry() {
     return current_ops.line_length == default_line_length && current_ops.cross == default_cross &&
            current_ops.angle_at == default_angle_at &&
-           current_ops.points_coincide == default_points_coincide;
+           current_ops.points_coincide == default_points_coincide &&
+           current_ops.line_element_count == default_line_element_count &&
+           current_ops.distance_to_line == default_distance_to_line;
 }
 
+// The loop's per-search quantities, and the scoring of one row: the pairs
+// (A, B) for one A, B in enumeration order.
+//
 // Every term and weight of the score is non-negative and rounded addition is
 // monotonic, so the weighted sum of all terms but the angle term t1, added in
 // the score's order, never exceeds the score. A pair whose bound is not below
-// the best score less the tie margin cannot become the best, and is left
-// before its two arc cosines.
+// the threshold cannot qualify, and is left before its two arc cosines.
 template <class Geometry>
-bool search(const LoopTask& task, const double* w, bool check_visibility, SplitLine& best) {
-    const uint32_t n = task.node_count;
-    Node* const F = task.first;
-    const double area2 = task.area2;
-    const double D = bounding_diagonal(F);
-    const bool rounding_scored = w[2] != 0.0;
-    const bool small = n <= 6;
-    double best_score = NO_SCORE;
-    double threshold = best_score - EPS;
-    bool found = false;
+struct RowScorer {
+    const uint32_t n;
+    Node* const F;
+    const double area2;
+    const double D;
+    const double* const w;
+    const bool rounding_scored;
+    const bool small;
+    const bool check_visibility;
 
-    for (Node* A = F; A != F->prev; A = A->next) {
+    RowScorer(const LoopTask& task, const double* weights, bool visibility)
+        : n(task.node_count),
+          F(task.first),
+          area2(task.area2),
+          D(bounding_diagonal(task.first)),
+          w(weights),
+          rounding_scored(weights[2] != 0.0),
+          small(task.node_count <= 6),
+          check_visibility(visibility) {}
+
+    // Calls accept(line, score) for every pair of A's row, in order, that may
+    // become the best (score below the threshold, B not A's predecessor, a
+    // finite rounding term, visible); accept returns the new threshold.
+    template <class Accept>
+    void scan(Node* A, double threshold, Accept&& accept) const {
         const double fA = openness(A->angle);
         // S: doubled-area contribution of the sides from A to B, grown as B advances.
         double S = 0.0;
@@ -97,8 +120,8 @@ bool search(const LoopTask& task, const double* w, bool check_visibility, SplitL
             const double L = Geometry::length(chord);
             // With a rounding weight of zero, t3 adds exactly nothing to a
             // finite score, so the element count is needed only for a pair
-            // that becomes the best (a non-finite t3 makes the score NaN,
-            // which never does).
+            // that qualifies (a non-finite t3 makes the score NaN, which
+            // never does).
             double x = 0;
             uint32_t R = 1;
             if (rounding_scored) {
@@ -142,11 +165,76 @@ bool search(const LoopTask& task, const double* w, bool check_visibility, SplitL
                 R = round_to_parity(x, k % 2);
                 if (!std::isfinite(std::fabs(x / R - 1))) continue;
             }
-            if (!(check_visibility && split_line_blocked(*A, *B))) {
-                best_score = score;
-                threshold = best_score - EPS;
+            if (check_visibility && split_line_blocked(*A, *B)) continue;
+            threshold = accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
+        }
+    }
+};
+
+// In enumeration order, a pair becomes the best when its score is below the
+// best score so far less the tie margin.
+template <class Geometry>
+bool search(const RowScorer<Geometry>& rows, SplitLine& best) {
+    double best_score = NO_SCORE;
+    bool found = false;
+    for (Node* A = rows.F; A != rows.F->prev; A = A->next) {
+        rows.scan(A, best_score - EPS, [&](const SplitLine& line, double score) {
+            best = line;
+            best_score = score;
+            found = true;
+            return best_score - EPS;
+        });
+    }
+    return found;
+}
+
+// Loops this large have their rows scored on every worker.
+constexpr uint32_t PARALLEL_NODES = 256;
+// Pairs a worker scores between two commits of the best pair.
+constexpr uint32_t PAIRS_PER_TURN = 32768;
+
+struct Candidate {
+    SplitLine line;
+    double score;
+};
+
+// The same search with the rows scored in turns: each worker takes a run of
+// consecutive rows and keeps, in order, every pair that may become the best.
+// The best score only falls along the enumeration, so a pair that becomes the
+// best scores below the threshold at the start of the turn, and below every
+// pair kept before it (which either became the best or was no better than
+// the best of its time). Workers therefore tighten their threshold to each
+// pair they keep, and the kept pairs, committed in enumeration order with the
+// sequential rule, give the pair the sequential search gives.
+template <class Geometry>
+bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
+    const int workers = worker_count();
+    std::vector<Node*> starts;
+    for (Node* A = rows.F; A != rows.F->prev; A = A->next) starts.push_back(A);
+    std::vector<std::vector<Candidate>> kept(workers);
+    const size_t turn = std::max<size_t>(1, PAIRS_PER_TURN / rows.n) * workers;
+    double best_score = NO_SCORE;
+    bool found = false;
+    for (size_t first = 0; first < starts.size(); first += turn) {
+        const size_t count = std::min(turn, starts.size() - first);
+        const double threshold = best_score - EPS;
+        run_on_workers([&](int w) {
+            std::vector<Candidate>& mine = kept[w];
+            mine.clear();
+            double t = threshold;
+            for (size_t r = first + count * w / workers; r < first + count * (w + 1) / workers; ++r)
+                rows.scan(starts[r], t, [&](const SplitLine& line, double score) {
+                    mine.push_back(Candidate{line, score});
+                    t = score;
+                    return t;
+                });
+        });
+        for (const std::vector<Candidate>& mine : kept) {
+            for (const Candidate& c : mine) {
+                if (!(c.score < best_score - EPS)) continue;
+                best = c.line;
+                best_score = c.score;
                 found = true;
-                best = SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M};
             }
         }
     }
@@ -157,6 +245,9 @@ bool search(const LoopTask& task, const double* w, bool check_visibility, SplitL
 
 bool find_split_line(const LoopTask& task, const double* weights, bool check_visibility,
                      SplitLine& best) {
-    if (uses_default_geometry()) return search<DefaultGeometry>(task, weights, check_visibility, best);
-    return search<TableGeometry>(task, weights, check_visibility, best);
+    if (!uses_default_geometry())
+        return search(RowScorer<TableGeometry>(task, weights, check_visibility), best);
+    const RowScorer<DefaultGeometry> rows(task, weights, check_visibility);
+    if (worker_count() > 1 && task.node_count >= PARALLEL_NODES) return search_on_workers(rows, best);
+    return search(rows, best);
 }

@@ -11,6 +11,7 @@
 #include "run/run_outcome.h"
 #include "run/stage_slots.h"
 #include "run/view_state.h"
+#include "run/workers.h"
 #include "size/submesh.h"
 #include "store/blocks.h"
 #include "store/contour.h"
@@ -43,4 +44,5 @@ void reset_program_state() {
     live_node_count = 0;
     live_element_count = 0;
     set_graphics(nullptr);
+    reset_workers();
 }
