@@ -164,13 +164,25 @@ def geo_text(domains, size, h):
 
 
 def run(command, cwd):
-    """Wall seconds, peak resident bytes and status of one child process."""
+    """Wall seconds, peak resident bytes and status of one child process.
+
+    The peak comes from /usr/bin/time, which forks from a small process: a
+    child forked from this interpreter would count the interpreter's pages.
+    """
+    report = os.path.join(cwd, "time.txt")
+    timed = os.path.exists("/usr/bin/time")
+    if timed:
+        command = ["/usr/bin/time", "-o", report, "-f", "%M"] + command
     start = time.monotonic()
     child = subprocess.Popen(command, cwd=cwd, stdin=subprocess.DEVNULL,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(child.pid, 0)
-    child.returncode = status
-    return time.monotonic() - start, usage.ru_maxrss * 1024, os.waitstatus_to_exitcode(status)
+    seconds = time.monotonic() - start
+    peak = usage.ru_maxrss * 1024
+    if timed:
+        with open(report) as f:
+            peak = int(f.read().split()[-1]) * 1024
+    return seconds, peak, os.waitstatus_to_exitcode(status)
 
 
 def read_kirom(path, np):

@@ -1,9 +1,12 @@
 #include "improve/smoothing.h"
 
 #include <cmath>
+#include <vector>
 
 #include "improve/smoothing_constraint.h"
+#include "improve/smoothing_rounds.h"
 #include "io/settings.h"
+#include "run/workers.h"
 #include "store/geometry_ops.h"
 #include "store/nodes.h"
 
@@ -11,19 +14,50 @@ namespace {
 
 constexpr int32_t MIN_SWEEPS = 2;
 constexpr int32_t MAX_SWEEPS = 20;
+// Meshes with this many nodes are smoothed in rounds on every worker.
+constexpr int32_t PARALLEL_NODES = 20000;
+
+// Moves one free node; keeps its step length in max_step if larger.
+void move_node(Node& n, SmoothingGoal goal, double eps, double& max_step) {
+    Step d = smoothing_step(n, goal, eps);
+    double length = std::sqrt(d.dx * d.dx + d.dy * d.dy);
+    if (length > max_step) max_step = length;
+    n.x = n.x + d.dx;
+    n.y = n.y + d.dy;
+    if (settings.constrained_smoothing) apply_constraint(n);
+}
 
 // Moves every free node once, in pool order; returns the largest step.
 double sweep(SmoothingGoal goal, double eps) {
     double max_step = 0;
     node_pool.for_each([&](Node& n) {
         if (n.flags & FIXED_FOR_SMOOTHING) return;
-        Step d = smoothing_step(n, goal, eps);
-        double length = std::sqrt(d.dx * d.dx + d.dy * d.dy);
-        if (length > max_step) max_step = length;
-        n.x = n.x + d.dx;
-        n.y = n.y + d.dy;
-        if (settings.constrained_smoothing) apply_constraint(n);
+        move_node(n, goal, eps, max_step);
     });
+    return max_step;
+}
+
+// The same sweep, round by round, each round shared among the workers. The
+// largest step does not depend on the order in which steps are seen.
+double sweep_in_rounds(const SmoothingRounds& rounds, SmoothingGoal goal, double eps) {
+    const int workers = worker_count();
+    std::vector<double> max_steps(workers, 0.0);
+    SpinBarrier round_done(workers);
+    run_on_workers([&](int w) {
+        double max_step = 0;
+        for (size_t r = 0; r + 1 < rounds.start.size(); ++r) {
+            const int32_t first = rounds.start[r];
+            const int32_t size = rounds.start[r + 1] - first;
+            const int32_t end = first + static_cast<int32_t>(int64_t(size) * (w + 1) / workers);
+            for (int32_t i = first + static_cast<int32_t>(int64_t(size) * w / workers); i < end; ++i)
+                move_node(node_pool.at(rounds.nodes[i]), goal, eps, max_step);
+            round_done.arrive_and_wait();
+        }
+        max_steps[w] = max_step;
+    });
+    double max_step = 0;
+    for (double m : max_steps)
+        if (m > max_step) max_step = m;
     return max_step;
 }
 
@@ -32,11 +66,13 @@ double sweep(SmoothingGoal goal, double eps) {
 int32_t smooth_mesh(SmoothingGoal goal) {
     double eps = min_element_diagonal() * EPS;
     if (settings.constrained_smoothing) save_constrained_positions();
+    const bool in_rounds = worker_count() > 1 && node_pool.count() >= PARALLEL_NODES;
+    const SmoothingRounds rounds = in_rounds ? make_smoothing_rounds() : SmoothingRounds{};
     int32_t sweeps = 0;
     double max_step = 0;
     while (sweeps < MIN_SWEEPS || (sweeps < MAX_SWEEPS && max_step > eps)) {
         sweeps += 1;
-        max_step = sweep(goal, eps);
+        max_step = in_rounds ? sweep_in_rounds(rounds, goal, eps) : sweep(goal, eps);
     }
     return sweeps;
 }

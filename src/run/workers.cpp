@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr int SPINS_BEFORE_YIELD = 2000;
+
 // Threads wait on a generation counter: a job is published by bumping it and
 // every thread counts itself out in `pending` when its part is done.
 class Pool {
@@ -78,6 +80,17 @@ Pool& pool() {
 }
 
 }  // namespace
+
+void SpinBarrier::arrive_and_wait() {
+    const unsigned phase = phase_.load(std::memory_order_acquire);
+    if (left_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        left_.store(count_, std::memory_order_relaxed);
+        phase_.fetch_add(1, std::memory_order_release);
+        return;
+    }
+    for (int spins = 0; phase_.load(std::memory_order_acquire) == phase; ++spins)
+        if (spins >= SPINS_BEFORE_YIELD) std::this_thread::yield();
+}
 
 void set_worker_count(int count) { pool().resize(count); }
 int worker_count() { return pool().count(); }

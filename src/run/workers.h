@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 
 // A small pool of threads for work that is independent of its order. The
@@ -13,3 +14,17 @@ void run_on_workers(const std::function<void(int)>& job);
 
 // Back to one thread (the pool's threads end).
 void reset_workers();
+
+// A barrier for the jobs of one run_on_workers call that waits by spinning
+// (and yielding when the wait is long): the waits between short rounds of
+// work are too short for sleeping.
+class SpinBarrier {
+public:
+    explicit SpinBarrier(int count) : count_(count), left_(count) {}
+    void arrive_and_wait();
+
+private:
+    const int count_;
+    std::atomic<int> left_;
+    std::atomic<unsigned> phase_{0};
+};
