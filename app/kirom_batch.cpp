@@ -14,8 +14,9 @@
 #include "run/workers.h"
 
 static const char USAGE[] =
-    "Usage: kirom-batch [-j THREADS] [PARAMETER_FILE]\n"
-    "       kirom-batch [-j THREADS] --postscript PARAMETER_FILE\n"
+    "Usage: kirom-batch [PARAMETER_FILE]\n"
+    "       kirom-batch --postscript PARAMETER_FILE\n"
+    "       kirom-batch -j THREADS [--postscript] [PARAMETER_FILE]\n"
     "       kirom-batch --help\n"
     "\n"
     "Meshes the domains named in PARAMETER_FILE without a window and writes the\n"
