@@ -1,5 +1,7 @@
 #include "improve/smoothing.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -16,6 +18,7 @@ constexpr int32_t MIN_SWEEPS = 2;
 constexpr int32_t MAX_SWEEPS = 20;
 // Meshes with this many nodes are smoothed in rounds on every worker.
 constexpr int32_t PARALLEL_NODES = 20000;
+constexpr int32_t NODES_PER_RUN = 16;
 
 // Moves one free node; keeps its step length in max_step if larger.
 void move_node(Node& n, SmoothingGoal goal, double eps, double& max_step) {
@@ -37,20 +40,23 @@ double sweep(SmoothingGoal goal, double eps) {
     return max_step;
 }
 
-// The same sweep, round by round, each round shared among the workers. The
+// The same sweep, round by round; the workers take the nodes of a round in
+// short runs, so that a worker the machine holds up delays little. The
 // largest step does not depend on the order in which steps are seen.
 double sweep_in_rounds(const SmoothingRounds& rounds, SmoothingGoal goal, double eps) {
     const int workers = worker_count();
+    const size_t round_count = rounds.start.size() - 1;
+    std::vector<std::atomic<int32_t>> next(round_count);
+    for (size_t r = 0; r < round_count; ++r) next[r].store(rounds.start[r], std::memory_order_relaxed);
     std::vector<double> max_steps(workers, 0.0);
     SpinBarrier round_done(workers);
     run_on_workers([&](int w) {
         double max_step = 0;
-        for (size_t r = 0; r + 1 < rounds.start.size(); ++r) {
-            const int32_t first = rounds.start[r];
-            const int32_t size = rounds.start[r + 1] - first;
-            const int32_t end = first + static_cast<int32_t>(int64_t(size) * (w + 1) / workers);
-            for (int32_t i = first + static_cast<int32_t>(int64_t(size) * w / workers); i < end; ++i)
-                move_node(node_pool.at(rounds.nodes[i]), goal, eps, max_step);
+        for (size_t r = 0; r < round_count; ++r) {
+            const int32_t end = rounds.start[r + 1];
+            for (int32_t i; (i = next[r].fetch_add(NODES_PER_RUN, std::memory_order_relaxed)) < end;)
+                for (const int32_t last = std::min(end, i + NODES_PER_RUN); i < last; ++i)
+                    move_node(node_pool.at(rounds.nodes[i]), goal, eps, max_step);
             round_done.arrive_and_wait();
         }
         max_steps[w] = max_step;

@@ -1,6 +1,7 @@
 #include "mesh/split_search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -190,44 +191,50 @@ bool search(const RowScorer<Geometry>& rows, SplitLine& best) {
 
 // Loops this large have their rows scored on every worker.
 constexpr uint32_t PARALLEL_NODES = 256;
-// Pairs a worker scores between two commits of the best pair.
-constexpr uint32_t PAIRS_PER_TURN = 32768;
+// Pairs in one run of rows that a worker takes at a time.
+constexpr uint32_t PAIRS_PER_RUN = 8192;
+// Runs of rows scored between two commits of the best pair, per worker.
+constexpr int RUNS_PER_WORKER = 4;
 
 struct Candidate {
     SplitLine line;
     double score;
 };
 
-// The same search with the rows scored in turns: each worker takes a run of
-// consecutive rows and keeps, in order, every pair that may become the best.
+// The same search with the rows scored in turns: the workers take runs of
+// consecutive rows and keep, in order, every pair that may become the best.
 // The best score only falls along the enumeration, so a pair that becomes the
 // best scores below the threshold at the start of the turn, and below every
 // pair kept before it (which either became the best or was no better than
-// the best of its time). Workers therefore tighten their threshold to each
-// pair they keep, and the kept pairs, committed in enumeration order with the
-// sequential rule, give the pair the sequential search gives.
+// the best of its time). A worker therefore tightens its threshold to each
+// pair it keeps within a run, and the kept pairs, committed in enumeration
+// order with the sequential rule, give the pair the sequential search gives.
 template <class Geometry>
 bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
-    const int workers = worker_count();
     std::vector<Node*> starts;
     for (Node* A = rows.F; A != rows.F->prev; A = A->next) starts.push_back(A);
-    std::vector<std::vector<Candidate>> kept(workers);
-    const size_t turn = std::max<size_t>(1, PAIRS_PER_TURN / rows.n) * workers;
+    const size_t run_rows = std::max<size_t>(1, PAIRS_PER_RUN / rows.n);
+    const size_t runs = static_cast<size_t>(RUNS_PER_WORKER) * worker_count();
+    std::vector<std::vector<Candidate>> kept(runs);
     double best_score = NO_SCORE;
     bool found = false;
-    for (size_t first = 0; first < starts.size(); first += turn) {
-        const size_t count = std::min(turn, starts.size() - first);
+    for (size_t first = 0; first < starts.size(); first += runs * run_rows) {
         const double threshold = best_score - EPS;
-        run_on_workers([&](int w) {
-            std::vector<Candidate>& mine = kept[w];
-            mine.clear();
-            double t = threshold;
-            for (size_t r = first + count * w / workers; r < first + count * (w + 1) / workers; ++r)
-                rows.scan(starts[r], t, [&](const SplitLine& line, double score) {
-                    mine.push_back(Candidate{line, score});
-                    t = score;
-                    return t;
-                });
+        std::atomic<size_t> next_run{0};
+        run_on_workers([&](int) {
+            for (size_t run; (run = next_run.fetch_add(1, std::memory_order_relaxed)) < runs;) {
+                std::vector<Candidate>& mine = kept[run];
+                mine.clear();
+                const size_t from = std::min(starts.size(), first + run * run_rows);
+                const size_t to = std::min(starts.size(), from + run_rows);
+                double t = threshold;
+                for (size_t r = from; r < to; ++r)
+                    rows.scan(starts[r], t, [&](const SplitLine& line, double score) {
+                        mine.push_back(Candidate{line, score});
+                        t = score;
+                        return t;
+                    });
+            }
         });
         for (const std::vector<Candidate>& mine : kept) {
             for (const Candidate& c : mine) {

@@ -7,6 +7,19 @@
 namespace {
 
 constexpr int SPINS_BEFORE_YIELD = 2000;
+constexpr int SPINS_BEFORE_SLEEP = 2100;
+
+// Returns once value no longer holds old: spinning first, then yielding, and
+// sleeping only when the wait is long, since most waits here are short.
+template <typename T>
+void await_change(const std::atomic<T>& value, T old) {
+    for (int spins = 0; value.load(std::memory_order_acquire) == old; ++spins) {
+        if (spins >= SPINS_BEFORE_SLEEP)
+            value.wait(old, std::memory_order_acquire);
+        else if (spins >= SPINS_BEFORE_YIELD)
+            std::this_thread::yield();
+    }
+}
 
 // Threads wait on a generation counter: a job is published by bumping it and
 // every thread counts itself out in `pending` when its part is done.
@@ -40,29 +53,18 @@ public:
         generation_.fetch_add(1, std::memory_order_release);
         generation_.notify_all();
         job(0);
-        for (int spins = 0;; ++spins) {
-            int left = pending_.load(std::memory_order_acquire);
-            if (left == 0) break;
-            if (spins < SPINS)
-                continue;
-            pending_.wait(left, std::memory_order_acquire);
-        }
+        for (int left; (left = pending_.load(std::memory_order_acquire)) != 0;)
+            await_change(pending_, left);
     }
 
 private:
-    static constexpr int SPINS = 4000;
-
     void serve(int w, unsigned seen) {
         for (;;) {
-            unsigned now = seen;
-            for (int spins = 0; now == seen; ++spins) {
-                if (spins >= SPINS) generation_.wait(seen, std::memory_order_acquire);
-                now = generation_.load(std::memory_order_acquire);
-            }
-            seen = now;
+            await_change(generation_, seen);
+            seen = generation_.load(std::memory_order_acquire);
             if (stop_) return;
             (*job_)(w);
-            if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
+            if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_all();
         }
     }
 
@@ -86,10 +88,10 @@ void SpinBarrier::arrive_and_wait() {
     if (left_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         left_.store(count_, std::memory_order_relaxed);
         phase_.fetch_add(1, std::memory_order_release);
+        phase_.notify_all();
         return;
     }
-    for (int spins = 0; phase_.load(std::memory_order_acquire) == phase; ++spins)
-        if (spins >= SPINS_BEFORE_YIELD) std::this_thread::yield();
+    await_change(phase_, phase);
 }
 
 void set_worker_count(int count) { pool().resize(count); }

@@ -15,9 +15,9 @@ void run_on_workers(const std::function<void(int)>& job);
 // Back to one thread (the pool's threads end).
 void reset_workers();
 
-// A barrier for the jobs of one run_on_workers call that waits by spinning
-// (and yielding when the wait is long): the waits between short rounds of
-// work are too short for sleeping.
+// A barrier for the jobs of one run_on_workers call that waits by spinning,
+// then yielding, and sleeps only when the wait is long: the waits between
+// short rounds of work are mostly too short for sleeping.
 class SpinBarrier {
 public:
     explicit SpinBarrier(int count) : count_(count), left_(count) {}
