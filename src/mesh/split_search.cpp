@@ -16,7 +16,6 @@ constexpr double HALF_PI = 1.5707963267948966;
 constexpr double THREE_QUARTER_PI = 2.356194490192345;
 constexpr double FOUR_OVER_PI = 1.2732395447351628;
 constexpr double ONE_OVER_TWO_PI = 0.15915494309189535;
-constexpr double MIN_PARTIAL_ANGLE = 0.1;
 constexpr double NO_SCORE = 1.0e9;
 
 // 0 below a right angle, 1 above 3/4 pi, linear between.
@@ -133,9 +132,12 @@ struct RowScorer {
     const bool rounding_scored;
     const bool small;
     const bool check_visibility;
+    const double min_angle;
+    const double reflex_clearance;
     const std::vector<Block> blocks;
 
-    RowScorer(const LoopTask& task, const double* weights, bool visibility)
+    RowScorer(const LoopTask& task, const double* weights, bool visibility,
+              const SplitQuality& quality)
         : n(task.node_count),
           F(task.first),
           area2(task.area2),
@@ -144,6 +146,8 @@ struct RowScorer {
           rounding_scored(weights[2] != 0.0),
           small(task.node_count <= 6),
           check_visibility(visibility),
+          min_angle(quality.min_partial_angle),
+          reflex_clearance(quality.reflex_clearance),
           blocks(Geometry::plane && !rounding_scored ? make_blocks(F, n) : std::vector<Block>{}) {}
 
     // Whether no pair of A with an end in the block may qualify; k is A's
@@ -217,10 +221,10 @@ struct RowScorer {
 
             const double a1 = Geometry::angle_at(*B, *A, *A->next);
             const double a2 = A->angle - a1;
-            if (a1 < MIN_PARTIAL_ANGLE || a2 < MIN_PARTIAL_ANGLE) continue;
+            if (a1 < min_angle || a2 < min_angle) continue;
             const double a3 = Geometry::angle_at(*B->prev, *B, *A);
             const double a4 = B->angle - a3;
-            if (a3 < MIN_PARTIAL_ANGLE || a4 < MIN_PARTIAL_ANGLE) continue;
+            if (a3 < min_angle || a4 < min_angle) continue;
 
             const double fB = openness(B->angle);
             if (small)
@@ -239,7 +243,7 @@ struct RowScorer {
                 R = round_to_parity(x, k % 2);
                 if (!std::isfinite(std::fabs(x / R - 1))) continue;
             }
-            if (check_visibility && split_line_blocked(*A, *B)) continue;
+            if (check_visibility && split_line_blocked(*A, *B, reflex_clearance)) continue;
             threshold = accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
         }
     }
@@ -326,10 +330,10 @@ bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
 }  // namespace
 
 bool find_split_line(const LoopTask& task, const double* weights, bool check_visibility,
-                     SplitLine& best) {
+                     SplitLine& best, const SplitQuality& quality) {
     if (!uses_default_geometry())
-        return search(RowScorer<TableGeometry>(task, weights, check_visibility), best);
-    const RowScorer<DefaultGeometry> rows(task, weights, check_visibility);
+        return search(RowScorer<TableGeometry>(task, weights, check_visibility, quality), best);
+    const RowScorer<DefaultGeometry> rows(task, weights, check_visibility, quality);
     if (worker_count() > 1 && task.node_count >= PARALLEL_NODES) return search_on_workers(rows, best);
     return search(rows, best);
 }
