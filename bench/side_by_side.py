@@ -2,7 +2,7 @@
 """KIROM and Gmsh side by side on five domains.
 
 Usage: bench/side_by_side.py KIROM_BATCH [--sizes 1e4,1e5,1e6] [--threads N]
-                             [--repeat R] [--keep DIR]
+                             [--repeat R] [--keep DIR] [--no-gmsh]
 
 Cases: the unit square; the L-shape [0,2]^2 minus [1,2]^2; the plate
 [-1,1]^2 with a hole of radius 0.5, as four domains; a 4 x 1 rectangle graded
@@ -19,7 +19,7 @@ eta (per element the smallest corner mean ratio 2 det(e1, e2) / (|e1|^2 +
 |e2|^2) of the two sides e1, e2 leaving a corner; 1 for a square) and the
 minimum scaled Jacobian (per corner det(e1, e2) / (|e1| |e2|)).
 
-Gmsh runs when it is on PATH; quality needs numpy and meshio (Debian's
+Gmsh runs when it is on PATH (and --no-gmsh is not given); quality needs numpy and meshio (Debian's
 python3-numpy and python3-meshio). The script reports and exits 0.
 """
 import argparse
@@ -236,9 +236,10 @@ def main():
     parser.add_argument("--threads", type=int, default=1)
     parser.add_argument("--repeat", type=int, default=1)
     parser.add_argument("--keep")
+    parser.add_argument("--no-gmsh", action="store_true")
     args = parser.parse_args()
     kirom = os.path.abspath(args.kirom)
-    gmsh = shutil.which("gmsh")
+    gmsh = None if args.no_gmsh else shutil.which("gmsh")
     try:
         import numpy as np
     except ImportError:
