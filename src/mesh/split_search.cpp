@@ -41,7 +41,6 @@ double bounding_diagonal(const Node* first) {
 
 // The loop's geometry through the current operation table.
 struct TableGeometry {
-    static constexpr bool plane = false;
     static double length(Segment& s) { return current_ops.line_length(s); }
     static double cross(const Point& p, const Point& q) { return current_ops.cross(p, q); }
     static double angle_at(const Point& p, const Point& o, const Point& q) {
@@ -51,7 +50,6 @@ struct TableGeometry {
 
 // The same with the default operations inlined.
 struct DefaultGeometry {
-    static constexpr bool plane = true;
     static double length(Segment& s) {
         s.length = plane_length(*s.a, *s.b);
         return s.length;
@@ -74,39 +72,6 @@ bool uses_default_geometry() {
            current_ops.distance_to_line == default_distance_to_line;
 }
 
-// Consecutive loop nodes in enumeration order, seen together as ends B: their
-// bounding box and their smallest split weight.
-struct Block {
-    double xmin, xmax, ymin, ymax;
-    double min_weight;
-};
-constexpr uint32_t BLOCK_NODES = 16;
-
-// Blocks of BLOCK_NODES nodes from `first` on; a shorter rest makes none.
-std::vector<Block> make_blocks(Node* first, uint32_t n) {
-    std::vector<Block> blocks(n / BLOCK_NODES);
-    Node* p = first;
-    for (Block& b : blocks) {
-        b = Block{p->x, p->x, p->y, p->y, p->weight};
-        for (uint32_t i = 0; i < BLOCK_NODES; ++i, p = p->next) {
-            b.xmin = std::min(b.xmin, p->x);
-            b.xmax = std::max(b.xmax, p->x);
-            b.ymin = std::min(b.ymin, p->y);
-            b.ymax = std::max(b.ymax, p->y);
-            b.min_weight = std::min(b.min_weight, p->weight);
-        }
-    }
-    return blocks;
-}
-
-// Distance from a to the box along one axis, rounded as the chord's own
-// coordinate difference is, so never above it for a node in the box.
-double axis_gap(double a, double lo, double hi) {
-    if (a < lo) return lo - a;
-    if (a > hi) return a - hi;
-    return 0;
-}
-
 // The loop's per-search quantities, and the scoring of one row: the pairs
 // (A, B) for one A, B in enumeration order.
 //
@@ -114,14 +79,6 @@ double axis_gap(double a, double lo, double hi) {
 // monotonic, so the weighted sum of all terms but the angle term t1, added in
 // the score's order, never exceeds the score. A pair whose bound is not below
 // the threshold cannot qualify, and is left before its two arc cosines.
-//
-// With the default geometry a whole block of ends is left when a bound of
-// the same kind for all of them is not below the threshold: the node-weight
-// term of the block's smallest weight, the length term of the distance to
-// the block's box, no area term, and the side-balance term of the k nearest
-// to the middle. Each operation is monotonic, so this bound never exceeds
-// the bound of any pair of the block. Only the area sum still runs through
-// the block, one term at a time.
 template <class Geometry>
 struct RowScorer {
     const uint32_t n;
@@ -134,7 +91,6 @@ struct RowScorer {
     const bool check_visibility;
     const double min_angle;
     const double reflex_clearance;
-    const std::vector<Block> blocks;
 
     RowScorer(const LoopTask& task, const double* weights, bool visibility,
               const SplitQuality& quality)
@@ -147,48 +103,19 @@ struct RowScorer {
           small(task.node_count <= 6),
           check_visibility(visibility),
           min_angle(quality.min_partial_angle),
-          reflex_clearance(quality.reflex_clearance),
-          blocks(Geometry::plane && !rounding_scored ? make_blocks(F, n) : std::vector<Block>{}) {}
-
-    // Whether no pair of A with an end in the block may qualify; k is A's
-    // side count to the node before the block.
-    bool block_hopeless(const Node* A, const Block& b, uint32_t k, double threshold) const {
-        const double gx = axis_gap(A->x, b.xmin, b.xmax);
-        const double gy = axis_gap(A->y, b.ymin, b.ymax);
-        const double L = std::sqrt(gx * gx + gy * gy);
-        uint32_t k_mid = n / 2;
-        if (k_mid < k + 1) k_mid = k + 1;
-        if (k_mid > k + BLOCK_NODES) k_mid = k + BLOCK_NODES;
-        double bound = 0.0;
-        bound = bound + (A->weight + b.min_weight) * 0.025 * w[1];
-        bound = bound + L / D * w[3];
-        bound = bound + std::fabs(static_cast<double>(k_mid) - static_cast<double>(n - k_mid)) * w[5];
-        return !(bound < threshold);
-    }
+          reflex_clearance(quality.reflex_clearance) {}
 
     // Calls accept(line, score) for every pair of A's row, in order, that may
     // become the best (score below the threshold, B not A's predecessor, a
     // finite rounding term, visible); accept returns the new threshold.
-    // A is the node at `row` steps from F.
     template <class Accept>
-    void scan(Node* A, uint32_t row, double threshold, Accept&& accept) const {
+    void scan(Node* A, double threshold, Accept&& accept) const {
         const double fA = openness(A->angle);
         // S: doubled-area contribution of the sides from A to B, grown as B advances.
         double S = 0.0;
         S = S + A->next->area_term;
         uint32_t k = 1;
         for (Node* B = A->next->next; B != F; B = B->next) {
-            const uint32_t at = row + k + 1;  // B's steps from F
-            if (at % BLOCK_NODES == 0 && at / BLOCK_NODES < blocks.size() &&
-                block_hopeless(A, blocks[at / BLOCK_NODES], k, threshold)) {
-                for (uint32_t i = 1; i < BLOCK_NODES; ++i, B = B->next) {
-                    k += 1;
-                    S = S + B->area_term;
-                }
-                k += 1;
-                S = S + B->area_term;
-                continue;
-            }
             k += 1;
             S = S + B->area_term;
             const uint32_t m = n - k;
@@ -255,9 +182,8 @@ template <class Geometry>
 bool search(const RowScorer<Geometry>& rows, SplitLine& best) {
     double best_score = NO_SCORE;
     bool found = false;
-    uint32_t row = 0;
-    for (Node* A = rows.F; A != rows.F->prev; A = A->next, ++row) {
-        rows.scan(A, row, best_score - EPS, [&](const SplitLine& line, double score) {
+    for (Node* A = rows.F; A != rows.F->prev; A = A->next) {
+        rows.scan(A, best_score - EPS, [&](const SplitLine& line, double score) {
             best = line;
             best_score = score;
             found = true;
@@ -307,8 +233,7 @@ bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
                 const size_t to = std::min(starts.size(), from + run_rows);
                 double t = threshold;
                 for (size_t r = from; r < to; ++r)
-                    rows.scan(starts[r], static_cast<uint32_t>(r), t,
-                              [&](const SplitLine& line, double score) {
+                    rows.scan(starts[r], t, [&](const SplitLine& line, double score) {
                         mine.push_back(Candidate{line, score});
                         t = score;
                         return t;
