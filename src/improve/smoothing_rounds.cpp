@@ -16,7 +16,8 @@ SmoothingRounds make_smoothing_rounds() {
     for (int32_t i = 0; i < count; ++i) {
         if (round[i] < 0) continue;
         const Node& p = node_pool.at(i);
-        // Every earlier node that reads p has raised p's round already.
+        // After the earlier nodes p reads, and (raised when they were visited)
+        // after the earlier nodes that read p; so p's round is final here.
         auto earlier = [&](const Node& q) {
             int32_t j = node_pool.index_of(&q);
             if (j >= 0 && j < i && round[j] >= 0) round[i] = std::max(round[i], round[j] + 1);
@@ -25,6 +26,7 @@ SmoothingRounds make_smoothing_rounds() {
             earlier(a);
             earlier(b);
         });
+        // The later nodes p reads come after p.
         auto later = [&](const Node& q) {
             int32_t j = node_pool.index_of(&q);
             if (j > i && round[j] >= 0) round[j] = std::max(round[j], round[i] + 1);
