@@ -16,8 +16,12 @@ namespace {
 
 constexpr int32_t MIN_SWEEPS = 2;
 constexpr int32_t MAX_SWEEPS = 20;
-// Meshes with this many nodes are smoothed in rounds on every worker.
+// Meshes with this many nodes are smoothed in rounds on every worker, when
+// there are enough workers: moving the nodes round by round reaches across
+// the whole pool at every round and costs about twice the sweep in pool
+// order on one thread.
 constexpr int32_t PARALLEL_NODES = 20000;
+constexpr int PARALLEL_WORKERS = 4;
 constexpr int32_t NODES_PER_RUN = 16;
 
 // Moves one free node; keeps its step length in max_step if larger.
@@ -72,7 +76,8 @@ double sweep_in_rounds(const SmoothingRounds& rounds, SmoothingGoal goal, double
 int32_t smooth_mesh(SmoothingGoal goal) {
     double eps = min_element_diagonal() * EPS;
     if (settings.constrained_smoothing) save_constrained_positions();
-    const bool in_rounds = worker_count() > 1 && node_pool.count() >= PARALLEL_NODES;
+    const bool in_rounds =
+        worker_count() >= PARALLEL_WORKERS && node_pool.count() >= PARALLEL_NODES;
     const SmoothingRounds rounds = in_rounds ? make_smoothing_rounds() : SmoothingRounds{};
     int32_t sweeps = 0;
     double max_step = 0;
