@@ -290,7 +290,7 @@ def main():
                 rows[program] = row
             for program, row in rows.items():
                 ratio = ""
-                if program == "Gmsh" and "KIROM" in rows:
+                if program == "Gmsh" and "KIROM" in rows and row["status"] == 0:
                     ratio = f"{row['seconds'] / rows['KIROM']['seconds']:6.1f}"
                 n = row["elements"]
                 rate = f"{n / row['seconds']:9.0f}" if n else f"{'-':>9}"
