@@ -138,8 +138,9 @@ TEST(BatchConsole, ThreadCountOption) {
         EXPECT_NE(r.err.find("Usage: kirom-batch"), std::string::npos) << bad;
     }
     EXPECT_EQ(run_batch(dir.dir(), {"-j"}).status, 2);
-    EXPECT_EQ(run_batch(dir.dir(), {"-j3", "empty.par"}).status, 0);
-    EXPECT_EQ(run_batch(dir.dir(), {"-j", "3", "--postscript", "empty.par"}).status, 0);
+    // Accepted: the run finishes, with status 3 because it makes no element.
+    EXPECT_EQ(run_batch(dir.dir(), {"-j3", "empty.par"}).status, 3);
+    EXPECT_EQ(run_batch(dir.dir(), {"-j", "3", "--postscript", "empty.par"}).status, 3);
 }
 
 // Large enough for the split search on workers (loops of 256 nodes and more)
