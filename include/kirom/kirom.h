@@ -51,6 +51,7 @@ struct Options {
     std::vector<std::string> exports;      // written after the run, as kirom-batch --export
     bool hardcopy = false;                 // the PostScript hardcopy, as kirom-batch --postscript
     bool keep_exports = true;              // keep the export texts for Mesh::write
+    int threads = 1;                       // for work independent of its order; same mesh for any count
 };
 
 enum class SideKind { Line, Arc };
@@ -163,9 +164,13 @@ struct Mesh {
 };
 
 // Receives the console text as the run makes it; standard_output tells the
-// stream the programs would write it to.
+// stream the programs would write it to. write returns false when the text
+// could not be written (errno set), flush (may be null) pushes out what is
+// held of the standard output text, false when that fails: the run then
+// ends with the write error, as the programs' runs do.
 struct Console {
-    void (*write)(bool standard_output, const char* text, std::size_t size, void* context);
+    bool (*write)(bool standard_output, const char* text, std::size_t size, void* context);
+    bool (*flush)(void* context);
     void* context;
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "io/input_file.h"
 #include "io/line_reader.h"
 #include "run/error.h"
 #include "store/blocks.h"
@@ -19,15 +20,14 @@ namespace {
 
 class ContourReader {
 public:
-    explicit ContourReader(std::FILE* file) : lines_(file) {}
+    ContourReader(std::FILE* file, const char* name) : lines_(file, name) {}
 
     // The next line, which must exist (error 9 otherwise).
-    const char* required() {
-        if (!lines_.next()) report_error(9);
-        return lines_.line();
-    }
+    const char* required() { return lines_.required(); }
     // The next line, or null at the end of the file.
     const char* optional() { return lines_.next() ? lines_.line() : nullptr; }
+    // Ends the program with `code`, naming the file and the line being read.
+    [[noreturn]] void fail(long code) const { lines_.fail(code); }
 
     long integer() {
         long value = 0;
@@ -64,7 +64,7 @@ void read_kind(ContourReader& in, ContourSide& s) {
         s.kind = SIDE_ARC;
         s.radius = in.real();
     } else {
-        report_error(10);
+        in.fail(10);
     }
 }
 
@@ -90,7 +90,7 @@ ContourSide* make_side(Node* start, Node* end, Domain* d) {
 
 void read_domain(ContourReader& in, Domain* d) {
     long n = in.integer();
-    if (n < 1 || n > 0xffffffffL) report_error(9);
+    if (n < 1 || n > 0xffffffffL) in.fail(9);
     auto** sides = static_cast<ContourSide**>(std::calloc(static_cast<size_t>(n), sizeof(ContourSide*)));
     if (!sides) report_error(1);
     d->sides = sides;
@@ -120,24 +120,20 @@ void read_domain(ContourReader& in, Domain* d) {
 }  // namespace
 
 // The file is closed however the reading ends: an error may throw.
-static void read_contour_stream(std::FILE* file) {
+static void read_contour_stream(std::FILE* file, const char* name) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
-    ContourReader in(file);
+    ContourReader in(file, name);
     long count = in.integer();
-    if (count < 0 || static_cast<unsigned long>(count) > 0xffffffffUL) report_error(9);
+    if (count < 0 || static_cast<unsigned long>(count) > 0xffffffffUL) in.fail(9);
     Domain* domains = new_domains(static_cast<uint32_t>(count));
     in.integer();  // not used
     for (long i = 0; i < count; ++i) read_domain(in, &domains[i]);
 }
 
-void read_contour_file(const char* name) {
-    std::FILE* file = std::fopen(name, "r");
-    if (!file) report_error(8);
-    read_contour_stream(file);
-}
+void read_contour_file(const char* name) { read_contour_stream(open_input_file(name), name); }
 
-void read_contour_text(const std::string& text) {
+void read_contour_text(const std::string& text, const char* name) {
     std::FILE* file = text.empty() ? nullptr : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
     if (!file) report_error(9);
-    read_contour_stream(file);
+    read_contour_stream(file, name);
 }

@@ -3,11 +3,16 @@
 
 // The default read_input stage: reads every line of the parameter file,
 // reading contour files as their lines are met, replacing stage slots and
-// flipping switches by keyword; loads the submesh after the last line.
+// flipping switches by keyword; after the last line, scales tiny geometry
+// (unit_scale.h) and loads the submesh. A rejected line marks the run as
+// not what was asked.
 void read_parameter_file();
 // Its first part: every line of the named file (error 8 when it cannot be
-// opened), without loading the submesh.
+// opened).
 void read_parameter_lines(const std::string& name);
+// Its last part, once every contour is read: the unit scale of the
+// geometry, then the submesh the settings name.
+void finish_reading_input();
 
 // Handles one line as read (with its end-of-line character).
 void process_parameter_line(const char* line);

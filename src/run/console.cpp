@@ -10,10 +10,12 @@ static bool write_process_stream(ConsoleStream stream, const char* text, std::si
 }
 
 static ConsoleWriter writer = write_process_stream;
+static ConsoleFlusher flusher = nullptr;
 static void* writer_context = nullptr;
 
-void set_console_writer(ConsoleWriter w, void* context) {
+void set_console_writer(ConsoleWriter w, ConsoleFlusher f, void* context) {
     writer = w ? w : write_process_stream;
+    flusher = w ? f : nullptr;
     writer_context = w ? context : nullptr;
 }
 
@@ -55,8 +57,8 @@ void console_output_printf(const char* format, ...) {
 }
 
 bool console_flush_output() {
-    if (!console_is_process()) return true;
+    if (!console_is_process()) return !flusher || flusher(writer_context);
     return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
-void reset_console() { set_console_writer(nullptr, nullptr); }
+void reset_console() { set_console_writer(nullptr, nullptr, nullptr); }

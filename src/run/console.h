@@ -9,9 +9,13 @@ enum class ConsoleStream { Error, Output };
 // Receives every piece of console text; returns false when it could not be
 // written (errno set).
 using ConsoleWriter = bool (*)(ConsoleStream stream, const char* text, std::size_t size, void* context);
+// Pushes out what the writer holds of the output stream; false when that
+// fails (errno set).
+using ConsoleFlusher = bool (*)(void* context);
 
-// Installs writer (null: the process's streams).
-void set_console_writer(ConsoleWriter writer, void* context);
+// Installs writer and flusher (either may be null when the other is not;
+// writer null: the process's streams).
+void set_console_writer(ConsoleWriter writer, ConsoleFlusher flusher, void* context);
 // Whether the console goes to the process's streams.
 bool console_is_process();
 

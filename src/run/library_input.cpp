@@ -10,7 +10,6 @@
 #include "run/driver.h"
 #include "run/library_run.h"
 #include "run/stage_slots.h"
-#include "size/submesh.h"
 
 namespace {
 
@@ -37,9 +36,9 @@ void read_library_input() {
     const kirom::Input& in = *library_input;
     if (!in.parameter_file.empty()) read_parameter_lines(in.parameter_file);
     for (const std::string& name : in.contour_files) read_contour_file(name.c_str());
-    if (!in.domains.empty()) read_contour_text(contour_text(in.domains));
+    if (!in.domains.empty()) read_contour_text(contour_text(in.domains), "domains");
     if (!in.submesh_file.empty()) settings.submesh_file = in.submesh_file;
-    if (!settings.submesh_file.empty()) load_submesh(settings.submesh_file);
+    finish_reading_input();
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include "run/console.h"
 #include "run/driver.h"
 #include "run/error.h"
+#include "run/key_wait.h"
 #include "run/library_run.h"
 #include "run/large_stack.h"
 #include "run/program_state.h"
 #include "run/stage_slots.h"
+#include "run/workers.h"
 #include "store/geometry_ops.h"
 
 namespace {
@@ -33,11 +35,14 @@ struct ConsoleTarget {
 bool collect_console(ConsoleStream stream, const char* text, std::size_t size, void* context) {
     auto* t = static_cast<ConsoleTarget*>(context);
     bool output = stream == ConsoleStream::Output;
-    if (t->console)
-        t->console->write(output, text, size, t->console->context);
-    else
-        (output ? t->output_text : t->error_text).append(text, size);
+    if (t->console) return t->console->write(output, text, size, t->console->context);
+    (output ? t->output_text : t->error_text).append(text, size);
     return true;
+}
+
+bool flush_console(void* context) {
+    auto* t = static_cast<ConsoleTarget*>(context);
+    return !t->console || !t->console->flush || t->console->flush(t->console->context);
 }
 
 // Console and exit go to the library while it lives; the process's streams
@@ -45,11 +50,11 @@ bool collect_console(ConsoleStream stream, const char* text, std::size_t size, v
 class LibraryScope {
 public:
     explicit LibraryScope(ConsoleTarget& target) : previous_(set_exit_handler(throw_program_end)) {
-        set_console_writer(collect_console, &target);
+        set_console_writer(collect_console, flush_console, &target);
     }
     ~LibraryScope() {
         set_exit_handler(previous_);
-        set_console_writer(nullptr, nullptr);
+        set_console_writer(nullptr, nullptr, nullptr);
     }
     LibraryScope(const LibraryScope&) = delete;
     LibraryScope& operator=(const LibraryScope&) = delete;
@@ -78,6 +83,8 @@ void run_pipeline_once(void* data) {
     Run& r = *static_cast<Run*>(data);
     fill_default_slots();
     current_ops = default_geometry_ops();
+    skip_key_waits();
+    set_worker_count(r.options.threads);
     apply_library_options(r.options);
     use_library_input(r.input);
     prepare_pipeline();

@@ -193,8 +193,9 @@ TEST(Library, ConsoleWriterGetsTheTextAsItComes) {
     std::string seen;
     kirom::Console console{[](bool, const char* text, size_t size, void* context) {
                                static_cast<std::string*>(context)->append(text, size);
+                               return true;
                            },
-                           &seen};
+                           nullptr, &seen};
     kirom::Options o;
     o.statistics = true;
     kirom::Mesh m = kirom::mesh(kirom::domains({plate()}), o, console);
