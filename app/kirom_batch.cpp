@@ -74,7 +74,7 @@ static int run_batch(int argc, char** argv) {
     int threads = hardware == 0 ? 1 : static_cast<int>(hardware);
     bool postscript = false;
     std::vector<std::string> exports;
-    // The driver sees the program name and the arguments that are not options.
+    // Start-up sees the program name and the arguments that are not options.
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];

@@ -202,3 +202,15 @@ TEST(Library, ConsoleWriterGetsTheTextAsItComes) {
     EXPECT_TRUE(m.console.empty());
     EXPECT_NE(seen.find("Element Distorsion:"), std::string::npos);
 }
+
+// A mesh file named "stdout" is the run's standard output text, not the
+// process's.
+TEST(Library, MeshFileOnStandardOutputIsKept) {
+    kirom::Options o;
+    o.mesh_file = "stdout";
+    testing::internal::CaptureStdout();
+    kirom::Mesh m = kirom::mesh(kirom::domains({plate()}), o);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(m.standard_output.rfind("# Resultats del nou Kirom.\n", 0), 0u);
+    EXPECT_NE(m.standard_output.find(" quad "), std::string::npos);
+}
