@@ -50,7 +50,8 @@ public:
           right_(centre_.x + rho_ + EPS),
           bottom_(centre_.y - rho_ - EPS),
           top_(centre_.y + rho_ + EPS),
-          straight_(nearly_straight(span)) {
+          straight_(nearly_straight(span)),
+          chord_(span) {
         end_sweep_ = sweep(*span.b);
     }
 
@@ -93,9 +94,10 @@ private:
         return current_ops.arc_geometry(piece);
     }
 
-    // Angle about the centre from the start node to x, in the arc's sense.
+    // Angle about the centre from the start node to x, in the arc's sense;
+    // on a nearly straight arc the arc length instead.
     double sweep(const Point& x) const {
-        if (straight_) return true_turn(*span_.a, x);
+        if (straight_) return chord_.along_arc(x);
         if (sign_ > 0) return current_ops.angle_at(x, centre_, *span_.a);
         return current_ops.angle_at(*span_.a, centre_, x);
     }
@@ -127,21 +129,14 @@ private:
             const Node& V = *T.corners[e];
             const Node& W = *T.corners[(e + 1) % 3];
             if (misses_box(V, W)) continue;
-            Node O = point_node(centre_.x, centre_.y, 0);
-            Point foot = perpendicular_foot(V, W, centre_);
-            Node F = point_node(foot.x, foot.y, 0);
-            Segment to_foot{&O, &F, 0};
-            double q = current_ops.line_length(to_foot);
-            if (rho_ < q) continue;
-            double h = std::sqrt(span_.radius * span_.radius - q * q);
-            double dx = V.x - W.x, dy = V.y - W.y;
-            double length = std::sqrt(dx * dx + dy * dy);
-            double wx = dx / length, wy = dy / length;
-            const Point crossings[2] = {{F.x + h * wx, F.y + h * wy}, {F.x - h * wx, F.y - h * wy}};
+            Point crossings[2];
+            int count = straight_ ? chord_.line_crossings(V, W, crossings)
+                                  : edge_line_crossings(V, W, crossings);
             const SubmeshTriangle* across = T.neighbours[e];
-            for (const Point& X : crossings) {
+            for (int k = 0; k < count; ++k) {
+                const Point& X = crossings[k];
                 double phi = sweep(X);
-                if (std::fabs(phi - TWO_PI) < EPS) phi = TWO_PI - phi;
+                if (!straight_ && std::fabs(phi - TWO_PI) < EPS) phi = TWO_PI - phi;
                 if (reached + EPS < phi && phi < end_sweep_ - EPS) {
                     // The smallest angle wins; a later one within EPS replaces it.
                     if (forward.kind == Crossing::None || phi - EPS <= forward.angle)
@@ -152,16 +147,37 @@ private:
                 }
             }
         }
-        if (forward.kind == Crossing::Forward && runs_inside(T, Q, forward.x))
+        if (forward.kind == Crossing::Forward && runs_inside(T, Q, reached, forward))
             return forward;
         return at_current;
     }
 
-    // Whether the arc from Q to the crossing x lies in T. No edge line is
-    // crossed in between, so its middle point decides; it is found from the
-    // true angle between the two (the sweep angles are damped near 0 and pi).
-    bool runs_inside(const SubmeshTriangle& T, const Node& Q, const Point& x) const {
-        double polar = std::atan2(Q.y - centre_.y, Q.x - centre_.x) + sign_ * true_turn(Q, x) / 2;
+    // Where the circle meets the line through V and W, from the foot of the
+    // perpendicular from the centre: none when the line passes outside it.
+    int edge_line_crossings(const Node& V, const Node& W, Point out[2]) const {
+        Node O = point_node(centre_.x, centre_.y, 0);
+        Point foot = perpendicular_foot(V, W, centre_);
+        Node F = point_node(foot.x, foot.y, 0);
+        Segment to_foot{&O, &F, 0};
+        double q = current_ops.line_length(to_foot);
+        if (rho_ < q) return 0;
+        double h = std::sqrt(span_.radius * span_.radius - q * q);
+        double dx = V.x - W.x, dy = V.y - W.y;
+        double length = std::sqrt(dx * dx + dy * dy);
+        double wx = dx / length, wy = dy / length;
+        out[0] = Point{F.x + h * wx, F.y + h * wy};
+        out[1] = Point{F.x - h * wx, F.y - h * wy};
+        return 2;
+    }
+
+    // Whether the arc from Q (reached so far) to the crossing c lies in T. No
+    // edge line is crossed in between, so its middle point decides; it is
+    // found from the true angle between the two (the sweep angles are damped
+    // near 0 and pi), or on a nearly straight arc from the arc lengths.
+    bool runs_inside(const SubmeshTriangle& T, const Node& Q, double reached,
+                     const Candidate& c) const {
+        if (straight_) return point_in_triangle(&T, chord_.at((reached + c.angle) / 2));
+        double polar = std::atan2(Q.y - centre_.y, Q.x - centre_.x) + sign_ * true_turn(Q, c.x) / 2;
         Point middle{centre_.x + rho_ * std::cos(polar), centre_.y + rho_ * std::sin(polar)};
         return point_in_triangle(&T, middle);
     }
@@ -179,6 +195,7 @@ private:
     Point centre_;
     double left_, right_, bottom_, top_;  // the circle's box, widened by EPS
     bool straight_;                       // measured from chords, not damped angles
+    ChordFrame chord_;                    // used when straight_
     double end_sweep_;
 };
 

@@ -22,9 +22,32 @@ bool nearly_straight(const Arc& arc);
 // Other arcs are left as they are.
 void measure_nearly_straight(Arc& arc);
 
-// The point at signed arc length t from a along a nearly straight arc,
-// found along the chord and out from it towards the arc's bulge, so that a
-// radius far larger than the chord loses no precision.
+// A nearly straight arc seen from its chord: positions along the chord
+// from a and out of it towards the arc's bulge, so that a radius far larger
+// than the chord loses no precision to the distant centre.
+class ChordFrame {
+public:
+    explicit ChordFrame(const Arc& arc);
+    // The point at arc length d from a (d >= 0).
+    Point at(double d) const;
+    // The arc length from a to the point x of the circle, measured on the
+    // half of the circle that holds the arc; infinity on the other half.
+    double along_arc(const Point& x) const;
+    // Where the circle meets the line through v and w: up to two points,
+    // written to out; returns how many.
+    int line_crossings(const Point& v, const Point& w, Point out[2]) const;
+
+private:
+    Point a_;
+    double c_;           // chord length
+    double ux_, uy_;     // along the chord
+    double nx_, ny_;     // out of the chord, towards the bulge
+    double rho_;         // |radius|
+    double theta_;       // subtended angle
+    double h_;           // distance from the centre to the chord
+};
+
+// The point at signed arc length t from a along a nearly straight arc.
 void point_on_nearly_straight_arc(const Arc& arc, double t, Point& out);
 
 // The interior angle at node m of a loop running along a nearly straight
