@@ -16,6 +16,7 @@ public:
     void run(std::vector<Node>& trace) {
         SubmeshTriangle* T = start_triangle();
         if (!T) report_error(19);
+        trace.back().triangle = T;
         int exit = forward_edge(*T);
         double reached = 0;  // how far along the span the last point lies
         for (uint32_t steps = 0;; ++steps) {
