@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -131,6 +132,68 @@ TEST_F(SubmeshReaderTest, NumbersInAnyOrderGoToTheirPlaces) {
     EXPECT_EQ(submesh.nodes[2].size, 3);
     EXPECT_EQ(submesh.triangles[1].corners[2], &submesh.nodes[3]);
     EXPECT_EQ(submesh.triangles[0].neighbours[2], &submesh.triangles[1]);
+}
+
+// A 4 x 3 grid of unit cells, 24 triangles, all counter-clockwise or (with
+// clockwise) all clockwise.
+std::string grid_24(bool clockwise, double moved_x, double moved_y) {
+    std::vector<SubmeshNode> nodes;
+    for (int j = 0; j <= 3; ++j)
+        for (int i = 0; i <= 4; ++i) nodes.push_back({double(i), double(j), 1});
+    nodes[6] = {moved_x, moved_y, 1};  // the inner node at (1, 1)
+    std::vector<SubmeshCorners> triangles;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 4; ++i) {
+            int v = j * 5 + i + 1;
+            if (clockwise) {
+                triangles.push_back({v, v + 6, v + 1});
+                triangles.push_back({v, v + 5, v + 6});
+            } else {
+                triangles.push_back({v, v + 1, v + 6});
+                triangles.push_back({v, v + 6, v + 5});
+            }
+        }
+    return submesh_text(nodes, triangles);
+}
+
+// One inner node moved so far that a triangle folds over its neighbour; or
+// triangles round a boundary vertex that wind past the full turn.
+TEST_F(SubmeshReaderTest, FoldedSubmeshIsMessage9InTheFile) {
+    // Five triangles of 80 degrees each round the origin: 400 degrees.
+    std::vector<SubmeshNode> fan = {{0, 0, 1}};
+    for (int k = 0; k <= 5; ++k)
+        fan.push_back({std::cos(k * 1.3962634), std::sin(k * 1.3962634), 1});
+    const std::vector<std::string> files = {
+        grid_24(false, 2.5, 1.7),
+        grid_24(true, 2.5, 1.7),
+        submesh_text(fan, {{1, 2, 3}, {1, 3, 4}, {1, 4, 5}, {1, 5, 6}, {1, 6, 7}}),
+    };
+    for (const std::string& text : files) {
+        reset_program_state();
+        std::string console;
+        EXPECT_EQ(load(text, console), 1);
+        EXPECT_EQ(console, "\n\n Error:     9 Message: The input data file is corrupted.\n  in \"" +
+                               dir.path("s.sub") + "\"\n");
+    }
+}
+
+// Grids of either sense with the inner node moved within its cells load;
+// so does a fan that stops short of the full turn.
+TEST_F(SubmeshReaderTest, UnfoldedSubmeshesLoad) {
+    std::vector<SubmeshNode> fan = {{0, 0, 1}};
+    for (int k = 0; k <= 5; ++k)
+        fan.push_back({std::cos(k * 1.2), std::sin(k * 1.2), 1});
+    const std::vector<std::string> files = {
+        grid_24(false, 1, 1),
+        grid_24(true, 1, 1),
+        grid_24(false, 1.4, 0.7),
+        submesh_text(fan, {{1, 2, 3}, {1, 3, 4}, {1, 4, 5}, {1, 5, 6}, {1, 6, 7}}),
+    };
+    for (const std::string& text : files) {
+        reset_program_state();
+        std::string console;
+        EXPECT_EQ(load(text, console), 0) << console;
+    }
 }
 
 }  // namespace
