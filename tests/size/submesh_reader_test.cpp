@@ -156,43 +156,35 @@ std::string grid_24(bool clockwise, double moved_x, double moved_y) {
     return submesh_text(nodes, triangles);
 }
 
-// One inner node moved so far that a triangle folds over its neighbour; or
-// triangles round a boundary vertex that wind past the full turn.
-TEST_F(SubmeshReaderTest, FoldedSubmeshIsMessage9InTheFile) {
-    // Five triangles of 80 degrees each round the origin: 400 degrees.
-    std::vector<SubmeshNode> fan = {{0, 0, 1}};
-    for (int k = 0; k <= 5; ++k)
-        fan.push_back({std::cos(k * 1.3962634), std::sin(k * 1.3962634), 1});
-    const std::vector<std::string> files = {
-        grid_24(false, 2.5, 1.7),
-        grid_24(true, 2.5, 1.7),
-        submesh_text(fan, {{1, 2, 3}, {1, 3, 4}, {1, 4, 5}, {1, 5, 6}, {1, 6, 7}}),
-    };
-    for (const std::string& text : files) {
-        reset_program_state();
-        std::string console;
-        EXPECT_EQ(load(text, console), 1);
-        EXPECT_EQ(console, "\n\n Error:     9 Message: The input data file is corrupted.\n  in \"" +
-                               dir.path("s.sub") + "\"\n");
-    }
+// Five triangles round the origin, each with the given angle there, all
+// counter-clockwise; the origin lies on the submesh boundary.
+std::string fan(double angle) {
+    std::vector<SubmeshNode> nodes = {{0, 0, 1}};
+    for (int k = 0; k <= 5; ++k) nodes.push_back({std::cos(k * angle), std::sin(k * angle), 1});
+    return submesh_text(nodes, {{1, 2, 3}, {1, 3, 4}, {1, 4, 5}, {1, 5, 6}, {1, 6, 7}});
 }
 
-// Grids of either sense with the inner node moved within its cells load;
-// so does a fan that stops short of the full turn.
-TEST_F(SubmeshReaderTest, UnfoldedSubmeshesLoad) {
-    std::vector<SubmeshNode> fan = {{0, 0, 1}};
-    for (int k = 0; k <= 5; ++k)
-        fan.push_back({std::cos(k * 1.2), std::sin(k * 1.2), 1});
-    const std::vector<std::string> files = {
-        grid_24(false, 1, 1),
-        grid_24(true, 1, 1),
-        grid_24(false, 1.4, 0.7),
-        submesh_text(fan, {{1, 2, 3}, {1, 3, 4}, {1, 4, 5}, {1, 5, 6}, {1, 6, 7}}),
+// A submesh folds when an inner node moves so far that a triangle turns
+// over its neighbour, or when the triangles round a boundary vertex wind
+// past the full turn (5 x 80 degrees); moved within its cells, or short of
+// the full turn (5 x 69 degrees), it loads.
+TEST_F(SubmeshReaderTest, FoldedSubmeshIsMessage9InTheFile) {
+    const struct {
+        std::string text;
+        bool folds;
+    } files[] = {
+        {grid_24(false, 2.5, 1.7), true}, {grid_24(true, 2.5, 1.7), true},
+        {fan(1.3962634), true},           {grid_24(false, 1, 1), false},
+        {grid_24(true, 1, 1), false},     {grid_24(false, 1.4, 0.7), false},
+        {fan(1.2), false},
     };
-    for (const std::string& text : files) {
+    for (const auto& f : files) {
         reset_program_state();
         std::string console;
-        EXPECT_EQ(load(text, console), 0) << console;
+        EXPECT_EQ(load(f.text, console), f.folds ? 1 : 0) << console;
+        if (f.folds)
+            EXPECT_EQ(console, "\n\n Error:     9 Message: The input data file is corrupted.\n  in \"" +
+                                   dir.path("s.sub") + "\"\n");
     }
 }
 

@@ -13,14 +13,6 @@
 
 namespace {
 
-Node point(double x, double y, double size = 1) {
-    Node n{};
-    n.x = x;
-    n.y = y;
-    n.size = size;
-    return n;
-}
-
 // The arc from a to b of the given radius, measured.
 Arc measured(Node& a, Node& b, double radius) {
     Arc arc{&a, &b, radius, 0, 0, 0, 0, 0};
@@ -37,7 +29,7 @@ using NearlyStraightArcTest = KiromTest;
 
 TEST_F(NearlyStraightArcTest, LengthAnglesAndMiddleComeFromTheChord) {
     for (double r : RADII) {
-        Node a = point(1, 0), b = point(1, 1);
+        Node a = loose_node(1, 0), b = loose_node(1, 1);
         Arc arc = measured(a, b, r);
         double theta = 2 * std::asin(0.5 / std::fabs(r));
         EXPECT_DOUBLE_EQ(arc.arc_length, std::fabs(r) * theta) << r;
@@ -60,7 +52,7 @@ TEST_F(NearlyStraightArcTest, LengthAnglesAndMiddleComeFromTheChord) {
 // At 2 asin(1/8) = 0.2507 rad, just above the bound, nothing changes.
 TEST_F(NearlyStraightArcTest, ArcsFromTheBoundUpKeepTheDampedGeometry) {
     for (double r : {4.0, -4.0, 1.0, 0.5}) {
-        Node a = point(1, 0), b = point(1, 1);
+        Node a = loose_node(1, 0), b = loose_node(1, 1);
         Arc damped{&a, &b, r, 0, 0, 0, 0, 0};
         current_ops.arc_geometry(damped);
         Arc arc = measured(a, b, r);
@@ -91,7 +83,7 @@ TEST_F(NearlyStraightArcTest, SquareWithANearlyStraightSideMeshes) {
         EXPECT_NEAR(side->length, 1, 1e-7) << r;
         EXPECT_EQ(side->count, 10) << r;
     }
-    Node p = point(1, 0), m = point(1.0000050000, 0.1), n = point(1, 0.2);
+    Node p = loose_node(1, 0), m = loose_node(1.0000050000, 0.1), n = loose_node(1, 0.2);
     m.prev = &p;
     m.next = &n;
     double turn = 2 * std::asin(std::hypot(0.0000050000, 0.1) / 2e3);
