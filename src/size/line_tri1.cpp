@@ -86,9 +86,10 @@ CornerExit corner_exit(int code) {
 }
 
 // Follows the span from its start through the triangles it crosses,
-// appending a trace point at every edge crossing.
-// A walk is stuck when it would hold more points than there are
-// triangles, or take more than four steps a triangle.
+// appending a trace point at every edge crossing. The walk is stuck where
+// it finds no triangle or no exit, when it comes back to a state it was in,
+// or when it would hold more points than there are triangles or take more
+// than four steps a triangle.
 TraceEnd trace_span(const Node& a, const Node& b, Trace& trace) {
     SubmeshTriangle* J = b.triangle;
     TraceEnd end{a.triangle, false, false, false};
