@@ -6,7 +6,7 @@
 // its nodes' positions and their interior angles come from the chord and
 // the radius, 2*asin(c/(2|r|)), instead of the damped arc cosine, which
 // knows no angle below about 0.0014 and so makes such arcs far too long.
-inline constexpr double NEARLY_STRAIGHT_ANGLE = 0.25;
+inline constexpr double NEARLY_STRAIGHT_ANGLE = 0.0625;
 
 // The angle a chord of length c subtends on a circle of the given radius:
 // 2*asin(c/(2|radius|)), pi when the chord is longer than the diameter.

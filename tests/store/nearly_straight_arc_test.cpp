@@ -21,7 +21,7 @@ Arc measured(Node& a, Node& b, double radius) {
     return arc;
 }
 
-const double RADII[] = {4.05, -4.05, 1e3, -1e3, 1e9, -1e9};
+const double RADII[] = {16.5, -16.5, 1e3, -1e3, 1e9, -1e9};
 
 }  // namespace
 
@@ -49,9 +49,9 @@ TEST_F(NearlyStraightArcTest, LengthAnglesAndMiddleComeFromTheChord) {
     }
 }
 
-// At 2 asin(1/8) = 0.2507 rad, just above the bound, nothing changes.
+// At 2 asin(1/32) = 0.06251 rad, just above the bound, nothing changes.
 TEST_F(NearlyStraightArcTest, ArcsFromTheBoundUpKeepTheDampedGeometry) {
-    for (double r : {4.0, -4.0, 1.0, 0.5}) {
+    for (double r : {16.0, -16.0, 4.0, 1.0, 0.5}) {
         Node a = loose_node(1, 0), b = loose_node(1, 1);
         Arc damped{&a, &b, r, 0, 0, 0, 0, 0};
         current_ops.arc_geometry(damped);
