@@ -182,9 +182,10 @@ TEST_F(SubmeshReaderTest, FoldedSubmeshIsMessage9InTheFile) {
         reset_program_state();
         std::string console;
         EXPECT_EQ(load(f.text, console), f.folds ? 1 : 0) << console;
-        if (f.folds)
+        if (f.folds) {
             EXPECT_EQ(console, "\n\n Error:     9 Message: The input data file is corrupted.\n  in \"" +
                                    dir.path("s.sub") + "\"\n");
+        }
     }
 }
 
