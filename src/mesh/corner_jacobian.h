@@ -14,9 +14,21 @@ struct CornerJacobian {
 // (-1,-1), (1,-1), (1,1) or (-1,1).
 CornerJacobian corner_jacobian(const Element& e, int32_t k);
 
+// Whether the Jacobian j at a corner of e meets the validity criterion: at
+// least e.area2 * 2^-28.
+bool corner_passes(const Element& e, const CornerJacobian& j);
+
+// Whether every corner of e passes.
+bool element_passes(const Element& e);
+
 // True, after printing the failure line, when the Jacobian at corner k is
 // below e.area2 * 2^-28.
 bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j);
+
+// The mean corner distortion of e (0 for a square) into `distortion`. Adds
+// the corners that fail to `failures`, printing each when `report`. False
+// when e has no distortion: a corner fails, or its Jacobian is not positive.
+bool element_distortion(const Element& e, bool report, uint32_t& failures, double& distortion);
 
 // Prints the success line when no corner failed.
 void report_validity(uint32_t failures);
