@@ -1,29 +1,37 @@
 // The mesher without a window: the same start-up, stages, console text and
-// output files as the window program; ends with status 0 once the last stage
-// has run. With --postscript it also writes the hardcopy that the viewer's
-// "Output .ps file" would write right after the pipeline; each --export
-// writes the finished mesh in the format of the file's suffix.
+// output files as the window program; its exit status tells whether the run
+// made the mesh asked for. It never waits for a key. With --postscript it
+// also writes the hardcopy that the viewer's "Output .ps file" would write
+// right after the pipeline; each --export writes the finished mesh in the
+// format of the file's suffix.
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "io/export_mesh.h"
 #include "plot/hardcopy.h"
 #include "run/driver.h"
 #include "run/error.h"
+#include "run/key_wait.h"
 #include "run/large_stack.h"
+#include "run/run_outcome.h"
+#include "run/workers.h"
 
 static const char USAGE[] =
     "Usage: kirom-batch [PARAMETER_FILE]\n"
     "       kirom-batch --postscript PARAMETER_FILE\n"
-    "       kirom-batch [--postscript] --export FILE [--export FILE]... PARAMETER_FILE\n"
+    "       kirom-batch [-j THREADS] [--postscript] [--export FILE]... PARAMETER_FILE\n"
     "       kirom-batch --help | -h | --version\n"
     "\n"
     "Meshes the domains named in PARAMETER_FILE without a window and writes the\n"
     "mesh and dump files the parameter file asks for. Without PARAMETER_FILE the\n"
     "name is read from standard input.\n"
     "\n"
+    "  -j THREADS    threads for the work that does not depend on its order\n"
+    "                (default: the machine's hardware threads); the output is\n"
+    "                the same for every count\n"
     "  --postscript  after meshing, also write one PostScript hardcopy of the\n"
     "                whole geometry with the mesh, as the window's menu entry\n"
     "                \"Output .ps file\" would (BASE_1.ps, BASE from the Portrait or\n"
@@ -34,15 +42,33 @@ static const char USAGE[] =
     "  --help, -h    print this text\n"
     "  --version     print the version\n"
     "\n"
-    "Exit status: 0 when the pipeline has finished, 1 after an error, 2 for a\n"
-    "wrong command line.\n";
+    "Exit status:\n"
+    "  0  finished: every parameter line understood, at least one element, and\n"
+    "     every element valid for the finite element method\n"
+    "  1  an error message ended the run\n"
+    "  2  wrong command line\n"
+    "  3  finished, but not as asked: a parameter line was rejected, no element\n"
+    "     was made or an element failed the validity check (the files are\n"
+    "     still written)\n";
 
 static int wrong_command_line() {
     std::fputs(USAGE, stderr);
     return 2;
 }
 
+// The count of "-j N" or "-jN" at argv[i] (i moves past N), or 0 when N is
+// not a whole number from 1 to 1024.
+static int thread_count(int argc, char** argv, int& i) {
+    const char* text = argv[i][2] ? argv[i] + 2 : i + 1 < argc ? argv[++i] : "";
+    char* end = nullptr;
+    long n = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || n < 1 || n > 1024) return 0;
+    return static_cast<int>(n);
+}
+
 static int run_batch(int argc, char** argv) {
+    const unsigned hardware = std::thread::hardware_concurrency();
+    int threads = hardware == 0 ? 1 : static_cast<int>(hardware);
     bool postscript = false;
     std::vector<std::string> exports;
     // The driver sees the program name and the arguments that are not options.
@@ -57,6 +83,9 @@ static int run_batch(int argc, char** argv) {
         } else if (std::strcmp(arg, "--version") == 0) {
             std::puts("kirom-batch " KIROM_VERSION);
             return 0;
+        } else if (std::strncmp(arg, "-j", 2) == 0) {
+            threads = thread_count(argc, argv, i);
+            if (threads == 0) return wrong_command_line();
         } else if (std::strcmp(arg, "--postscript") == 0) {
             postscript = true;
         } else if (std::strcmp(arg, "--export") == 0 && i + 1 < argc && export_format_known(argv[i + 1])) {
@@ -67,11 +96,13 @@ static int run_batch(int argc, char** argv) {
     }
     bool options = static_cast<int>(rest.size()) < argc;
     if (options && rest.size() != 2) return wrong_command_line();
+    skip_key_waits();
+    set_worker_count(threads);
     run_driver(static_cast<int>(rest.size()), rest.data());
     first_display();
     for (const std::string& name : exports) write_export(name);
     if (postscript) write_hardcopy();
-    return 0;
+    return run_not_as_asked() ? 3 : 0;
 }
 
 int main(int argc, char** argv) {

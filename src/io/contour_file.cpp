@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "io/input_file.h"
 #include "io/line_reader.h"
 #include "run/error.h"
 #include "store/blocks.h"
@@ -18,15 +19,14 @@ namespace {
 
 class ContourReader {
 public:
-    explicit ContourReader(std::FILE* file) : lines_(file) {}
+    ContourReader(std::FILE* file, const char* name) : lines_(file, name) {}
 
     // The next line, which must exist (error 9 otherwise).
-    const char* required() {
-        if (!lines_.next()) report_error(9);
-        return lines_.line();
-    }
+    const char* required() { return lines_.required(); }
     // The next line, or null at the end of the file.
     const char* optional() { return lines_.next() ? lines_.line() : nullptr; }
+    // Ends the program with `code`, naming the file and the line being read.
+    [[noreturn]] void fail(long code) const { lines_.fail(code); }
 
     long integer() {
         long value = 0;
@@ -63,7 +63,7 @@ void read_kind(ContourReader& in, ContourSide& s) {
         s.kind = SIDE_ARC;
         s.radius = in.real();
     } else {
-        report_error(10);
+        in.fail(10);
     }
 }
 
@@ -89,7 +89,7 @@ ContourSide* make_side(Node* start, Node* end, Domain* d) {
 
 void read_domain(ContourReader& in, Domain* d) {
     long n = in.integer();
-    if (n < 1 || n > 0xffffffffL) report_error(9);
+    if (n < 1 || n > 0xffffffffL) in.fail(9);
     auto** sides = static_cast<ContourSide**>(std::calloc(static_cast<size_t>(n), sizeof(ContourSide*)));
     if (!sides) report_error(1);
     d->sides = sides;
@@ -119,11 +119,10 @@ void read_domain(ContourReader& in, Domain* d) {
 }  // namespace
 
 void read_contour_file(const char* name) {
-    std::FILE* file = std::fopen(name, "r");
-    if (!file) report_error(8);
-    ContourReader in(file);
+    std::FILE* file = open_input_file(name);
+    ContourReader in(file, name);
     long count = in.integer();
-    if (count < 0 || static_cast<unsigned long>(count) > 0xffffffffUL) report_error(9);
+    if (count < 0 || static_cast<unsigned long>(count) > 0xffffffffUL) in.fail(9);
     Domain* domains = new_domains(static_cast<uint32_t>(count));
     in.integer();  // not used
     for (long i = 0; i < count; ++i) read_domain(in, &domains[i]);

@@ -8,6 +8,7 @@
 #include "improve/renum_sky.h"
 #include "improve/smoothing.h"
 #include "io/contour_file.h"
+#include "io/input_file.h"
 #include "io/line_reader.h"
 #include "io/mesh_file.h"
 #include "io/settings.h"
@@ -17,10 +18,12 @@
 #include "run/driver.h"
 #include "run/error.h"
 #include "run/hooks.h"
+#include "run/run_outcome.h"
 #include "run/stage_slots.h"
 #include "size/submesh.h"
 #include "store/contour.h"
 #include "store/stitch.h"
+#include "store/unit_scale.h"
 
 namespace {
 
@@ -127,14 +130,17 @@ void process_parameter_line(const char* line) {
         }
     }
     std::fprintf(stderr, "Error into the parameters file:\n %s\n", line);
+    note_not_as_asked();
 }
 
 void read_parameter_file() {
     std::FILE* file = std::fopen(parameter_file.c_str(), "r");
-    if (!file) report_error(8);
+    if (!file) report_cannot_open(parameter_file);
     settings.orientation = ORIENTATION_PORTRAIT;
-    LineReader reader(file);
+    LineReader reader(file, parameter_file);
     while (reader.next()) process_parameter_line(reader.line());
+    // Before the submesh is located and the sides are discretized.
+    choose_unit_scale();
     if (!settings.submesh_file.empty()) load_submesh(settings.submesh_file);
     std::fclose(file);
 }

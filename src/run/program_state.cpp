@@ -9,10 +9,12 @@
 #include "run/driver.h"
 #include "run/error.h"
 #include "run/hooks.h"
+#include "run/key_wait.h"
 #include "run/run_outcome.h"
 #include "run/stage_slots.h"
 #include "run/unfinished_files.h"
 #include "run/view_state.h"
+#include "run/workers.h"
 #include "size/submesh.h"
 #include "store/blocks.h"
 #include "store/contour.h"
@@ -20,6 +22,7 @@
 #include "store/geometry_ops.h"
 #include "store/nodes.h"
 #include "store/sides.h"
+#include "store/unit_scale.h"
 #include "viewer/graphics.h"
 #include "viewer/viewer.h"
 
@@ -31,11 +34,13 @@ void reset_program_state() {
     reset_contour();
     reset_submesh();
     reset_geometry_ops();
+    reset_unit_scale();
     fill_default_slots();
     reset_hooks();
     reset_settings();
     reset_messages();
     reset_run_outcome();
+    reset_key_wait();
     reset_contour_reader();
     reset_driver();
     reset_view_state();
@@ -47,4 +52,5 @@ void reset_program_state() {
     live_node_count = 0;
     live_element_count = 0;
     set_graphics(nullptr);
+    reset_workers();
 }

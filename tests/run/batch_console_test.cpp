@@ -24,10 +24,11 @@ const std::string banner =
     "Postscript hardcopy of current window.\n"
     "Better platform portability.\n\n\n";
 
-std::string error_line(int code, const std::string& text) {
+// The catalogue line, then the line that says where.
+std::string error_line(int code, const std::string& text, const std::string& where) {
     char head[64];
     std::snprintf(head, sizeof head, "\n\n Error: %5d Message: ", code);
-    return head + text + "\n";
+    return head + text + "\n" + where + "\n";
 }
 
 }  // namespace
@@ -44,7 +45,7 @@ TEST(BatchConsole, NoArgumentPromptsAndReadsTheNameFromStandardInput) {
     ScratchDir dir;
     dir.write("empty.par", "# nothing\n");
     BatchRun r = run_batch(dir.dir(), {}, "  empty.par\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 3) << "no element";
     EXPECT_EQ(r.err, "\n\n     Input file: " + banner + ".. Mesh valid for the finite element method.\n");
 }
 
@@ -52,7 +53,7 @@ TEST(BatchConsole, MissingParameterFileIsErrorEight) {
     ScratchDir dir;
     BatchRun r = run_batch(dir.dir(), {"absent.par"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, banner + error_line(8, "File not found."));
+    EXPECT_EQ(r.err, banner + error_line(8, "File not found.", "  cannot open \"absent.par\""));
 }
 
 TEST(BatchConsole, MissingContourFileInEachLanguage) {
@@ -71,7 +72,7 @@ TEST(BatchConsole, MissingContourFileInEachLanguage) {
         dir.write("run.par", std::string("Catalan\n") + c.keyword + "\nContour absent.dat\n");
         BatchRun r = run_batch(dir.dir(), {"run.par"});
         EXPECT_EQ(r.status, 1) << c.keyword;
-        EXPECT_EQ(r.err, banner + error_line(8, c.text)) << c.keyword;
+        EXPECT_EQ(r.err, banner + error_line(8, c.text, "  cannot open \"absent.dat\"")) << c.keyword;
     }
 }
 
@@ -85,21 +86,26 @@ TEST(BatchConsole, UnknownLinesAreReportedAndReadingGoesOn) {
     EXPECT_EQ(r.err, banner + "Error into the parameters file:\n \n\n" +
                          "Error into the parameters file:\n noSmooth\n\n" +
                          "Error into the parameters file:\n " + std::string(21, 'y') + "\n\n" +
-                         error_line(8, "Fichier pas trouve."));
+                         error_line(8, "Fichier pas trouve.", "  cannot open \"absent.dat\""));
 }
 
 TEST(BatchConsole, ContourFileErrors) {
     struct Case {
-        const char* contour;
+        std::string contour;
         int code;
         const char* text;
+        int line;  // the line named after the message
     };
     const Case cases[] = {
-        {"1\n0\n3\n0 0 1 0\n1 0 1 0\n", 9, "The input data file is corrupted."},
-        {"1\n0\n3\n0 0 1 0\n1 0 1 0\nlin\n0 1 1 0\narc\n", 9, "The input data file is corrupted."},
-        {"1\n0\n3\n0 0 1 0\n1 0 1 0\ncurve\n0 1 1 0\nlin\n", 10, "Unknown contour type."},
-        {"1\n0\n0\n", 9, "The input data file is corrupted."},
-        {"1\n", 9, "The input data file is corrupted."},
+        {"1\n0\n3\n0 0 1 0\n1 0 1 0\n", 9, "The input data file is corrupted.", 6},
+        {"1\n0\n3\n0 0 1 0\n1 0 1 0\nlin\n0 1 1 0\narc\n", 9, "The input data file is corrupted.", 9},
+        {"1\n0\n3\n0 0 1 0\n1 0 1 0\ncurve\n0 1 1 0\nlin\n", 10, "Unknown contour type.", 6},
+        {"1\n0\n0\n", 9, "The input data file is corrupted.", 3},
+        {"1\n", 9, "The input data file is corrupted.", 2},
+        {"", 9, "The input data file is corrupted.", 1},
+        // A vertex line of 100 characters is read in two pieces; the second,
+        // taken as the side kind, is still line 5.
+        {"1\n0\n3\n0 0 1 0\n1 0 1 0" + std::string(91, ' ') + "x\nlin\n", 10, "Unknown contour type.", 5},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -107,7 +113,9 @@ TEST(BatchConsole, ContourFileErrors) {
         dir.write("run.par", "Contour c.dat\n");
         BatchRun r = run_batch(dir.dir(), {"run.par"});
         EXPECT_EQ(r.status, 1) << c.contour;
-        EXPECT_EQ(r.err, banner + error_line(c.code, c.text)) << c.contour;
+        EXPECT_EQ(r.err, banner + error_line(c.code, c.text,
+                                             "  in \"c.dat\", line " + std::to_string(c.line)))
+            << c.contour;
     }
 }
 
@@ -115,8 +123,41 @@ TEST(BatchConsole, ParameterFileWithoutContourRunsWithZeroDomains) {
     ScratchDir dir;
     dir.write("run.par", "Output\n");
     BatchRun r = run_batch(dir.dir(), {"run.par"});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 3) << "no element";
     EXPECT_EQ(r.err, banner + ".. Mesh valid for the finite element method.\n");
     EXPECT_EQ(r.out, "# Resultats del nou Kirom.\n"
                      "        0        0        0        0        0\n");
+}
+
+TEST(BatchConsole, ThreadCountOption) {
+    ScratchDir dir;
+    dir.write("empty.par", "# nothing\n");
+    for (const char* bad : {"0", "x", "2x", "-3", "2000"}) {
+        BatchRun r = run_batch(dir.dir(), {"-j", bad, "empty.par"});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("Usage: kirom-batch"), std::string::npos) << bad;
+    }
+    EXPECT_EQ(run_batch(dir.dir(), {"-j"}).status, 2);
+    // Accepted: the run finishes, with status 3 because it makes no element.
+    EXPECT_EQ(run_batch(dir.dir(), {"-j3", "empty.par"}).status, 3);
+    EXPECT_EQ(run_batch(dir.dir(), {"-j", "3", "--postscript", "empty.par"}).status, 3);
+}
+
+// Large enough for the split search on workers (loops of 256 nodes and more)
+// and for smoothing in rounds (20000 nodes and more).
+TEST(BatchConsole, SameBytesForEveryThreadCount) {
+    ScratchDir dir;
+    dir.write("g.dat", "1\n0\n4\n0 0 0.014 1\n4 0 0.0045 2\nlin\n4 1 0.0045 0\nlin\n0 1 0.014 0\nlin\nlin\n");
+    dir.write("g.par", "Contour g.dat\nNoDraw\nStatistics\nOutput g.msh\n");
+    BatchRun one = run_batch(dir.dir(), {"-j", "1", "g.par"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    const std::string mesh = read_file(dir.dir() + "/g.msh");
+    ASSERT_GT(mesh.size(), 20000u * 40);
+    for (const char* threads : {"2", "4", "8"}) {
+        BatchRun many = run_batch(dir.dir(), {"-j", threads, "g.par"});
+        EXPECT_EQ(many.status, 0) << threads;
+        EXPECT_EQ(many.err, one.err) << threads;
+        EXPECT_EQ(many.out, one.out) << threads;
+        EXPECT_TRUE(read_file(dir.dir() + "/g.msh") == mesh) << threads << " threads";
+    }
 }

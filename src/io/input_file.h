@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+// Opens a file named in the parameter file for reading. A relative name that
+// is not found from the current folder is looked up in the parameter file's
+// folder. When neither opens: message 8 and `  cannot open "NAME"`, with the
+// name as written.
+std::FILE* open_input_file(const std::string& name);
+
+// Message 8 for the file `name` as the user wrote it.
+[[noreturn]] void report_cannot_open(const std::string& name);
