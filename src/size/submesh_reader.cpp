@@ -187,7 +187,7 @@ void load_submesh(const std::string& name) {
     read_nodes(reader);
     read_triangles(reader, incidence.get());
     bool sound = build_adjacency(incidence.get(), listed.get());
-    if (sound && submesh_folds()) report_error(9, "  in \"" + name + "\"");
+    if (sound && submesh_folds()) reader.fail_in_file(9);
     file.reset();
     incidence.reset();
     listed.reset();
