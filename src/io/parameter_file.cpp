@@ -17,6 +17,7 @@
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
 #include "mesh/validity.h"
+#include "run/console.h"
 #include "run/driver.h"
 #include "run/error.h"
 #include "run/hooks.h"
@@ -131,7 +132,7 @@ void process_parameter_line(const char* line) {
             return;
         }
     }
-    std::fprintf(stderr, "Error into the parameters file:\n %s\n", line);
+    console_printf("Error into the parameters file:\n %s\n", line);
     note_not_as_asked();
 }
 

@@ -35,6 +35,7 @@ class Mesh(InScratch):
         numpy.testing.assert_array_equal(from_file.points, from_memory.points)
         numpy.testing.assert_array_equal(from_file.quads, from_memory.quads)
         self.assertEqual(from_file.console, from_memory.console)
+        self.assertTrue(from_file.console.startswith(".. Mesh valid for the finite element method.\n"))
         self.assertIn("Element Distorsion:", from_file.console)
         self.assertIn("distortion", from_file.statistics)
 

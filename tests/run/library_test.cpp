@@ -214,3 +214,16 @@ TEST(Library, MeshFileOnStandardOutputIsKept) {
     EXPECT_EQ(m.standard_output.rfind("# Resultats del nou Kirom.\n", 0), 0u);
     EXPECT_NE(m.standard_output.find(" quad "), std::string::npos);
 }
+
+TEST(Library, NothingReachesTheProcessStreams) {
+    kirom::Options o;
+    o.statistics = true;
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    kirom::Mesh m = kirom::mesh(kirom::domains({plate()}), o);
+    EXPECT_THROW(kirom::mesh(kirom::parameter_file("/nonexistent/x.par")), kirom::Error);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(m.console.rfind(".. Mesh valid for the finite element method.\nElement Distorsion:\n", 0), 0u)
+        << m.console;
+}
