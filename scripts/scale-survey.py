@@ -6,8 +6,8 @@ Usage: scale-survey.py BASE_BATCH NEW_BATCH OUT_DIR [JOBS]
 Inputs: every shipped example, and a square, an L-shape and the plate with
 a hole at about 10^3, 10^4 and 10^5 elements. Each is meshed as it is and
 with every coordinate, size and radius (submesh ones too) multiplied by
-10^-6 .. 10^6, 10^9, 10^12, 2^-6, 2^-7 and 0.012, by both builds (with --postscript, so
-that the hardcopy is compared too).
+10^-6 .. 10^6, 10^9, 10^12, 2^-6, 2^-7 and 0.012, by both builds (with
+--postscript, so that the hardcopy is compared too).
 
 Checks, printed as a table and a summary:
   (a) a run that the base build meshes soundly (status 0, ".. Mesh valid",

@@ -12,6 +12,7 @@
 #include "run/driver.h"
 #include "run/error.h"
 #include "run/key_wait.h"
+#include "run/workers.h"
 #include "viewer/graphics.h"
 
 namespace {
@@ -24,6 +25,7 @@ constexpr int NOT_SOUND = 1;
 [[noreturn]] void run_probe(void (*finish_reading)()) {
     int null = open("/dev/null", O_RDWR);
     if (null < 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0) _exit(NOT_SOUND);
+    forget_workers_after_fork();
     set_exit_handler(end_probe);
     set_graphics(nullptr);
     skip_key_waits();

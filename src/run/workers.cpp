@@ -43,6 +43,14 @@ public:
         for (int w = 1; w < count; ++w) threads_.emplace_back([this, w, start] { serve(w, start); });
     }
 
+    // In a child made by fork the threads are not there: their handles are
+    // let go of, never joined or destroyed, and the calling thread works alone.
+    void forget_threads() {
+        new std::vector<std::thread>(std::move(threads_));
+        threads_.clear();
+        count_ = 1;
+    }
+
     void run(const std::function<void(int)>& job) {
         if (count_ == 1) {
             job(0);
@@ -98,3 +106,4 @@ void set_worker_count(int count) { pool().resize(count); }
 int worker_count() { return pool().count(); }
 void run_on_workers(const std::function<void(int)>& job) { pool().run(job); }
 void reset_workers() { pool().resize(1); }
+void forget_workers_after_fork() { pool().forget_threads(); }

@@ -15,6 +15,10 @@ void run_on_workers(const std::function<void(int)>& job);
 // Back to one thread (the pool's threads end).
 void reset_workers();
 
+// In a child process made by fork, where only the calling thread exists:
+// one thread from now on, without waiting for the pool's threads.
+void forget_workers_after_fork();
+
 // A barrier for the jobs of one run_on_workers call that waits by spinning,
 // then yielding, and sleeps only when the wait is long: the waits between
 // short rounds of work are mostly too short for sleeping.
