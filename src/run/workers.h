@@ -3,7 +3,8 @@
 #include <functional>
 
 // A small pool of threads for work that is independent of its order. The
-// calling thread takes part, so a count of 1 starts no thread.
+// calling thread takes part, so a count of 1 starts no thread; the others
+// start with the first run_on_workers.
 void set_worker_count(int count);
 int worker_count();
 

@@ -19,11 +19,10 @@ class UnscaledProbe : public KiromTest {
 protected:
     ScratchDir dir;
 
-    // Reads a square of side `side`, its elements about side / 8 across.
-    void read_square(const char* side, const char* size) {
-        std::string s = side, h = size;
-        dir.write("c.dat", "1\n0\n4\n0 0 " + h + " 0\n" + s + " 0 " + h + " 0\nlin\n" + s + " " + s + " " + h +
-                               " 0\nlin\n0 " + s + " " + h + " 0\nlin\nlin\n");
+    // Reads a square of side s with the element size h at its corners.
+    void read_square(const std::string& s, const std::string& h) {
+        dir.write("c.dat", "1\n0\n4\n0 0 " + h + " 0\n" + s + " 0 " + h + " 0\nlin\n" + s + " " + s + " " +
+                               h + " 0\nlin\n0 " + s + " " + h + " 0\nlin\nlin\n");
         InDirectory in(dir.dir());
         read_contour_file("c.dat");
     }
@@ -65,9 +64,11 @@ TEST_F(UnscaledProbe, TellsWhetherTheRunMeshesSoundlyAndLeavesTheCallerAsItWas) 
     }
 }
 
-// The child has only the thread that forked: it must not wait for the pool's.
+// The child has only the thread that forked: it must not wait for the
+// pool's threads, started here by a first job.
 TEST_F(UnscaledProbe, AnswersWithAPoolOfThreads) {
     set_worker_count(4);
+    run_on_workers([](int) {});
     // Loops of more than 256 nodes: the split search runs on the workers.
     read_square("0.01", "0.000125");
     EXPECT_TRUE(unscaled_run_sound(do_nothing));
