@@ -23,6 +23,7 @@
 #include "run/hooks.h"
 #include "run/run_outcome.h"
 #include "run/stage_slots.h"
+#include "run/unscaled_probe.h"
 #include "size/submesh.h"
 #include "store/contour.h"
 #include "store/stitch.h"
@@ -87,6 +88,10 @@ void keyword_csmooth(const char* line) {
     settings.constrained_smoothing = !settings.constrained_smoothing;
 }
 
+void load_named_submesh() {
+    if (!settings.submesh_file.empty()) load_submesh(settings.submesh_file);
+}
+
 struct Keyword {
     const char* name;
     void (*apply)(const char* line);
@@ -146,9 +151,11 @@ void read_parameter_lines(const std::string& name) {
 }
 
 void finish_reading_input() {
-    // Before the submesh is located and the sides are discretized.
-    choose_unit_scale();
-    if (!settings.submesh_file.empty()) load_submesh(settings.submesh_file);
+    // Before the submesh is located and the sides are discretized: geometry
+    // far from the unit's size is scaled, unless it meshes soundly as it is.
+    int k = wanted_unit_exponent();
+    if (k != 0 && !unscaled_run_sound(load_named_submesh)) apply_unit_scale(k);
+    load_named_submesh();
 }
 
 void read_parameter_file() {

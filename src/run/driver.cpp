@@ -23,10 +23,13 @@
 
 unsigned pipeline_domain_count = 0;
 
-
 void prepare_pipeline() {
     stage_slots.read_input();
     check_stage("read_input", CHECK_LOOPS);
+    prepare_domains();
+}
+
+void prepare_domains() {
     run_start_hooks();
     check_stage("start hooks", CHECK_MESH | CHECK_LOOPS);
     discretize_sides();
@@ -91,7 +94,7 @@ static MeshSummary summarize_mesh() {
             settings.draw_enabled && submesh.triangle_count > 0};
 }
 
-void run_pipeline() {
+void build_mesh() {
     Graphics& g = graphics();
     for (unsigned i = 0; i < pipeline_domain_count; ++i) {
         Domain& d = domain_table[i];
@@ -125,6 +128,11 @@ void run_pipeline() {
     // needs new numbers.
     if (repair_invalid_mesh()) stage_slots.renumber();
     check_stage("mesh repair", CHECKS_AFTER_STITCHING);
+}
+
+void run_pipeline() {
+    Graphics& g = graphics();
+    build_mesh();
     g.finish();
     stage_slots.check_mesh();
     run_end_hooks();

@@ -14,20 +14,27 @@ void startup(int argc, char** argv);
 // pipeline itself runs in first_display.
 void run_driver(int argc, char** argv);
 
-// Reading (the read_input slot), start hooks, side discretization and
-// preprocess hooks; sets pipeline_domain_count.
+// Reading (the read_input slot), then prepare_domains.
 void prepare_pipeline();
+
+// After reading: the start hooks, side discretization and the preprocess
+// hooks; sets pipeline_domain_count.
+void prepare_domains();
 
 // The view of the geometry that the window, the viewer and the hardcopy use.
 void fit_view();
 
-// Meshes every domain of the pipeline and runs the global stages, from
-// stitching to the mesh file.
+// build_mesh, then the check, the end hooks, the contour dump and the mesh
+// file.
 void run_pipeline();
 
 // The first redraw: draws the input, runs the pipeline, then hands the
 // window to the viewer.
 void first_display();
+
+// The meshing part of first_display: every domain, then stitching,
+// cosmetics, renumbering, smoothing and the repair, up to the check.
+void build_mesh();
 
 // Meshes one domain's loop through mesh_loop or mesh_loop_reflex.
 void mesh_domain(Domain& d);
