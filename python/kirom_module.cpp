@@ -49,6 +49,8 @@ void set_option(kirom::Options& o, const std::string& key, const py::handle& v) 
     } else if (key == "contour_files") o.contour_files = py::cast<bool>(v);
     else if (key == "exports") o.exports = py::cast<std::vector<std::string>>(v);
     else if (key == "hardcopy") o.hardcopy = py::cast<bool>(v);
+    else if (key == "keep_exports") o.keep_exports = py::cast<bool>(v);
+    else if (key == "threads") o.threads = py::cast<int>(v);
     else throw py::value_error("unknown option " + key);
 }
 
