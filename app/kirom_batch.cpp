@@ -11,13 +11,9 @@
 #include <vector>
 
 #include "io/export_mesh.h"
-#include "plot/hardcopy.h"
+#include "kirom/kirom.h"
 #include "run/driver.h"
 #include "run/error.h"
-#include "run/key_wait.h"
-#include "run/large_stack.h"
-#include "run/run_outcome.h"
-#include "run/workers.h"
 
 static const char USAGE[] =
     "Usage: kirom-batch [PARAMETER_FILE]\n"
@@ -66,12 +62,19 @@ static int thread_count(int argc, char** argv, int& i) {
     return static_cast<int>(n);
 }
 
+// The console text goes to the process's streams as the run makes it.
+static bool write_console(bool standard_output, const char* text, std::size_t size, void*) {
+    return std::fwrite(text, 1, size, standard_output ? stdout : stderr) == size;
+}
+
+static bool flush_console(void*) { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
+
 static int run_batch(int argc, char** argv) {
     const unsigned hardware = std::thread::hardware_concurrency();
     int threads = hardware == 0 ? 1 : static_cast<int>(hardware);
     bool postscript = false;
     std::vector<std::string> exports;
-    // The driver sees the program name and the arguments that are not options.
+    // Start-up sees the program name and the arguments that are not options.
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -96,16 +99,21 @@ static int run_batch(int argc, char** argv) {
     }
     bool options = static_cast<int>(rest.size()) < argc;
     if (options && rest.size() != 2) return wrong_command_line();
-    skip_key_waits();
-    set_worker_count(threads);
-    run_driver(static_cast<int>(rest.size()), rest.data());
-    first_display();
-    for (const std::string& name : exports) write_export(name);
-    if (postscript) write_hardcopy();
-    return run_not_as_asked() ? 3 : 0;
+    // The prompt, the banner and "help"; the library does the rest.
+    startup(static_cast<int>(rest.size()), rest.data());
+    kirom::Options o;
+    o.contour_files = true;
+    o.exports = exports;
+    o.hardcopy = postscript;
+    o.keep_exports = false;
+    o.threads = threads;
+    try {
+        kirom::Mesh m = kirom::mesh(kirom::parameter_file(parameter_file), o,
+                                    kirom::Console{write_console, flush_console, nullptr});
+        return m.as_asked ? 0 : 3;
+    } catch (const kirom::Error&) {
+        return 1;  // its text is on the console already
+    }
 }
 
-int main(int argc, char** argv) {
-    int status = run_with_large_stack(run_batch, argc, argv);
-    end_program(status);
-}
+int main(int argc, char** argv) { end_program(run_batch(argc, argv)); }

@@ -1,12 +1,12 @@
 #include "frontal/frontal.h"
 
-#include <cstdio>
 #include <new>
 #include <vector>
 
 #include "frontal/layer_build.h"
 #include "io/settings.h"
 #include "mesh/node_class.h"
+#include "run/console.h"
 #include "run/error.h"
 #include "run/run_outcome.h"
 #include "size/barycentric.h"
@@ -149,7 +149,7 @@ static void layer_domain(Domain& d, uint32_t number) {
         lay_domain_layer(d);
     } catch (const LayerGivesWay& given) {
         undo.restore(d);
-        std::fprintf(stderr, "  frontal layer skipped in domain %u: %s\n", number, given.reason);
+        console_printf("  frontal layer skipped in domain %u: %s\n", number, given.reason);
         note_not_as_asked();
     }
 }

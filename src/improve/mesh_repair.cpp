@@ -1,10 +1,9 @@
 #include "improve/mesh_repair.h"
 
-#include <cstdio>
-
 #include "improve/smoothing.h"
 #include "mesh/corner_jacobian.h"
 #include "mesh/cosmetics.h"
+#include "run/console.h"
 #include "store/elems.h"
 
 namespace {
@@ -54,6 +53,6 @@ bool repair_invalid_mesh() {
         left = failing_corner_count();
         if (!changed) break;
     }
-    std::fprintf(stderr, " .. Mesh repair: %u failing corners found, %u left.\n", found, left);
+    console_printf(" .. Mesh repair: %u failing corners found, %u left.\n", found, left);
     return topology;
 }

@@ -8,6 +8,7 @@
 #include "io/contour_file.h"
 #include "io/dumped_chains.h"
 #include "io/output_file.h"
+#include "io/settings.h"
 #include "run/error.h"
 #include "store/blocks.h"
 #include "store/contour.h"
@@ -108,7 +109,10 @@ void dump_contour_files() {
         files.push_back(std::make_unique<DumpFile>());
         DumpFile& f = *files.back();
         f.chains = &dumped_chains[c - 1];
-        if (!f.out.open(name)) report_error(15);
+        if (!settings.write_contour_files)
+            f.out.open_memory();
+        else if (!f.out.open(name))
+            report_error(15);
         dump_code(f, c, on_boundary);
         f.out.close();
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "io/input_file.h"
 #include "io/line_reader.h"
@@ -118,13 +119,21 @@ void read_domain(ContourReader& in, Domain* d) {
 
 }  // namespace
 
-void read_contour_file(const char* name) {
-    std::FILE* file = open_input_file(name);
+// The file is closed however the reading ends: an error may throw.
+static void read_contour_stream(std::FILE* file, const char* name) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
     ContourReader in(file, name);
     long count = in.integer();
     if (count < 0 || static_cast<unsigned long>(count) > 0xffffffffUL) in.fail(9);
     Domain* domains = new_domains(static_cast<uint32_t>(count));
     in.integer();  // not used
     for (long i = 0; i < count; ++i) read_domain(in, &domains[i]);
-    std::fclose(file);
+}
+
+void read_contour_file(const char* name) { read_contour_stream(open_input_file(name), name); }
+
+void read_contour_text(const std::string& text, const char* name) {
+    std::FILE* file = text.empty() ? nullptr : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    if (!file) report_error(9);
+    read_contour_stream(file, name);
 }

@@ -1,9 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Reads a contour file: appends its domains to the domain table and makes
 // the vertex nodes, linked loops and contour sides. Errors 8, 9, 10, 1.
 void read_contour_file(const char* name);
+// The same for the text of a contour file held in memory, named in error
+// reports as `name`.
+void read_contour_text(const std::string& text, const char* name);
 
 // The largest vertex code read so far, over all contour files.
 extern uint32_t max_code;

@@ -36,14 +36,26 @@ bool export_format_known(const std::string& name) {
     return export_suffix_is(name, ".msh") || export_suffix_is(name, ".vtu") || export_suffix_is(name, ".svg");
 }
 
-void write_export(const std::string& name) {
-    OutputFile f;
-    if (!f.open(name)) report_error(15);
+static void write_format(OutputFile& f, const std::string& name) {
     if (export_suffix_is(name, ".msh"))
         write_msh(f);
     else if (export_suffix_is(name, ".vtu"))
         write_vtu(f);
     else
         write_svg(f);
+}
+
+void write_export(const std::string& name) {
+    OutputFile f;
+    if (!f.open(name)) report_error(15);
+    write_format(f, name);
     f.finish();
+}
+
+std::string export_text(const std::string& name) {
+    OutputFile f;
+    f.open_memory();
+    write_format(f, name);
+    f.close();
+    return f.text();
 }

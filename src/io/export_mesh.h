@@ -13,3 +13,6 @@ bool export_format_known(const std::string& name);
 // Writes the export; error 15 when the file cannot be created, status 1 when
 // a write fails.
 void write_export(const std::string& name);
+
+// The bytes write_export would write for a file of that name.
+std::string export_text(const std::string& name);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "run/console.h"
 #include "run/error.h"
 #include "run/unfinished_files.h"
 
@@ -57,20 +58,37 @@ bool OutputFile::open(const std::string& name) {
     // Special files, and folders where no temporary file can be made, are
     // written in place.
     if (!file_) file_ = std::fopen(name.c_str(), "w");
-    if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
-    return file_ != nullptr;
+    if (!file_) return false;
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    target_ = Target::File;
+    return true;
 }
 
 void OutputFile::open_stdout() {
     discard();
     if (!buffer_) buffer_.reset(new char[SIZE]);
     name_ = "stdout";
-    file_ = stdout;
+    target_ = Target::Console;
+}
+
+void OutputFile::open_memory() {
+    discard();
+    if (!buffer_) buffer_.reset(new char[SIZE]);
+    name_ = "memory";
+    memory_.clear();
+    target_ = Target::Memory;
 }
 
 void OutputFile::write_out(const char* data, std::size_t size) {
     errno = 0;
-    if (std::fwrite(data, 1, size, file_) != size) fail(errno ? errno : EIO);
+    bool written = true;
+    if (target_ == Target::File)
+        written = std::fwrite(data, 1, size, file_) == size;
+    else if (target_ == Target::Console)
+        written = console_write(ConsoleStream::Output, data, size);
+    else
+        memory_.append(data, size);
+    if (!written) fail(errno ? errno : EIO);
 }
 
 void OutputFile::flush() {
@@ -87,11 +105,10 @@ void OutputFile::close() {
     flush();
     buffer_.reset();
     errno = 0;
-    if (file_ == stdout) {
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail(errno ? errno : EIO);
-        file_ = nullptr;
-        return;
-    }
+    Target target = target_;
+    target_ = Target::None;
+    if (target == Target::Console && !console_flush_output()) fail(errno ? errno : EIO);
+    if (target != Target::File) return;
     std::FILE* f = file_;
     file_ = nullptr;
     if (std::fclose(f) != 0) fail(errno ? errno : EIO);
@@ -106,9 +123,10 @@ void OutputFile::publish() {
 
 void OutputFile::discard() {
     used_ = 0;
-    if (file_ && file_ != stdout) std::fclose(file_);
-    if (file_ == stdout) std::clearerr(stdout);
+    if (file_) std::fclose(file_);
+    if (target_ == Target::Console && console_is_process()) std::clearerr(stdout);
     file_ = nullptr;
+    target_ = Target::None;
     if (temp_name_.empty()) return;
     std::remove(temp_name_.c_str());
     forget_unfinished_file(temp_name_);

@@ -21,9 +21,12 @@ public:
 
     // Starts writing `name`; false when it cannot be created.
     bool open(const std::string& name);
-    // Starts writing to the standard output stream, reported as "stdout".
+    // Starts writing to the console's output stream, reported as "stdout".
     void open_stdout();
-    bool is_open() const { return file_ != nullptr; }
+    // Starts writing into memory; the text is there once closed.
+    void open_memory();
+    const std::string& text() const { return memory_; }
+    bool is_open() const { return target_ != Target::None; }
 
     void put(std::string_view text) {
         if (text.size() > SIZE - used_) flush();
@@ -73,7 +76,11 @@ private:
     void write_out(const char* data, std::size_t size);
     [[noreturn]] void fail(int error);
 
+    enum class Target { None, File, Console, Memory };
+
     std::unique_ptr<char[]> buffer_;  // null once closed
+    Target target_ = Target::None;
+    std::string memory_;
     std::size_t used_ = 0;
     std::FILE* file_ = nullptr;
     std::string name_;

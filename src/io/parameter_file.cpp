@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "frontal/frontal.h"
 #include "improve/renum_fron.h"
@@ -15,6 +17,7 @@
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
 #include "mesh/validity.h"
+#include "run/console.h"
 #include "run/driver.h"
 #include "run/error.h"
 #include "run/hooks.h"
@@ -134,20 +137,29 @@ void process_parameter_line(const char* line) {
             return;
         }
     }
-    std::fprintf(stderr, "Error into the parameters file:\n %s\n", line);
+    console_printf("Error into the parameters file:\n %s\n", line);
     note_not_as_asked();
 }
 
-void read_parameter_file() {
-    std::FILE* file = std::fopen(parameter_file.c_str(), "r");
-    if (!file) report_cannot_open(parameter_file);
-    settings.orientation = ORIENTATION_PORTRAIT;
-    LineReader reader(file, parameter_file);
+void read_parameter_lines(const std::string& name) {
+    std::FILE* file = std::fopen(name.c_str(), "r");
+    if (!file) report_cannot_open(name);
+    // Closed however the reading ends: an error may throw.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+    LineReader reader(file, name);
     while (reader.next()) process_parameter_line(reader.line());
-    std::fclose(file);
+}
+
+void finish_reading_input() {
     // Before the submesh is located and the sides are discretized: geometry
     // far from the unit's size is scaled, unless it meshes soundly as it is.
     int k = wanted_unit_exponent();
     if (k != 0 && !unscaled_run_sound(load_named_submesh)) apply_unit_scale(k);
     load_named_submesh();
+}
+
+void read_parameter_file() {
+    settings.orientation = ORIENTATION_PORTRAIT;
+    read_parameter_lines(parameter_file);
+    finish_reading_input();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 // The default read_input stage: reads every line of the parameter file,
 // reading contour files as their lines are met, replacing stage slots and
@@ -7,6 +8,12 @@
 // is (unscaled_probe.h), and loads the submesh. A rejected line marks the
 // run as not what was asked.
 void read_parameter_file();
+// Its first part: every line of the named file (error 8 when it cannot be
+// opened).
+void read_parameter_lines(const std::string& name);
+// Its last part, once every contour is read: the unit scale of the
+// geometry, then the submesh the settings name.
+void finish_reading_input();
 
 // Handles one line as read (with its end-of-line character).
 void process_parameter_line(const char* line);

@@ -17,6 +17,9 @@ struct Settings {
     bool draw_enabled = true;
     bool constrained_smoothing = false;
     double constraint_factor = 0;
+    // Off (the library's default), the contour dump keeps its chains and
+    // writes no file.
+    bool write_contour_files = true;
 };
 
 extern Settings settings;

@@ -1,9 +1,9 @@
 #include "mesh/corner_jacobian.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "improve/live_counts.h"
+#include "run/console.h"
 #include "run/run_outcome.h"
 #include "store/geometry_ops.h"
 #include "store/unit_scale.h"
@@ -53,8 +53,8 @@ bool element_passes(const Element& e) {
 bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j) {
     if (corner_passes(e, j)) return false;
     const Node& corner = *e.nodes[k];
-    std::fprintf(stderr, " ... Node %d -- Element %d -> Jac = %lf (%lf,%lf)\n", k, e.number, area_out(j.det),
-                 length_out(corner.x), length_out(corner.y));
+    console_printf(" ... Node %d -- Element %d -> Jac = %lf (%lf,%lf)\n", k, e.number, area_out(j.det),
+                   length_out(corner.x), length_out(corner.y));
     return true;
 }
 
@@ -78,7 +78,7 @@ bool element_distortion(const Element& e, bool report, uint32_t& failures, doubl
 }
 
 void report_validity(uint32_t failures) {
-    if (failures == 0) std::fprintf(stderr, ".. Mesh valid for the finite element method.\n");
+    if (failures == 0) console_printf(".. Mesh valid for the finite element method.\n");
     // A failing corner, or no element at all, is not the mesh the input asked for.
     if (failures > 0 || live_element_count == 0) note_not_as_asked();
 }

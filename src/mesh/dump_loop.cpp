@@ -1,7 +1,6 @@
 #include "mesh/dump_loop.h"
 
-#include <cstdio>
-
+#include "run/console.h"
 #include "store/records.h"
 #include "store/unit_scale.h"
 
@@ -9,14 +8,12 @@ namespace {
 
 constexpr int DUMP_LIMIT = 4001;
 
-void print_point(const Node& p) {
-    std::fprintf(stderr, "(%5.3lf,%5.3lf)", length_out(p.x), length_out(p.y));
-}
+void print_point(const Node& p) { console_printf("(%5.3lf,%5.3lf)", length_out(p.x), length_out(p.y)); }
 
 void check_link(const Node& p, const Node* before) {
     if (p.prev != before)
-        std::fprintf(stderr, "[!! Warning !! broken link !!(%5.3lf,%5.3lf)]", length_out(p.prev->x),
-                     length_out(p.prev->y));
+        console_printf("[!! Warning !! broken link !!(%5.3lf,%5.3lf)]", length_out(p.prev->x),
+                       length_out(p.prev->y));
 }
 
 }  // namespace
@@ -30,7 +27,7 @@ void dump_loop(const Node& first) {
         check_link(*p, before);
         printed += 1;
         if (printed == DUMP_LIMIT) {
-            std::fprintf(stderr, "Crash !!!!!!!!!!!!");
+            console_printf("Crash !!!!!!!!!!!!");
             return;
         }
         before = p;

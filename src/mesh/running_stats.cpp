@@ -1,7 +1,8 @@
 #include "mesh/running_stats.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "run/console.h"
 
 void RunningStats::add(double value, double sum_term) {
     sum = sum + sum_term;
@@ -20,10 +21,15 @@ void RunningStats::add(double value, double sum_term) {
     mean = mean + delta / n;
 }
 
-void print_stats_line(const RunningStats& s, int32_t n) {
+StatsLine stats_line(const RunningStats& s, int32_t n) {
     double mean = n > 0 ? s.sum / n : 0;
     double deviation = s.count > 1 ? std::sqrt(s.m2 / (s.count - 1)) : 0;
     double max = s.count > 0 ? s.max : 0;
-    std::fprintf(stderr, "Mean:%8.5lf Std. desv: %8.5lf Max: %8.5lf Min:%8.5lf\n", mean, deviation,
-                 max, s.min);
+    return {mean, deviation, max, s.min, s.count};
+}
+
+void print_stats_line(const RunningStats& s, int32_t n) {
+    StatsLine l = stats_line(s, n);
+    console_printf("Mean:%8.5lf Std. desv: %8.5lf Max: %8.5lf Min:%8.5lf\n", l.mean, l.deviation,
+                   l.max, l.min);
 }

@@ -14,6 +14,18 @@ struct RunningStats {
     void add(double value, double sum_term);
 };
 
+// The figures of the statistics line: the mean as sum over n; divisions
+// that have no values (n = 0, fewer than two values) and an unseen maximum
+// give 0.
+struct StatsLine {
+    double mean;
+    double deviation;
+    double max;
+    double min;
+    uint32_t count;
+};
+StatsLine stats_line(const RunningStats& s, int32_t n);
+
 // Prints "Mean: ... Std. desv: ... Max: ... Min: ..." with the mean as sum
 // over n. Divisions that have no values (n = 0, fewer than two values) and
 // an unseen maximum print as 0.

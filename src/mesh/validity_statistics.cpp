@@ -1,10 +1,10 @@
 #include <cmath>
-#include <cstdio>
 
 #include "improve/live_counts.h"
 #include "mesh/corner_jacobian.h"
 #include "mesh/running_stats.h"
 #include "mesh/validity.h"
+#include "run/console.h"
 #include "store/blocks.h"
 #include "store/elems.h"
 
@@ -63,15 +63,22 @@ void examine(Element& e, MeshStatistics& stats, uint32_t& failures) {
 
 }  // namespace
 
+ValidityStatistics validity_statistics;
+
+void reset_validity_statistics() { validity_statistics = {}; }
+
 void check_validity_with_statistics() {
     MeshStatistics stats;
     uint32_t failures = 0;
     for_each_live_element([&](Element& e) { examine(e, stats, failures); });
     report_validity(failures);
-    std::fprintf(stderr, "Element Distorsion:\n");
+    console_printf("Element Distorsion:\n");
     print_stats_line(stats.distortion, live_element_count);
-    std::fprintf(stderr, "Internal angles:\n");
+    console_printf("Internal angles:\n");
     print_stats_line(stats.angle, live_element_count);
-    std::fprintf(stderr, "Size log-ratios:\n");
+    console_printf("Size log-ratios:\n");
     print_stats_line(stats.size_ratio, live_element_count);
+    validity_statistics = {true, stats_line(stats.distortion, live_element_count),
+                           stats_line(stats.angle, live_element_count),
+                           stats_line(stats.size_ratio, live_element_count)};
 }

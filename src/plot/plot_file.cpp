@@ -7,6 +7,7 @@
 #include "plot/plot_transform.h"
 #include "plot/plot_writer.h"
 #include "plot/plotlib.h"
+#include "run/console.h"
 #include "run/error.h"
 
 namespace {
@@ -17,11 +18,11 @@ constexpr int POSTSCRIPT = 4;
 
 int plot_open(int driver, int unit, const char* name) {
     if (!open_plot_file(unit, name)) {
-        std::printf("vexil: ERROR: could not open output file %s for writing\n", name);
+        console_output_printf("vexil: ERROR: could not open output file %s for writing\n", name);
     }
     reset_path_points();
     if (driver != POSTSCRIPT && driver != -POSTSCRIPT) {
-        std::printf("vexil: ERROR: UNKNOWN driver selected, number %d \nvexil: STOPPING\n", driver);
+        console_output_printf("vexil: ERROR: UNKNOWN driver selected, number %d \nvexil: STOPPING\n", driver);
         end_program(-1);
     }
     write_prolog(driver == -POSTSCRIPT);

@@ -8,6 +8,7 @@
 #include "mesh/loop_task.h"
 #include "mesh/mesh_quality.h"
 #include "run/hooks.h"
+#include "run/stage_check.h"
 #include "run/stage_slots.h"
 #include "run/view_state.h"
 #include "store/blocks.h"
@@ -22,18 +23,36 @@
 
 unsigned pipeline_domain_count = 0;
 
-void run_driver(int argc, char** argv) {
-    startup(argc, argv);
+void prepare_pipeline() {
     stage_slots.read_input();
+    check_stage("read_input", CHECK_LOOPS);
     prepare_domains();
+}
 
-    Graphics& g = graphics();
-    g.init_display_mode(0);
+void prepare_domains() {
+    run_start_hooks();
+    check_stage("start hooks", CHECK_MESH | CHECK_LOOPS);
+    discretize_sides();
+    check_stage("discretize_sides", CHECK_LOOPS | CHECK_SIDES);
+    run_preprocess_hooks();
+    check_stage("preprocess hooks", CHECKS_BEFORE_STITCHING);
+    pipeline_domain_count = domain_count();
+}
+
+void fit_view() {
     fit_window();
     // Without drawing the fit is skipped; the window still gets the view of
     // the whole geometry, so that the viewer and its hardcopies work after
     // the pipeline.
     if (!settings.draw_enabled) fit_window_to_geometry();
+}
+
+void run_driver(int argc, char** argv) {
+    startup(argc, argv);
+    prepare_pipeline();
+    Graphics& g = graphics();
+    g.init_display_mode(0);
+    fit_view();
     std::string title = "K I R O M - " + parameter_file;
     // The status bar runs below the picture.
     g.create_window(view_state.window_x, view_state.window_y, view_state.window_width,
@@ -42,13 +61,6 @@ void run_driver(int argc, char** argv) {
     g.set_colour(0, 0, 0);
     g.set_display_callback(first_display);
     apply_view();
-}
-
-void prepare_domains() {
-    run_start_hooks();
-    discretize_sides();
-    run_preprocess_hooks();
-    pipeline_domain_count = domain_count();
 }
 
 void mesh_domain(Domain& d) {
@@ -69,32 +81,6 @@ void mesh_domain(Domain& d) {
         stage_slots.mesh_loop(task);
 }
 
-void build_mesh() {
-    Graphics& g = graphics();
-    for (unsigned i = 0; i < pipeline_domain_count; ++i) {
-        Domain& d = domain_table[i];
-        use_domain_ops(d);
-        run_domain_pre_hooks(d);
-        mesh_domain(d);
-        g.flush();
-        stage_slots.domain_stage_1(d);
-        g.flush();
-        stage_slots.domain_stage_2(d);
-        g.flush();
-        run_domain_post_hooks(d);
-    }
-    g.finish();
-    stage_slots.stitch_sides();
-    g.finish();
-    stage_slots.cosmetics();
-    g.finish();
-    stage_slots.renumber();
-    stage_slots.smooth();
-    // Only a mesh that would fail the check is mended; a mended topology
-    // needs new numbers.
-    if (repair_invalid_mesh()) stage_slots.renumber();
-}
-
 // What the viewer's status line tells of the finished mesh.
 static MeshSummary summarize_mesh() {
     MeshQuality q = measure_mesh_quality();
@@ -108,6 +94,54 @@ static MeshSummary summarize_mesh() {
             settings.draw_enabled && submesh.triangle_count > 0};
 }
 
+void build_mesh() {
+    Graphics& g = graphics();
+    for (unsigned i = 0; i < pipeline_domain_count; ++i) {
+        Domain& d = domain_table[i];
+        use_domain_ops(d);
+        run_domain_pre_hooks(d);
+        check_stage("domain pre hooks", CHECKS_BEFORE_STITCHING);
+        mesh_domain(d);
+        check_stage("mesh_loop", CHECKS_BEFORE_STITCHING);
+        g.flush();
+        stage_slots.domain_stage_1(d);
+        check_stage("domain_stage_1", CHECKS_BEFORE_STITCHING);
+        g.flush();
+        stage_slots.domain_stage_2(d);
+        check_stage("domain_stage_2", CHECKS_BEFORE_STITCHING);
+        g.flush();
+        run_domain_post_hooks(d);
+        check_stage("domain post hooks", CHECKS_BEFORE_STITCHING);
+    }
+    g.finish();
+    stage_slots.stitch_sides();
+    check_stage("stitch_sides", CHECKS_AFTER_STITCHING);
+    g.finish();
+    stage_slots.cosmetics();
+    check_stage("cosmetics", CHECKS_AFTER_STITCHING);
+    g.finish();
+    stage_slots.renumber();
+    check_stage("renumber", CHECKS_AFTER_STITCHING);
+    stage_slots.smooth();
+    check_stage("smooth", CHECKS_AFTER_STITCHING);
+    // Only a mesh that would fail the check is mended; a mended topology
+    // needs new numbers.
+    if (repair_invalid_mesh()) stage_slots.renumber();
+    check_stage("mesh repair", CHECKS_AFTER_STITCHING);
+}
+
+void run_pipeline() {
+    Graphics& g = graphics();
+    build_mesh();
+    g.finish();
+    stage_slots.check_mesh();
+    run_end_hooks();
+    check_stage("end hooks", CHECKS_AFTER_STITCHING);
+    stage_slots.dump_contours();
+    stage_slots.write_mesh();
+    g.finish();
+}
+
 void first_display() {
     Graphics& g = graphics();
     g.set_viewport(0, STATUS_BAR_HEIGHT, view_state.window_width, view_state.window_height);
@@ -115,14 +149,7 @@ void first_display() {
     draw_submesh();
     draw_contours();
     g.finish();
-    build_mesh();
-    g.finish();
-    stage_slots.check_mesh();
-    run_end_hooks();
-    stage_slots.dump_contours();
-    stage_slots.write_mesh();
-    g.finish();
-
+    run_pipeline();
     g.set_clear_colour(1, 1, 1, 0);
     g.set_colour(0, 0, 0);
     viewer_state.mesh = summarize_mesh();

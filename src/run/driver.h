@@ -10,16 +10,26 @@ extern std::string parameter_file;
 // ends the program with status 0) and the default stages.
 void startup(int argc, char** argv);
 
-// Start-up, reading, side discretization, preprocess hooks, window fit and
-// creation; the pipeline itself runs in first_display.
+// Start-up, prepare_pipeline, fit_view and the window's creation; the
+// pipeline itself runs in first_display.
 void run_driver(int argc, char** argv);
+
+// Reading (the read_input slot), then prepare_domains.
+void prepare_pipeline();
 
 // After reading: the start hooks, side discretization and the preprocess
 // hooks; sets pipeline_domain_count.
 void prepare_domains();
 
-// The first redraw: meshes every domain and runs the global stages, then
-// hands the window to the viewer.
+// The view of the geometry that the window, the viewer and the hardcopy use.
+void fit_view();
+
+// build_mesh, then the check, the end hooks, the contour dump and the mesh
+// file.
+void run_pipeline();
+
+// The first redraw: draws the input, runs the pipeline, then hands the
+// window to the viewer.
 void first_display();
 
 // The meshing part of first_display: every domain, then stitching,

@@ -4,12 +4,15 @@
 #include "io/contour_file.h"
 #include "io/dumped_chains.h"
 #include "io/settings.h"
+#include "mesh/validity.h"
 #include "plot/hardcopy.h"
 #include "plot/plotlib.h"
 #include "run/driver.h"
+#include "run/console.h"
 #include "run/error.h"
 #include "run/hooks.h"
 #include "run/key_wait.h"
+#include "run/library_run.h"
 #include "run/run_outcome.h"
 #include "run/stage_slots.h"
 #include "run/unfinished_files.h"
@@ -48,6 +51,9 @@ void reset_program_state() {
     reset_hardcopy();
     reset_plot_library();
     reset_dumped_chains();
+    reset_validity_statistics();
+    reset_console();
+    reset_library_input();
     remove_unfinished_files();
     live_node_count = 0;
     live_element_count = 0;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "run/driver.h"
+#include "run/console.h"
 #include "run/error.h"
 #include "run/stage_slots.h"
 #include "store/geometry_ops.h"
@@ -46,15 +47,15 @@ static bool read_word(std::string& word) {
 
 void startup(int argc, char** argv) {
     if (argc < 2) {
-        std::fputs("\n\n     Input file: ", stderr);
+        console_printf("\n\n     Input file: ");
         std::string word;
         if (read_word(word)) parameter_file = word;
     } else {
         parameter_file = argv[1];
     }
-    for (const char* line : banner) std::fputs(line, stderr);
+    for (const char* line : banner) console_printf("%s", line);
     if (parameter_file == "help") {
-        std::fputs("Help currently not avaliable.\n", stderr);
+        console_printf("Help currently not avaliable.\n");
         end_program(0);
     }
     fill_default_slots();

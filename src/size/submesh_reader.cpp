@@ -7,6 +7,7 @@
 #include "io/line_reader.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
+#include "run/console.h"
 #include "run/error.h"
 #include "run/stage_slots.h"
 #include "size/arc_tri.h"
@@ -112,8 +113,7 @@ bool link_triangle(SubmeshTriangle& i, const Incidence* incidence, SubmeshTriang
                         i.neighbours[f] = &d;
                         d.neighbours[before] = &i;
                     } else if (to == d.corners[t] && from == d.corners[before]) {
-                        std::fprintf(stderr, "Triangle %d o %d bad oriented.\n", i.number,
-                                     d.number);
+                        console_printf("Triangle %d o %d bad oriented.\n", i.number, d.number);
                         oriented = false;
                     }
                 }
@@ -155,7 +155,7 @@ bool locate_existing_nodes() {
         if (n.triangle) {
             interpolate_size(n);
         } else {
-            std::fprintf(stderr, "Node %d out of triangle submesh.\n", n.number);
+            console_printf("Node %d out of triangle submesh.\n", n.number);
             covered = false;
         }
     });

@@ -3,9 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "run/error.h"
+#include "run/assertion.h"
 
 void ElementList::put(int32_t count, Element* e) {
+    KIROM_ASSERT(count >= 0);
     uint32_t n = static_cast<uint32_t>(count);
     uint32_t capacity = heap_ ? capacity_ : INLINE;
     if (n >= capacity) {
@@ -21,6 +22,7 @@ void ElementList::put(int32_t count, Element* e) {
 }
 
 void ElementList::remove_at(int32_t count, int32_t i) {
+    KIROM_ASSERT(i >= 0 && i < count);
     for (int32_t j = i; j + 1 < count; ++j) (*this)[j] = (*this)[j + 1];
 }
 

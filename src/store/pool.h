@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "run/error.h"
+#include "run/assertion.h"
 
 // Append-only pool of zero-filled records in fixed-size chunks. A record
 // never moves once handed out; records are given back only by truncate and
@@ -31,7 +31,10 @@ public:
     // Records handed out so far.
     int32_t count() const { return counter_; }
     // The record at pool index i (0 <= i < count()).
-    T& at(int32_t i) const { return chunks_[i / CHUNK][i % CHUNK]; }
+    T& at(int32_t i) const {
+        KIROM_ASSERT(i >= 0 && i < counter_);
+        return chunks_[i / CHUNK][i % CHUNK];
+    }
 
     // Pool index of a record this pool handed out, or -1.
     int32_t index_of(const T* record) const {
@@ -56,6 +59,7 @@ public:
     // Gives back the records from pool index count on (count <= count()),
     // zero-filled again, so the next take() hands out index count.
     void truncate(int32_t count) {
+        KIROM_ASSERT(count >= 0 && count <= counter_);
         if (count == 0) {
             reset();
             return;

@@ -84,7 +84,10 @@ TEST_F(Driver, FirstDisplayMeshesEachDomainThenRunsTheGlobalStagesInOrder) {
     for (int k = 0; k < 2; ++k) {
         Node* loop[4];
         for (Node*& n : loop) n = new_node();
-        for (int i = 0; i < 4; ++i) loop[i]->next = loop[(i + 1) % 4];
+        for (int i = 0; i < 4; ++i) {
+            loop[i]->next = loop[(i + 1) % 4];
+            loop[(i + 1) % 4]->prev = loop[i];
+        }
         if (k == 1) loop[2]->flags |= NODE_REFLEX;
         d[k].first = loop[0];
     }

@@ -1,0 +1,185 @@
+#pragma once
+// The mesher as a library: describe the domains (a parameter file, contour
+// and submesh files, or domains built in memory), choose the options, and
+// get back the quadrilateral mesh with its boundary, validity, statistics
+// and console text.
+//
+// kirom::mesh runs the whole pipeline in the calling process and may be
+// called any number of times, but never by two threads at once: the mesher
+// keeps its tables program-wide. Each call starts from a clean state, runs
+// on a thread of its own with a stack large enough for the deepest
+// recursion, writes nothing to the process's standard streams and never
+// ends the process; a catalogue error is thrown as kirom::Error.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kirom {
+
+enum class Numbering { Standard, Frontal, Skyline };      // -, Renum, Skyline
+enum class Smoothing { Standard, Modified, None };       // -, SmoothMod, NoSmooth
+enum class SharedSides { Stitch, StitchQuietly, Keep };  // -, QuietContours, FixContours
+enum class Language { English, Spanish, Catalan, French };
+enum class Orientation { Portrait, Landscape };
+
+// Every keyword of a parameter file but Contour and Submesh (those are the
+// Input), as a typed field; the defaults are those of a file without it.
+struct Options {
+    bool symmetry = true;                  // false: NoSimmetry
+    Numbering numbering = Numbering::Standard;
+    Smoothing smoothing = Smoothing::Standard;
+    bool constrained_smoothing = false;    // CSmooth, with its factor
+    double constraint_factor = 0;
+    bool statistics = false;               // Statistics
+    SharedSides shared_sides = SharedSides::Stitch;
+    int frontal_layers = 0;                // Frontal, once per layer
+    bool clean_layer_nodes = false;        // FCosmetics
+    bool smooth_layer_nodes = false;       // FSmooth
+    Language language = Language::English;
+    std::string mesh_file;                 // Output NAME ("stdout" allowed); empty: none
+    bool draw = true;                      // false: NoDraw
+    Orientation orientation = Orientation::Portrait;  // Portrait / Landscape NAME
+    std::string plot_base_name = "output";
+    bool zoom = false;                     // Zoom with its three numbers
+    double zoom_values[3] = {0, 0, 0};
+
+    // Beyond the parameter file: what the programs always or optionally do.
+    bool contour_files = false;            // write contour_N.dat in the current folder
+    std::vector<std::string> exports;      // written after the run, as kirom-batch --export
+    bool hardcopy = false;                 // the PostScript hardcopy, as kirom-batch --postscript
+    bool keep_exports = true;              // keep the export texts for Mesh::write
+    int threads = 1;                       // for work independent of its order; same mesh for any count
+};
+
+enum class SideKind { Line, Arc };
+
+// One vertex of a domain's loop (counter-clockwise) and the side from it to
+// the next vertex (from the last one back to the first). The code's low 8
+// bits are kept; codes from 1 mark boundary sides.
+struct Vertex {
+    double x = 0;
+    double y = 0;
+    double size = 0;  // desired element size here
+    int code = 0;
+    SideKind side = SideKind::Line;
+    double radius = 0;  // of an arc side; its sign picks the bulge
+};
+
+struct Domain {
+    std::vector<Vertex> vertices;
+};
+
+// What to mesh, read in this order: the parameter file's lines (after the
+// Options, so that the file's keywords act on top of them), the contour
+// files, the domains. Domains built in memory are turned into contour-file
+// text and read by the same reader as a file, so both give the same mesh.
+// A submesh file given here replaces the one the parameter file names.
+struct Input {
+    std::string parameter_file;
+    std::vector<std::string> contour_files;
+    std::vector<Domain> domains;
+    std::string submesh_file;
+};
+
+inline Input parameter_file(std::string name) { return {std::move(name), {}, {}, {}}; }
+inline Input contour_files(std::vector<std::string> names, std::string submesh = {}) {
+    return {{}, std::move(names), {}, std::move(submesh)};
+}
+inline Input domains(std::vector<Domain> domains, std::string submesh = {}) {
+    return {{}, {}, std::move(domains), std::move(submesh)};
+}
+
+// A catalogue error of the run: its number (0 for a failed write, which has
+// none), the catalogue text in the run's language, and the added line that
+// says where the fault was found (may be empty).
+class Error : public std::runtime_error {
+public:
+    Error(long number, std::string text, std::string context);
+    long number() const { return number_; }
+    const std::string& text() const { return text_; }
+    const std::string& context() const { return context_; }
+    const std::string& console() const { return console_; }  // of the run up to the error
+    void set_console(std::string console) { console_ = std::move(console); }
+
+private:
+    long number_;
+    std::string text_;
+    std::string context_;
+    std::string console_;
+};
+
+struct Node {
+    double x;
+    double y;
+    int32_t number;  // as the mesh file numbers it
+};
+
+struct Element {
+    uint32_t nodes[4];  // places in Mesh::nodes, counter-clockwise
+    int32_t number;     // as the mesh file numbers it
+    uint32_t domain;    // the domain it was made in, from 1
+};
+
+// The nodes and edges of one boundary code, as the contour dump lists them.
+struct Boundary {
+    std::vector<uint32_t> nodes;                    // places in Mesh::nodes, dump order
+    std::vector<std::pair<uint32_t, uint32_t>> edges;
+};
+
+// One quantity over the elements: the figures the Statistics stage prints.
+struct Summary {
+    double mean;
+    double deviation;
+    double max;
+    double min;
+    uint32_t count;
+};
+
+struct Statistics {
+    int32_t invalid_elements;  // elements with a corner that fails the check
+    double worst_distortion;   // largest mean corner distortion of the others
+    bool measured;             // Options::statistics: the three below are set
+    Summary distortion;
+    Summary angles;            // internal angles, degrees
+    Summary size_log_ratios;
+};
+
+struct Mesh {
+    std::vector<Node> nodes;       // the live nodes, in the exports' order
+    std::vector<Element> elements;
+    std::map<int, Boundary> boundary;  // by code
+    bool valid;                    // no invalid element
+    bool as_asked;                 // false: the run gave way somewhere (kirom-batch status 3)
+    Statistics statistics;
+    std::string console;           // what the programs write to standard error
+    std::string standard_output;   // what they write to standard output
+    std::map<std::string, std::string> exports;  // by suffix, when kept
+
+    // Writes the mesh in the format of the name's suffix (.msh, .vtu, .svg),
+    // the same bytes as kirom-batch --export; kirom::Error when it cannot.
+    void write(const std::string& name) const;
+};
+
+// Receives the console text as the run makes it; standard_output tells the
+// stream the programs would write it to. write returns false when the text
+// could not be written (errno set), flush (may be null) pushes out what is
+// held of the standard output text, false when that fails: the run then
+// ends with the write error, as the programs' runs do.
+struct Console {
+    bool (*write)(bool standard_output, const char* text, std::size_t size, void* context);
+    bool (*flush)(void* context);
+    void* context;
+};
+
+Mesh mesh(const Input& input, const Options& options = {});
+// The same, the console text going to console instead of Mesh::console.
+Mesh mesh(const Input& input, const Options& options, const Console& console);
+
+// The parameter file keywords the options stand for, one per line, as a
+// parameter file would give them.
+std::string parameter_lines(const Options& options);
+
+}  // namespace kirom

@@ -1,0 +1,160 @@
+// kirom::mesh: one whole run of the pipeline inside the calling process.
+#include <string>
+
+#include "io/export_mesh.h"
+#include "io/output_file.h"
+#include "plot/hardcopy.h"
+#include "kirom/kirom.h"
+#include "run/console.h"
+#include "run/driver.h"
+#include "run/error.h"
+#include "run/key_wait.h"
+#include "run/library_run.h"
+#include "run/large_stack.h"
+#include "run/program_state.h"
+#include "run/stage_slots.h"
+#include "run/workers.h"
+#include "store/geometry_ops.h"
+
+namespace {
+
+// What a stop of the program becomes inside the library.
+struct ProgramEnd {
+    int status;
+};
+
+[[noreturn]] void throw_program_end(int status) { throw ProgramEnd{status}; }
+
+// Where the console text of a run goes: the caller's writer, or the strings.
+struct ConsoleTarget {
+    const kirom::Console* console;
+    std::string error_text;
+    std::string output_text;
+};
+
+bool collect_console(ConsoleStream stream, const char* text, std::size_t size, void* context) {
+    auto* t = static_cast<ConsoleTarget*>(context);
+    bool output = stream == ConsoleStream::Output;
+    if (t->console) return t->console->write(output, text, size, t->console->context);
+    (output ? t->output_text : t->error_text).append(text, size);
+    return true;
+}
+
+bool flush_console(void* context) {
+    auto* t = static_cast<ConsoleTarget*>(context);
+    return !t->console || !t->console->flush || t->console->flush(t->console->context);
+}
+
+// Console and exit go to the library while it lives; the process's streams
+// and the caller's exit handler come back after.
+class LibraryScope {
+public:
+    explicit LibraryScope(ConsoleTarget& target) : previous_(set_exit_handler(throw_program_end)) {
+        set_console_writer(collect_console, flush_console, &target);
+    }
+    ~LibraryScope() {
+        set_exit_handler(previous_);
+        set_console_writer(nullptr, nullptr, nullptr);
+    }
+    LibraryScope(const LibraryScope&) = delete;
+    LibraryScope& operator=(const LibraryScope&) = delete;
+
+private:
+    ExitHandler previous_;
+};
+
+kirom::Error error_of(const ProgramEnd& end) {
+    if (end.status == 1) {
+        const ReportedError& e = last_reported_error();
+        return kirom::Error(e.code, e.text, e.detail);
+    }
+    return kirom::Error(0, "", "  the run stopped with status " + std::to_string(end.status));
+}
+
+struct Run {
+    const kirom::Input& input;
+    const kirom::Options& options;
+    kirom::Mesh mesh;
+};
+
+// The programs' start-up without its banner and prompt, then the pipeline
+// and what the options ask for after it.
+void run_pipeline_once(void* data) {
+    Run& r = *static_cast<Run*>(data);
+    fill_default_slots();
+    current_ops = default_geometry_ops();
+    skip_key_waits();
+    set_worker_count(r.options.threads);
+    apply_library_options(r.options);
+    use_library_input(r.input);
+    prepare_pipeline();
+    fit_view();
+    run_pipeline();
+    for (const std::string& name : r.options.exports) write_export(name);
+    if (r.options.hardcopy) write_hardcopy();
+    r.mesh = collect_mesh(r.options.keep_exports);
+}
+
+kirom::Mesh run(const kirom::Input& input, const kirom::Options& options, ConsoleTarget& target) {
+    Run r{input, options, {}};
+    reset_program_state();
+    try {
+        LibraryScope scope(target);
+        run_with_large_stack(run_pipeline_once, &r);
+    } catch (const ProgramEnd& end) {
+        kirom::Error e = error_of(end);
+        e.set_console(target.error_text);
+        reset_program_state();
+        throw e;
+    }
+    reset_program_state();
+    r.mesh.console = std::move(target.error_text);
+    r.mesh.standard_output = std::move(target.output_text);
+    return std::move(r.mesh);
+}
+
+std::string error_message(long number, const std::string& text, const std::string& context) {
+    std::string m = number ? "Error " + std::to_string(number) + ": " + text : text;
+    if (!context.empty()) m += (m.empty() ? "" : "\n") + context;
+    return m;
+}
+
+}  // namespace
+
+namespace kirom {
+
+Error::Error(long number, std::string text, std::string context)
+    : std::runtime_error(error_message(number, text, context)),
+      number_(number),
+      text_(std::move(text)),
+      context_(std::move(context)) {}
+
+Mesh mesh(const Input& input, const Options& options) {
+    ConsoleTarget target{nullptr, {}, {}};
+    return run(input, options, target);
+}
+
+Mesh mesh(const Input& input, const Options& options, const Console& console) {
+    ConsoleTarget target{&console, {}, {}};
+    return run(input, options, target);
+}
+
+void Mesh::write(const std::string& name) const {
+    auto text = exports.end();
+    for (auto i = exports.begin(); i != exports.end(); ++i)
+        if (export_format_known(name) && name.ends_with(i->first)) text = i;
+    if (text == exports.end())
+        throw Error(0, "", "  no export kept for \"" + name + "\" (.msh, .vtu or .svg)");
+    ConsoleTarget target{nullptr, {}, {}};
+    try {
+        LibraryScope scope(target);
+        OutputFile f;
+        if (!f.open(name)) report_error(15, "  cannot open \"" + name + "\"");
+        f.put(text->second);
+        f.finish();
+    } catch (const ProgramEnd& end) {
+        throw error_of(end);
+    }
+}
+
+}  // namespace kirom

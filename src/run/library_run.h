@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "kirom/kirom.h"
+
+// The pieces of a library run (kirom.h is the entrance).
+
+// Processes the keyword lines the options stand for, then sets the names
+// whole and the contour dump's files switch.
+void apply_library_options(const kirom::Options& options);
+
+// The text of a contour file holding the domains.
+std::string contour_text(const std::vector<kirom::Domain>& domains);
+
+// Makes the read_input slot read input (kept by reference until the run
+// ends): parameter file lines, contour files, domains, then the submesh.
+void use_library_input(const kirom::Input& input);
+void reset_library_input();
+
+// The finished mesh as the library hands it out, read from the pools, the
+// dumped chains and the last statistics.
+kirom::Mesh collect_mesh(bool keep_exports);

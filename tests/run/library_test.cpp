@@ -1,0 +1,229 @@
+// The library entrance: the same run as kirom-batch, domains built in memory
+// read as their contour file would be, errors as exceptions, many runs in
+// one process.
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "kirom/kirom.h"
+#include "test_support.h"
+
+namespace {
+
+std::vector<std::string> example_files() {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(KIROM_SOURCE_DIR "/examples")) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n[0] != '.') names.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> example_parameter_files() {
+    std::vector<std::string> pars;
+    for (const std::string& n : example_files())
+        if (n.ends_with(".par")) pars.push_back(n);
+    return pars;
+}
+
+// The files a run wrote, less the captured streams of kirom-batch.
+std::vector<std::string> written_files(const ScratchDir& dir) {
+    std::vector<std::string> names;
+    for (const std::string& n : files_in(dir.dir()))
+        if (n[0] != '.') names.push_back(n);
+    return names;
+}
+
+void copy_examples(const ScratchDir& dir) {
+    for (const std::string& n : example_files())
+        dir.write(n, read_file(KIROM_SOURCE_DIR "/examples/" + n));
+}
+
+// The plate example's loop: straight sides, an arc on top.
+kirom::Domain plate() {
+    using kirom::SideKind;
+    return {{{0, 0, 0.25, 1, SideKind::Line, 0},
+             {4, 0, 0.25, 2, SideKind::Line, 0},
+             {4, 2, 0.25, 2, SideKind::Arc, 2.5},
+             {0, 2, 0.25, 3, SideKind::Line, 0}}};
+}
+
+void expect_same_mesh(const kirom::Mesh& a, const kirom::Mesh& b) {
+    ASSERT_EQ(a.nodes.size(), b.nodes.size());
+    for (size_t i = 0; i < a.nodes.size(); ++i) {
+        EXPECT_EQ(a.nodes[i].x, b.nodes[i].x);
+        EXPECT_EQ(a.nodes[i].y, b.nodes[i].y);
+    }
+    ASSERT_EQ(a.elements.size(), b.elements.size());
+    for (size_t i = 0; i < a.elements.size(); ++i)
+        EXPECT_TRUE(std::equal(a.elements[i].nodes, a.elements[i].nodes + 4, b.elements[i].nodes));
+    EXPECT_EQ(a.exports, b.exports);
+    EXPECT_EQ(a.console, b.console);
+}
+
+class LibraryExamples : public testing::TestWithParam<std::string> {};
+
+}  // namespace
+
+// Files and console text as kirom-batch writes them, less its banner.
+TEST_P(LibraryExamples, MatchKiromBatch) {
+    ScratchDir batch_dir, library_dir;
+    copy_examples(batch_dir);
+    copy_examples(library_dir);
+    BatchRun batch = run_batch(batch_dir.dir(), {"--export", "x.msh", GetParam()});
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    kirom::Mesh m;
+    {
+        InDirectory in(library_dir.dir());
+        kirom::Options o;
+        o.contour_files = true;
+        o.exports = {"x.msh"};
+        m = kirom::mesh(kirom::parameter_file(GetParam()), o);
+    }
+    EXPECT_TRUE(batch.err.ends_with(m.console)) << m.console;
+    EXPECT_EQ(batch.out, m.standard_output);
+    EXPECT_EQ(written_files(batch_dir), written_files(library_dir));
+    for (const std::string& f : written_files(batch_dir))
+        EXPECT_EQ(read_file(batch_dir.path(f)), read_file(library_dir.path(f))) << f;
+    EXPECT_EQ(m.exports.at(".msh"), read_file(library_dir.path("x.msh")));
+    EXPECT_TRUE(m.valid);
+    EXPECT_TRUE(m.as_asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, LibraryExamples, testing::ValuesIn(example_parameter_files()),
+                         [](const auto& info) { return info.param.substr(0, info.param.size() - 4); });
+
+TEST(Library, DomainsInMemoryMeshAsTheirContourFile) {
+    ScratchDir dir;
+    dir.write("plate.dat", read_file(KIROM_SOURCE_DIR "/examples/plate.dat"));
+    kirom::Options o;
+    o.statistics = true;
+    kirom::Mesh from_file, from_memory = kirom::mesh(kirom::domains({plate()}), o);
+    {
+        InDirectory in(dir.dir());
+        from_file = kirom::mesh(kirom::contour_files({"plate.dat"}), o);
+    }
+    expect_same_mesh(from_file, from_memory);
+    EXPECT_TRUE(from_memory.statistics.measured);
+    EXPECT_NE(from_memory.console.find("Element Distorsion:"), std::string::npos);
+    EXPECT_EQ(files_in(dir.dir()), std::vector<std::string>{"plate.dat"}) << "no dump files by default";
+}
+
+// Every element's corners are mesh nodes, every boundary edge is the edge of
+// exactly one element, and the codes are those of the input.
+TEST(Library, BoundaryEdgesAreElementEdges) {
+    kirom::Mesh m = kirom::mesh(kirom::domains({plate()}));
+    std::multiset<std::pair<uint32_t, uint32_t>> edges;
+    for (const kirom::Element& e : m.elements)
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_LT(e.nodes[k], m.nodes.size());
+            edges.insert({e.nodes[k], e.nodes[(k + 1) % 4]});
+            EXPECT_EQ(e.domain, 1u);
+        }
+    EXPECT_EQ((std::set<int>{1, 2, 3}), [&] {
+        std::set<int> codes;
+        for (const auto& [code, b] : m.boundary) codes.insert(code);
+        return codes;
+    }());
+    for (const auto& [code, b] : m.boundary)
+        for (auto [a, c] : b.edges) EXPECT_EQ(edges.count({a, c}) + edges.count({c, a}), 1u) << code;
+}
+
+TEST(Library, ErrorsAreThrownAndTheNextRunIsClean) {
+    try {
+        kirom::mesh(kirom::parameter_file("/nonexistent/x.par"));
+        FAIL() << "no error";
+    } catch (const kirom::Error& e) {
+        EXPECT_EQ(e.number(), 8);
+        EXPECT_FALSE(e.text().empty());
+        EXPECT_NE(e.console().find(" Error:     8 Message: "), std::string::npos) << e.console();
+    }
+    kirom::Domain broken;  // no vertex
+    EXPECT_THROW(kirom::mesh(kirom::domains({broken})), kirom::Error);
+    kirom::Options too_many;
+    too_many.frontal_layers = 40;
+    try {
+        kirom::mesh(kirom::domains({plate()}), too_many);
+        FAIL() << "no error";
+    } catch (const kirom::Error& e) {
+        EXPECT_EQ(e.number(), 22);
+    }
+    kirom::Mesh again = kirom::mesh(kirom::domains({plate()}));
+    EXPECT_TRUE(again.valid);
+    EXPECT_GT(again.elements.size(), 10u);
+}
+
+TEST(Library, OptionsAreTheirKeywords) {
+    kirom::Options o;
+    o.language = kirom::Language::French;
+    o.numbering = kirom::Numbering::Skyline;
+    o.smoothing = kirom::Smoothing::None;
+    o.frontal_layers = 2;
+    o.mesh_file = "out.inp";
+    o.constrained_smoothing = true;
+    o.constraint_factor = 0.5;
+    EXPECT_EQ(kirom::parameter_lines(o),
+              "French\nSkyline\nNoSmooth\nCSmooth 0.5\nFrontal\nFrontal\nOutput out.inp\n");
+    EXPECT_EQ(kirom::parameter_lines({}), "");
+}
+
+TEST(Library, MeshWriteGivesTheExportBytes) {
+    ScratchDir dir;
+    kirom::Mesh m = kirom::mesh(kirom::domains({plate()}));
+    for (const char* name : {"a.msh", "a.vtu", "a.svg"}) {
+        m.write(dir.path(name));
+        EXPECT_EQ(read_file(dir.path(name)), m.exports.at(std::string(name).substr(1)));
+    }
+    EXPECT_THROW(m.write(dir.path("a.txt")), kirom::Error);
+    try {
+        m.write("/nonexistent/a.msh");
+        FAIL() << "no error";
+    } catch (const kirom::Error& e) {
+        EXPECT_EQ(e.number(), 15);
+    }
+}
+
+TEST(Library, ConsoleWriterGetsTheTextAsItComes) {
+    std::string seen;
+    kirom::Console console{[](bool, const char* text, size_t size, void* context) {
+                               static_cast<std::string*>(context)->append(text, size);
+                               return true;
+                           },
+                           nullptr, &seen};
+    kirom::Options o;
+    o.statistics = true;
+    kirom::Mesh m = kirom::mesh(kirom::domains({plate()}), o, console);
+    EXPECT_TRUE(m.console.empty());
+    EXPECT_NE(seen.find("Element Distorsion:"), std::string::npos);
+}
+
+// A mesh file named "stdout" is the run's standard output text, not the
+// process's.
+TEST(Library, MeshFileOnStandardOutputIsKept) {
+    kirom::Options o;
+    o.mesh_file = "stdout";
+    testing::internal::CaptureStdout();
+    kirom::Mesh m = kirom::mesh(kirom::domains({plate()}), o);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(m.standard_output.rfind("# Resultats del nou Kirom.\n", 0), 0u);
+    EXPECT_NE(m.standard_output.find(" quad "), std::string::npos);
+}
+
+TEST(Library, NothingReachesTheProcessStreams) {
+    kirom::Options o;
+    o.statistics = true;
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    kirom::Mesh m = kirom::mesh(kirom::domains({plate()}), o);
+    EXPECT_THROW(kirom::mesh(kirom::parameter_file("/nonexistent/x.par")), kirom::Error);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(m.console.rfind(".. Mesh valid for the finite element method.\nElement Distorsion:\n", 0), 0u)
+        << m.console;
+}
