@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "io/input_fault.h"
 #include "io/line_reader.h"
 #include "run/error.h"
 #include "store/blocks.h"
@@ -18,7 +20,10 @@ namespace {
 
 class ContourReader {
 public:
-    explicit ContourReader(std::FILE* file) : lines_(file) {}
+    ContourReader(std::FILE* file, const char* name) : lines_(file), name_(name) {}
+
+    // Error 9 at the line last read.
+    [[noreturn]] void corrupt() const { report_input_fault(9, name_, lines_.number()); }
 
     // The next line, which must exist (error 9 otherwise).
     const char* required() {
@@ -41,11 +46,13 @@ public:
 
 private:
     LineReader lines_;
+    std::string name_;
 };
 
 void read_vertex(ContourReader& in, Node& v, Domain* d) {
     int code = 0;
     std::sscanf(in.required(), "%lf %lf %lf %d", &v.x, &v.y, &v.size, &code);
+    if (!valid_coordinate(v.x) || !valid_coordinate(v.y) || !valid_size(v.size)) in.corrupt();
     // Only the low 8 bits of a code are kept.
     uint32_t kept = static_cast<uint32_t>(code) & 0xffu;
     v.flags = kept * 256 + NODE_OPEN + NODE_VERTEX + NODE_CONTOUR;
@@ -54,14 +61,24 @@ void read_vertex(ContourReader& in, Node& v, Domain* d) {
     if (kept > max_code) max_code = kept;
 }
 
+// An arc's radius must be finite and at least half its chord, measured as
+// the arc geometry measures it; the side's ends are read already.
+void read_radius(ContourReader& in, ContourSide& s) {
+    s.kind = SIDE_ARC;
+    s.radius = in.real();
+    double dx = s.end->x - s.start->x;
+    double dy = s.end->y - s.start->y;
+    double q = (dx * dx + dy * dy) / 4;
+    if (!valid_coordinate(s.radius) || !(s.radius * s.radius - q >= 0)) in.corrupt();
+}
+
 // Reads the kind of a side that is not the closing one.
 void read_kind(ContourReader& in, ContourSide& s) {
     const char* line = in.required();
     if (std::strncmp(line, "lin", 3) == 0) {
         s.kind = SIDE_LINE;
     } else if (std::strncmp(line, "arc", 3) == 0) {
-        s.kind = SIDE_ARC;
-        s.radius = in.real();
+        read_radius(in, s);
     } else {
         report_error(10);
     }
@@ -72,8 +89,7 @@ void read_kind(ContourReader& in, ContourSide& s) {
 void read_closing_kind(ContourReader& in, ContourSide& s) {
     const char* line = in.optional();
     if (line && std::strncmp(line, "arc", 3) == 0) {
-        s.kind = SIDE_ARC;
-        s.radius = in.real();
+        read_radius(in, s);
     } else {
         s.kind = SIDE_LINE;
     }
@@ -121,7 +137,7 @@ void read_domain(ContourReader& in, Domain* d) {
 void read_contour_file(const char* name) {
     std::FILE* file = std::fopen(name, "r");
     if (!file) report_error(8);
-    ContourReader in(file);
+    ContourReader in(file, name);
     long count = in.integer();
     if (count < 0 || static_cast<unsigned long>(count) > 0xffffffffUL) report_error(9);
     Domain* domains = new_domains(static_cast<uint32_t>(count));

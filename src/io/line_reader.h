@@ -10,10 +10,17 @@ class LineReader {
 public:
     explicit LineReader(std::FILE* file) : file_(file) {}
     // Reads the next line into line(); false at the end of the file.
-    bool next() { return std::fgets(buffer_, LINE_BUFFER, file_) != nullptr; }
+    bool next() {
+        if (!std::fgets(buffer_, LINE_BUFFER, file_)) return false;
+        number_ += 1;
+        return true;
+    }
     const char* line() const { return buffer_; }
+    // 1-based number of the line last read (pieces of a long line count).
+    long number() const { return number_; }
 
 private:
     std::FILE* file_;
     char buffer_[LINE_BUFFER] = {};
+    long number_ = 0;
 };

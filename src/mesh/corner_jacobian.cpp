@@ -1,5 +1,6 @@
 #include "mesh/corner_jacobian.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "store/geometry_ops.h"
@@ -26,8 +27,22 @@ CornerJacobian corner_jacobian(const Element& e, int32_t k) {
     return j;
 }
 
+// An element with a repeated corner, without a positive area or with a
+// coordinate that is not a number fails at every corner, whatever its
+// Jacobians say.
+static bool degenerate(const Element& e) {
+    if (!(e.area2 > 0)) return true;
+    for (int32_t i = 0; i < 4; ++i) {
+        if (!std::isfinite(e.nodes[i]->x) || !std::isfinite(e.nodes[i]->y)) return true;
+        for (int32_t m = i + 1; m < 4; ++m)
+            if (e.nodes[i] == e.nodes[m]) return true;
+    }
+    return false;
+}
+
 bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j) {
-    if (!(j.det < e.area2 * EPS)) return false;
+    // Written so that a Jacobian that is not a number fails too.
+    if (j.det >= e.area2 * EPS && !degenerate(e)) return false;
     const Node& corner = *e.nodes[k];
     std::fprintf(stderr, " ... Node %d -- Element %d -> Jac = %lf (%lf,%lf)\n", k, e.number, j.det,
                  corner.x, corner.y);

@@ -15,7 +15,8 @@ struct CornerJacobian {
 CornerJacobian corner_jacobian(const Element& e, int32_t k);
 
 // True, after printing the failure line, when the Jacobian at corner k is
-// below e.area2 * 2^-28.
+// below e.area2 * 2^-28 or not a number, or when the element has a repeated
+// corner, an area2 that is not positive or a coordinate that is not finite.
 bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j);
 
 // Prints the success line when no corner failed.

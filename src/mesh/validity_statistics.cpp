@@ -62,7 +62,8 @@ void examine(Element& e, MeshStatistics& stats, uint32_t& failures) {
         } else if (j.det > 0) {
             distortion_sum = distortion_sum + corner_distortion(j);
         } else {
-            // Passes only because area2 is not positive: no shape to measure.
+            // Passes with a zero Jacobian only where area2 * 2^-28 underflows to
+            // zero: no shape to measure.
             valid = false;
         }
         double theta = current_ops.angle_at(*e.nodes[(k + 3) % 4], *e.nodes[k],

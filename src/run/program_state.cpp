@@ -15,6 +15,7 @@
 #include "store/blocks.h"
 #include "store/contour.h"
 #include "store/elems.h"
+#include "store/element_estimate.h"
 #include "store/geometry_ops.h"
 #include "store/nodes.h"
 #include "store/sides.h"
@@ -27,6 +28,7 @@ void reset_program_state() {
     reset_sides();
     reset_domains();
     reset_contour();
+    reset_element_limit();
     reset_submesh();
     reset_geometry_ops();
     fill_default_slots();

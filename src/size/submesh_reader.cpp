@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "io/input_fault.h"
 #include "io/line_reader.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
@@ -41,28 +42,40 @@ struct Incidence {
     uint32_t offset;
 };
 
-// Reads the next line or ends the program with message 9.
-const char* required_line(LineReader& reader) {
-    if (!reader.next()) report_error(9);
-    return reader.line();
-}
+// The submesh file being read, for the line that says where a fault is.
+class SubmeshLines {
+public:
+    SubmeshLines(std::FILE* file, const std::string& name) : reader_(file), name_(name) {}
+    // Reads the next line or ends the program with message 9.
+    const char* required() {
+        if (!reader_.next()) report_error(9);
+        return reader_.line();
+    }
+    // Error 9 at the line last read.
+    [[noreturn]] void corrupt() const { report_input_fault(9, name_, reader_.number()); }
 
-uint32_t read_count(LineReader& reader) {
+private:
+    LineReader reader_;
+    const std::string& name_;
+};
+
+uint32_t read_count(SubmeshLines& reader) {
     int n;
-    if (std::sscanf(required_line(reader), "%d", &n) != 1 || n < 0) report_error(9);
+    if (std::sscanf(reader.required(), "%d", &n) != 1 || n < 0) report_error(9);
     return static_cast<uint32_t>(n);
 }
 
 // A record number k must lie in 1 ... count.
 bool in_range(int k, uint32_t count) { return k >= 1 && static_cast<uint32_t>(k) <= count; }
 
-void read_nodes(LineReader& reader) {
+void read_nodes(SubmeshLines& reader) {
     for (uint32_t i = 0; i < submesh.node_count; ++i) {
         int k;
         double x, y, size;
-        if (std::sscanf(required_line(reader), "%d %lf %lf %lf", &k, &x, &y, &size) != 4 ||
+        if (std::sscanf(reader.required(), "%d %lf %lf %lf", &k, &x, &y, &size) != 4 ||
             !in_range(k, submesh.node_count))
             report_error(9);
+        if (!valid_coordinate(x) || !valid_coordinate(y) || !valid_size(size)) reader.corrupt();
         Node& n = submesh.nodes[k - 1];
         n.number = k;
         n.x = x;
@@ -74,10 +87,10 @@ void read_nodes(LineReader& reader) {
         if (submesh.nodes[i].number == 0) report_error(9);
 }
 
-void read_triangles(LineReader& reader, Incidence* incidence) {
+void read_triangles(SubmeshLines& reader, Incidence* incidence) {
     for (uint32_t i = 0; i < submesh.triangle_count; ++i) {
         int k, c[3];
-        if (std::sscanf(required_line(reader), "%d %d %d %d", &k, &c[0], &c[1], &c[2]) != 4 ||
+        if (std::sscanf(reader.required(), "%d %d %d %d", &k, &c[0], &c[1], &c[2]) != 4 ||
             !in_range(k, submesh.triangle_count))
             report_error(9);
         for (int corner : c)
@@ -177,7 +190,7 @@ void use_submesh_operations(GeometryOps& ops) {
 void load_submesh(const std::string& name) {
     std::unique_ptr<std::FILE, CloseFile> file(std::fopen(name.c_str(), "r"));
     if (!file) report_error(8);
-    LineReader reader(file.get());
+    SubmeshLines reader(file.get(), name);
     uint32_t node_count = read_count(reader);
     uint32_t triangle_count = read_count(reader);
     submesh.nodes = allocate<Node>(node_count);
