@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Meshes the same inputs with two builds of kirom-batch and compares every
+# file they write, their console text and their exit statuses.
+#
+# Usage: scripts/compare-builds.sh [BASE_REV [NEW_REV]]
+#   BASE_REV  the revision to compare against (default: main)
+#   NEW_REV   the revision to test (default: the working tree as it is)
+# Environment: CASES=N generated domains (default 300), SEED (default 1),
+#   NEW_ARGS / BASE_ARGS extra options before the parameter file (e.g. "-j 4"),
+#   KEEP=1 keeps the scratch folder.
+#
+# Inputs: every shipped example (also with --postscript), the end-to-end case
+# folders under tests/cases (if any) and the generated domains. Inputs are
+# taken from the new tree, so both builds read the same files.
+#
+# A case that the base build meshes soundly (status 0 and ".. Mesh valid")
+# must give the same bytes in every file and console stream; any difference
+# there fails the script. Cases where the base failed, hung or made an
+# invalid mesh are listed when they changed, as information.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+base_rev=${1:-main}
+new_rev=${2:-}
+cases=${CASES:-300}
+seed=${SEED:-1}
+jobs=$(nproc)
+scratch=$(mktemp -d)
+[ "${KEEP:-0}" = 1 ] || trap 'rm -rf "$scratch"; git -C "$root" worktree prune' EXIT
+
+# Builds kirom-batch of a revision (or of the working tree) into $2.
+build() {
+  local rev=$1 out=$2 src
+  if [ -z "$rev" ]; then
+    src=$root
+  else
+    src=$scratch/src-$(basename "$out")
+    git -C "$root" worktree add -q --detach "$src" "$rev"
+  fi
+  cmake -S "$src" -B "$out" -DCMAKE_BUILD_TYPE=Release -DKIROM_GUI=OFF >/dev/null
+  cmake --build "$out" -j"$jobs" --target kirom-batch >/dev/null
+}
+
+echo "compare-builds: base $(git -C "$root" rev-parse --short "$base_rev"), new ${new_rev:-working tree}"
+build "$base_rev" "$scratch/build-base"
+build "$new_rev" "$scratch/build-new"
+inputs=$root
+[ -z "$new_rev" ] || inputs=$scratch/src-build-new
+
+# One folder per case: the input files and `args`, the command line.
+mkdir -p "$scratch/cases"
+for par in "$inputs"/examples/*.par; do
+  name=$(basename "$par" .par)
+  for mode in plain ps; do
+    dir=$scratch/cases/example-$name-$mode
+    mkdir -p "$dir"
+    find "$inputs/examples" -maxdepth 1 -type f \( -name '*.par' -o -name '*.dat' -o -name '*.sub' \) \
+      ! -name 'contour_*.dat' -exec cp {} "$dir" \;
+    if [ $mode = ps ]; then echo "--postscript $name.par" >"$dir/args"; else echo "$name.par" >"$dir/args"; fi
+  done
+done
+if [ -d "$inputs/tests/cases" ]; then
+  for dir in "$inputs"/tests/cases/*/; do
+    cp -r "$dir" "$scratch/cases/case-$(basename "$dir")"
+  done
+fi
+python3 "$root/scripts/gen-domains.py" "$scratch/cases" "$cases" "$seed"
+
+# Runs one case with one build: files, stdout, stderr and status in run/BUILD/CASE.
+run_case() {
+  local build=$1 case=$2 extra=$3 dir
+  dir=$scratch/run/$build/$(basename "$case")
+  mkdir -p "$dir"
+  cp -r "$case"/. "$dir"
+  cd "$dir"
+  # shellcheck disable=SC2046,SC2086
+  set +e
+  timeout 120 "$scratch/build-$build/kirom-batch" $extra $(cat args) </dev/null >stdout.txt 2>stderr.txt
+  echo $? >"$dir.status"
+}
+export -f run_case
+export scratch
+ls -d "$scratch"/cases/* | xargs -P "$jobs" -I{} bash -c 'run_case base "$1" "$2"' _ {} "${BASE_ARGS:-}"
+ls -d "$scratch"/cases/* | xargs -P "$jobs" -I{} bash -c 'run_case new "$1" "$2"' _ {} "${NEW_ARGS:-}"
+
+total=0 same=0 sound=0 broken=0 changed_unsound=0 status_changed=0
+for case in "$scratch"/cases/*; do
+  name=$(basename "$case")
+  total=$((total + 1))
+  b=$scratch/run/base/$name n=$scratch/run/new/$name
+  bs=$(cat "$b.status") ns=$(cat "$n.status")
+  is_sound=0
+  if [ "$bs" = 0 ] && grep -q '^\.\. Mesh valid' "$b/stderr.txt"; then is_sound=1; sound=$((sound + 1)); fi
+  if diff -r -q "$b" "$n" >/dev/null; then
+    same=$((same + 1))
+  elif [ $is_sound = 1 ]; then
+    broken=$((broken + 1))
+    echo "DIFFERS (sound today): $name"
+    diff -r -q "$b" "$n" | head -n 5 | sed 's/^/    /'
+  else
+    changed_unsound=$((changed_unsound + 1))
+    echo "changed (base status $bs, not sound today): $name"
+  fi
+  if [ "$bs" != "$ns" ]; then
+    status_changed=$((status_changed + 1))
+    echo "status $bs -> $ns: $name"
+  fi
+done
+echo "compare-builds: $total cases, $sound sound today; $same identical, $broken sound cases differ, $changed_unsound unsound cases changed, $status_changed statuses changed"
+[ "$broken" = 0 ]
