@@ -16,7 +16,8 @@
 
 static const char USAGE[] =
     "Usage: kirom-batch [PARAMETER_FILE]\n"
-    "       kirom-batch [--postscript] [--max-elements N] PARAMETER_FILE\n"
+    "       kirom-batch --postscript PARAMETER_FILE\n"
+    "       kirom-batch [--postscript] --max-elements N PARAMETER_FILE\n"
     "       kirom-batch --help\n"
     "\n"
     "Meshes the domains named in PARAMETER_FILE without a window and writes the\n"

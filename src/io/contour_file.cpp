@@ -6,6 +6,7 @@
 #include <string>
 
 #include "io/input_fault.h"
+#include "io/input_file.h"
 #include "io/line_reader.h"
 #include "run/error.h"
 #include "store/blocks.h"
@@ -135,13 +136,12 @@ void read_domain(ContourReader& in, Domain* d) {
 }  // namespace
 
 void read_contour_file(const char* name) {
-    std::FILE* file = std::fopen(name, "r");
+    InputFile file = open_input(name);
     if (!file) report_error(8);
-    ContourReader in(file, name);
+    ContourReader in(file.get(), name);
     long count = in.integer();
     if (count < 0 || static_cast<unsigned long>(count) > 0xffffffffUL) report_error(9);
     Domain* domains = new_domains(static_cast<uint32_t>(count));
     in.integer();  // not used
     for (long i = 0; i < count; ++i) read_domain(in, &domains[i]);
-    std::fclose(file);
 }

@@ -8,6 +8,7 @@
 #include "improve/renum_sky.h"
 #include "improve/smoothing.h"
 #include "io/contour_file.h"
+#include "io/input_file.h"
 #include "io/line_reader.h"
 #include "io/mesh_file.h"
 #include "io/settings.h"
@@ -130,11 +131,10 @@ void process_parameter_line(const char* line) {
 }
 
 void read_parameter_file() {
-    std::FILE* file = std::fopen(parameter_file.c_str(), "r");
+    InputFile file = open_input(parameter_file.c_str());
     if (!file) report_error(8);
     settings.orientation = ORIENTATION_PORTRAIT;
-    LineReader reader(file);
+    LineReader reader(file.get());
     while (reader.next()) process_parameter_line(reader.line());
     if (!settings.submesh_file.empty()) load_submesh(settings.submesh_file);
-    std::fclose(file);
 }

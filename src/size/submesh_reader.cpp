@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "io/input_fault.h"
+#include "io/input_file.h"
 #include "io/line_reader.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
@@ -19,9 +20,6 @@
 
 namespace {
 
-struct CloseFile {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 struct FreeMemory {
     void operator()(void* p) const { std::free(p); }
 };
@@ -188,7 +186,7 @@ void use_submesh_operations(GeometryOps& ops) {
 }  // namespace
 
 void load_submesh(const std::string& name) {
-    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(name.c_str(), "r"));
+    InputFile file = open_input(name.c_str());
     if (!file) report_error(8);
     SubmeshLines reader(file.get(), name);
     uint32_t node_count = read_count(reader);
