@@ -6,12 +6,13 @@
 # Usage: scripts/fuzz.sh SECONDS
 #
 # Seeds: the shipped examples, fuzz/seeds/TARGET and the regression corpus
-# fuzz/regression/TARGET. Working corpora stay in build-fuzz/corpus/TARGET
-# between runs; findings (crash-*, timeout-*, oom-*) go to
-# build-fuzz/findings/TARGET, the log of each target to
-# build-fuzz/findings/TARGET.log. Each target runs in libFuzzer's fork mode
-# with one worker, so that it goes on after a finding and collects them all.
-# Exits with status 1 when a target found something. A finding that is mended goes into fuzz/regression/TARGET, whose
+# fuzz/regression/TARGET; mutations also insert the words of
+# fuzz/kirom.dict. Working corpora stay in build-fuzz/corpus/TARGET between
+# runs; findings (crash-*, timeout-*, oom-*) go to build-fuzz/findings/TARGET,
+# the log of each target to build-fuzz/findings/TARGET.log. Each target runs
+# in libFuzzer's fork mode with one worker, so that it goes on after a
+# finding and collects them all. Exits with status 1 when a target found
+# something. A finding that is mended goes into fuzz/regression/TARGET, whose
 # files the test suite replays.
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 SECONDS" >&2; exit 2; }
@@ -58,7 +59,7 @@ for t in $targets; do
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=8192 \
-      -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 \
+      -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 -dict="$root/fuzz/kirom.dict" \
       -artifact_prefix="$build/findings/$t/" \
       "$build/corpus/$t" "$build/seeds/$t" >"$build/findings/$t.log" 2>&1 &
   pids+=($!)
