@@ -1,13 +1,17 @@
 // The mesher without a window: the same start-up, stages, console text and
 // output files as the window program; ends with status 0 once the last stage
 // has run. With --postscript it also writes the hardcopy that the viewer's
-// "Output .ps file" would write right after the pipeline.
+// "Output .ps file" would write right after the pipeline; each --export
+// writes the finished mesh in the format of the file's suffix.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "io/export_mesh.h"
 #include "plot/hardcopy.h"
 #include "run/driver.h"
 #include "run/error.h"
@@ -17,8 +21,9 @@
 static const char USAGE[] =
     "Usage: kirom-batch [PARAMETER_FILE]\n"
     "       kirom-batch --postscript PARAMETER_FILE\n"
-    "       kirom-batch [--postscript] --max-elements N PARAMETER_FILE\n"
-    "       kirom-batch --help\n"
+    "       kirom-batch [--postscript] --export FILE [--export FILE]... PARAMETER_FILE\n"
+    "       kirom-batch [--postscript] [--export FILE]... --max-elements N PARAMETER_FILE\n"
+    "       kirom-batch --help | -h | --version\n"
     "\n"
     "Meshes the domains named in PARAMETER_FILE without a window and writes the\n"
     "mesh and dump files the parameter file asks for. Without PARAMETER_FILE the\n"
@@ -28,10 +33,14 @@ static const char USAGE[] =
     "                whole geometry with the mesh, as the window's menu entry\n"
     "                \"Output .ps file\" would (BASE_1.ps, BASE from the Portrait or\n"
     "                Landscape line, \"output\" by default)\n"
+    "  --export FILE after meshing, also write the mesh to FILE in the format\n"
+    "                its suffix names: .msh (Gmsh MSH 2.2), .vtu (VTK XML\n"
+    "                unstructured grid) or .svg (a picture); may be repeated\n"
     "  --max-elements N\n"
     "                stop with message 3 before meshing when the domains would\n"
     "                need more than N elements (50000000 by default)\n"
-    "  --help        print this text\n"
+    "  --help, -h    print this text\n"
+    "  --version     print the version\n"
     "\n"
     "Exit status: 0 when the pipeline has finished, 1 after an error, 2 for a\n"
     "wrong command line.\n";
@@ -46,39 +55,41 @@ static bool parse_limit(const char* text, uint64_t& limit) {
     return true;
 }
 
+static int wrong_command_line() {
+    std::fputs(USAGE, stderr);
+    return 2;
+}
+
 static int run_batch(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(USAGE, stdout);
-        return 0;
-    }
     bool postscript = false;
-    bool options = false;
-    int first = 1;
-    for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
-        options = true;
-        if (std::strcmp(argv[first], "--postscript") == 0) {
+    std::vector<std::string> exports;
+    // The driver sees the program name and the arguments that are not options.
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] != '-' || arg[1] == '\0') {
+            rest.push_back(argv[i]);
+        } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            std::fputs(USAGE, stdout);
+            return 0;
+        } else if (std::strcmp(arg, "--version") == 0) {
+            std::puts("kirom-batch " KIROM_VERSION);
+            return 0;
+        } else if (std::strcmp(arg, "--postscript") == 0) {
             postscript = true;
-        } else if (std::strcmp(argv[first], "--max-elements") == 0 && first + 1 < argc &&
-                   parse_limit(argv[first + 1], max_elements)) {
-            first += 1;
+        } else if (std::strcmp(arg, "--export") == 0 && i + 1 < argc && export_format_known(argv[i + 1])) {
+            exports.push_back(argv[++i]);
+        } else if (std::strcmp(arg, "--max-elements") == 0 && i + 1 < argc && parse_limit(argv[i + 1], max_elements)) {
+            i += 1;
         } else {
-            std::fputs(USAGE, stderr);
-            return 2;
+            return wrong_command_line();
         }
     }
-    // With options the parameter file must be named; the driver sees it as
-    // its only argument.
-    if (options) {
-        if (argc - first != 1) {
-            std::fputs(USAGE, stderr);
-            return 2;
-        }
-        argv[first - 1] = argv[0];
-        argv += first - 1;
-        argc = 2;
-    }
-    run_driver(argc, argv);
+    bool options = static_cast<int>(rest.size()) < argc;
+    if (options && rest.size() != 2) return wrong_command_line();
+    run_driver(static_cast<int>(rest.size()), rest.data());
     first_display();
+    for (const std::string& name : exports) write_export(name);
     if (postscript) write_hardcopy();
     return 0;
 }

@@ -1,13 +1,39 @@
 // The window program: the pipeline runs in the first redraw of its window,
-// which then becomes the viewer.
+// which then becomes the viewer. --help, -h and --version are answered
+// before the window system is opened, so they work without a display.
 #include <GL/freeglut.h>
+
+#include <cstdio>
+#include <cstring>
 
 #include "gl_graphics.h"
 #include "run/driver.h"
 #include "run/large_stack.h"
 #include "viewer/graphics.h"
 
+static const char USAGE[] =
+    "Usage: kirom [PARAMETER_FILE]\n"
+    "       kirom --help | -h | --version\n"
+    "\n"
+    "Meshes the domains named in PARAMETER_FILE in a window, writes the mesh and\n"
+    "dump files the parameter file asks for, and then lets you view the mesh:\n"
+    "left-drag zooms to a rectangle, Ctrl-drag pans, Shift-drag zooms, Home shows\n"
+    "the whole geometry, and the right button opens the menu (PostScript output\n"
+    "and display switches). Without PARAMETER_FILE the name is read from standard\n"
+    "input. kirom-batch runs the same pipeline without a window.\n"
+    "\n"
+    "  --help, -h    print this text\n"
+    "  --version     print the version\n";
+
 static int run_window_program(int argc, char** argv) {
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        std::puts("kirom " KIROM_VERSION);
+        return 0;
+    }
     static GlGraphics gl;
     set_graphics(&gl);
     glutInit(&argc, argv);

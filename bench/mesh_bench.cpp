@@ -5,10 +5,13 @@
 // every global stage in a child process, so that the child's peak resident
 // memory belongs to that case alone.
 //
-//   kirom_bench [--max-elements N] [--stages]
+//   kirom_bench [--max-elements N] [--stages] [--write] [--export SUFFIX]...
 //
 // --stages adds the seconds spent in each global stage after the meshing of
-// the domains (input and side discretization count as "read").
+// the domains (input and side discretization count as "read"); --write also
+// writes every mesh to an AVS UCD file (bench.inp), timed as "write";
+// --export msh, vtu or svg writes that export of every mesh, timed as
+// "export SUFFIX".
 //
 // Cases: the unit square with one size everywhere, and a 4 x 1 rectangle
 // whose sizes shrink 8:1 from x = 0 to x = 4, each at about 10^3 to 10^6
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "improve/live_counts.h"
+#include "io/export_mesh.h"
 #include "run/driver.h"
 #include "run/large_stack.h"
 #include "run/program_state.h"
@@ -58,6 +62,7 @@ struct Outcome {
     double cpu_seconds;
     double read_seconds;  // start-up, input, side discretization
     double stage_seconds[STAGE_COUNT];
+    double export_seconds[3];  // in the order of export_suffixes
 };
 
 struct Measured {
@@ -105,6 +110,8 @@ std::string contour_text(const Shape& s, double h) {
 }
 
 std::string scratch_dir;
+bool write_mesh = false;
+std::vector<std::string> export_suffixes;
 
 // The stages the parameter file chose, run by the timing wrappers below.
 void (*chosen[STAGE_COUNT])();
@@ -141,6 +148,11 @@ int run_pipeline(int argc, char** argv) {
     outcome.read_seconds = now(CLOCK_MONOTONIC) - wall;
     time_stages();
     first_display();
+    for (size_t i = 0; i < export_suffixes.size() && i < 3; ++i) {
+        double start = now(CLOCK_MONOTONIC);
+        write_export("bench." + export_suffixes[i]);
+        outcome.export_seconds[i] = now(CLOCK_MONOTONIC) - start;
+    }
     outcome.seconds = now(CLOCK_MONOTONIC) - wall;
     outcome.cpu_seconds = now(CLOCK_PROCESS_CPUTIME_ID) - cpu;
     outcome.elements = live_element_count;
@@ -151,7 +163,8 @@ int run_pipeline(int argc, char** argv) {
 // Meshes the shape with start size h in a child process.
 Measured measure(const Shape& s, double h) {
     write_text(scratch_dir + "/bench.dat", contour_text(s, h));
-    write_text(scratch_dir + "/bench.par", "Contour bench.dat\nNoDraw\n");
+    write_text(scratch_dir + "/bench.par",
+               write_mesh ? "Contour bench.dat\nNoDraw\nOutput bench.inp\n" : "Contour bench.dat\nNoDraw\n");
     int channel[2];
     if (pipe(channel) != 0) {
         std::perror("pipe");
@@ -200,8 +213,11 @@ void print_row(const Shape& s, const Measured& m, bool stages) {
     if (!stages) return;
     double meshing = o.seconds - o.read_seconds;
     for (double t : o.stage_seconds) meshing -= t;
+    for (size_t i = 0; i < export_suffixes.size() && i < 3; ++i) meshing -= o.export_seconds[i];
     std::printf("    read %.3f  mesh domains %.3f", o.read_seconds, meshing);
     for (int k = 0; k < STAGE_COUNT; ++k) std::printf("  %s %.3f", STAGE_NAMES[k], o.stage_seconds[k]);
+    for (size_t i = 0; i < export_suffixes.size() && i < 3; ++i)
+        std::printf("  export %s %.3f", export_suffixes[i].c_str(), o.export_seconds[i]);
     std::printf("\n");
 }
 
@@ -221,8 +237,14 @@ int main(int argc, char** argv) {
             max_elements = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--stages") == 0)
             stages = true;
+        else if (std::strcmp(argv[i], "--write") == 0)
+            write_mesh = true;
+        else if (std::strcmp(argv[i], "--export") == 0 && i + 1 < argc && export_suffixes.size() < 3 &&
+                 export_format_known(std::string("bench.") + argv[i + 1]))
+            export_suffixes.push_back(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: kirom_bench [--max-elements N] [--stages]\n");
+            std::fprintf(stderr,
+                         "usage: kirom_bench [--max-elements N] [--stages] [--write] [--export msh|vtu|svg]...\n");
             return 2;
         }
     }

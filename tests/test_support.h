@@ -67,6 +67,9 @@ private:
 // Reads a whole file; empty when it cannot be read.
 std::string read_file(const std::string& path);
 
+// The names in a folder (hidden ones too, not "." and ".."), sorted.
+std::vector<std::string> files_in(const std::string& dir);
+
 // Runs the whole pipeline in this process, as kirom-batch does, on the
 // parameter file name inside dir (the current directory meanwhile); returns
 // what it wrote to standard error.

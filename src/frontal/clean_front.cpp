@@ -1,7 +1,6 @@
 #include "frontal/frontal.h"
 #include "frontal/layer_build.h"
 #include "mesh/node_class.h"
-#include "run/error.h"
 #include "store/blocks.h"
 
 // Lowest and highest front angle left alone: 0.17 pi and pi.
@@ -54,7 +53,8 @@ void clean_front(Domain& d) {
                 if (LOWEST_ANGLE <= p->angle && p->angle <= PI) {
                     p->flags &= ~NODE_FRONT;
                 } else {
-                    if (count < 6) report_error(23);
+                    if (count < 6)
+                        throw LayerGivesWay{"the front would keep fewer than four nodes"};
                     Node* a = p->prev;
                     Node* b = p->next;
                     after = b->next;

@@ -2,7 +2,6 @@
 
 #include "frontal/layer_build.h"
 #include "frontal/layer_point.h"
-#include "run/error.h"
 
 static bool is_sharp(const Node& n) { return n.flags & NODE_ANGLE_LT120; }
 
@@ -17,7 +16,8 @@ static void sharp_corner(LayerBuild& b, Node& cur) {
     Node& w = *cur.prev;
     // A claimed predecessor means the walk came here over a cut sharp
     // corner: the element would cover that corner's edge a second time.
-    if (is_sharp(u) || (w.flags & NODE_DONE)) report_error(23);
+    if (is_sharp(u)) throw LayerGivesWay{"two sharp corners next to each other"};
+    if (w.flags & NODE_DONE) throw LayerGivesWay{"a sharp corner right after a cut corner"};
     Node* n = add_front_node(b, layer_point(u, class_fractions(u.flags)), u, NODE_FRONT);
     add_layer_element(cur, u, *n, w);
     u.degree += 1;
@@ -87,7 +87,7 @@ void handle_corner(LayerBuild& b, Node*& cur) {
                 cur->angle = cur->angle * 0.75;
                 break;
             default:
-                report_error(23);
+                throw LayerGivesWay{"a node without an angle class"};
         }
     }
 }

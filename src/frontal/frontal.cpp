@@ -1,14 +1,19 @@
 #include "frontal/frontal.h"
 
+#include <cstdio>
 #include <new>
+#include <vector>
 
 #include "frontal/layer_build.h"
 #include "io/settings.h"
 #include "mesh/node_class.h"
 #include "run/error.h"
+#include "run/run_outcome.h"
 #include "size/barycentric.h"
 #include "size/point_location.h"
 #include "store/blocks.h"
+#include "store/elems.h"
+#include "store/nodes.h"
 
 // Gives every loop node its angle class; returns the node of smallest
 // angle, the first met on a tie.
@@ -73,10 +78,49 @@ static void clear_constrained(Node* first) {
     } while (p != first);
 }
 
-static void layer_domain(Domain& d) {
-    use_domain_ops(d);
+// What laying a layer changes on a domain, kept to undo it: the loop nodes'
+// flags, degrees, element counts and angles, the domain's first node and
+// the pool counts.
+struct LayerUndo {
+    struct NodeState {
+        Node* node;
+        uint32_t flags;
+        int32_t degree;
+        int32_t element_count;
+        double angle;
+    };
+    Node* first;
+    int32_t nodes;
+    int32_t elements;
+    std::vector<NodeState> loop;
+
+    explicit LayerUndo(const Domain& d)
+        : first(d.first), nodes(node_pool.count()), elements(element_pool.count()) {
+        Node* p = d.first;
+        do {
+            loop.push_back({p, p->flags, p->degree, p->element_count, p->angle});
+            p = p->next;
+        } while (p != d.first);
+    }
+
+    // Takes back every node and element made since and the changes to the
+    // loop, which has kept its links throughout.
+    void restore(Domain& d) const {
+        for (const NodeState& s : loop) {
+            s.node->flags = s.flags;
+            s.node->degree = s.degree;
+            s.node->element_count = s.element_count;
+            s.node->angle = s.angle;
+        }
+        d.first = first;
+        drop_nodes_from(nodes);
+        element_pool.truncate(elements);
+    }
+};
+
+static void lay_domain_layer(Domain& d) {
     uint32_t n = loop_length(d.first);
-    if (n < 4) report_error(23);
+    if (n < 4) throw LayerGivesWay{"loop of fewer than four nodes"};
     Node* s = classify_loop(d.first);
     LayerBuild b{&d, {}};
     try {
@@ -86,13 +130,30 @@ static void layer_domain(Domain& d) {
     }
     lay_row(b, *s);
     link_front(b.front);
-    if (submesh_loaded() && d.first->triangle) report_warning(24);
+    // Warned once the layer stands: nothing is printed in between, and a
+    // layer that gives way in the clean-up is not warned about.
+    bool in_submesh = submesh_loaded() && d.first->triangle;
     settle_front(b.front, d);
     clear_constrained(d.first);
     d.first = b.front[0];
     clean_front(d);
+    if (in_submesh) report_warning(24);
+}
+
+// A domain where the layer gives way keeps its loop, so sides it shares
+// with other domains still match theirs.
+static void layer_domain(Domain& d, uint32_t number) {
+    use_domain_ops(d);
+    LayerUndo undo(d);
+    try {
+        lay_domain_layer(d);
+    } catch (const LayerGivesWay& given) {
+        undo.restore(d);
+        std::fprintf(stderr, "  frontal layer skipped in domain %u: %s\n", number, given.reason);
+        note_not_as_asked();
+    }
 }
 
 void frontal_layer() {
-    for (uint32_t i = 0; i < domain_count(); ++i) layer_domain(domain_table[i]);
+    for (uint32_t i = 0; i < domain_count(); ++i) layer_domain(domain_table[i], i + 1);
 }

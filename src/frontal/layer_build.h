@@ -3,6 +3,12 @@
 
 #include "store/blocks.h"
 
+// Thrown where the layer cannot be laid on a domain: the domain then keeps
+// its loop without the layer. reason says what was met.
+struct LayerGivesWay {
+    const char* reason;
+};
+
 // One layer being laid along one domain's loop: the new front nodes in the
 // order they were made, which is their order along the front.
 struct LayerBuild {
@@ -13,7 +19,7 @@ struct LayerBuild {
 // Number of nodes of the loop through first.
 uint32_t loop_length(const Node* first);
 
-// The last front node; message 23 while the front is empty.
+// The last front node; gives way while the front is empty.
 Node* last_front_node(LayerBuild& b);
 
 // A new front node at `at`, appended to the front: size of the boundary node
@@ -29,11 +35,11 @@ void add_layer_element(Node& q0, Node& q1, Node& q2, Node& q3);
 // Handles boundary node cur by its angle class: the sharp corner, the cut of
 // a sharp successor (cur then moves to that successor), the flat node and
 // the fan elements of reflex and fold corners (cur is then handled again as
-// the class below). Message 23 for two sharp corners in a row or a node
+// the class below). Gives way at two sharp corners in a row or a node
 // without a class.
 void handle_corner(LayerBuild& b, Node*& cur);
 
 // Lays the whole row from s, the node of smallest angle, with its start,
-// walk and closing element. Message 23 when the row cannot be closed by one
+// walk and closing element. Gives way when the row cannot be closed by one
 // quadrilateral.
 void lay_row(LayerBuild& b, Node& s);

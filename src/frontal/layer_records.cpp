@@ -3,12 +3,13 @@
 #include "frontal/layer_build.h"
 #include "frontal/layer_point.h"
 #include "run/error.h"
+#include "store/blocks.h"
 #include "store/elems.h"
 #include "store/nodes.h"
 #include "viewer/drawing.h"
 
 Node* last_front_node(LayerBuild& b) {
-    if (b.front.empty()) report_error(23);
+    if (b.front.empty()) throw LayerGivesWay{"no front node to join to"};
     return b.front.back();
 }
 
@@ -35,6 +36,7 @@ void add_layer_element(Node& q0, Node& q1, Node& q2, Node& q3) {
     e->nodes[2] = &q2;
     e->nodes[3] = &q3;
     e->area2 = node_distance(q0, q2) * node_distance(q1, q3) / 2;
+    e->domain = domain_number(q0);
     for (Node* q : e->nodes) attach_element(*q, e);
     draw_element(*e);
 }

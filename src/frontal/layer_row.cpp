@@ -1,6 +1,5 @@
 #include "frontal/layer_build.h"
 #include "frontal/layer_point.h"
-#include "run/error.h"
 
 uint32_t loop_length(const Node* first) {
     uint32_t n = 0;
@@ -39,7 +38,8 @@ void lay_row(LayerBuild& b, Node& s) {
     // quadrilateral, and one front node alone cannot close the row.
     Node& end = *cur->next;
     Node* expected_end = flat ? &s : s.prev;
-    if (&end != expected_end || b.front.size() < 2) report_error(23);
+    if (&end != expected_end || b.front.size() < 2)
+        throw LayerGivesWay{"the row cannot be closed by one quadrilateral"};
     Node* first = b.front.front();
     Node* last = b.front.back();
     add_layer_element(*cur, end, *first, *last);

@@ -1,8 +1,12 @@
 #include "io/contour_dump.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "io/contour_file.h"
+#include "io/dumped_chains.h"
+#include "io/output_file.h"
 #include "run/error.h"
 #include "store/blocks.h"
 #include "store/contour.h"
@@ -12,23 +16,44 @@ namespace {
 
 constexpr uint32_t SKIPPED = NODE_DELETED | NODE_DUMPED;
 
-void write_node(std::FILE* f, const Node& n, bool chain_mark) {
-    double out[3];
-    n.domain->ops.output_coordinates(n, out);
-    std::fprintf(f, chain_mark ? "%8d %15lf %15lf %15lf n_i\n" : "%8d %15lf %15lf %15lf\n", n.number,
-                 out[0], out[1], out[2]);
+// One dump file being written and the chains written to it so far.
+struct DumpFile {
+    OutputFile out;
+    std::vector<NodeChain>* chains;
+    bool in_chain = false;
+};
+
+// "%8d %15lf %15lf %15lf\n", or with " n_i" before the line feed.
+void write_node(DumpFile& f, const Node& n, bool chain_mark) {
+    double c[3];
+    n.domain->ops.output_coordinates(n, c);
+    f.out.put_int(n.number, 8);
+    for (double v : c) {
+        f.out.put(' ');
+        f.out.put_fixed(v, 15, 6);
+    }
+    f.out.put(chain_mark ? " n_i\n" : "\n");
+    if (!f.in_chain) f.chains->emplace_back();
+    f.chains->back().push_back(&n);
+    f.in_chain = true;
+}
+
+// Writes the node that ends a chain.
+void end_chain(DumpFile& f, const Node& n) {
+    write_node(f, n, true);
+    f.in_chain = false;
 }
 
 // Writes the run of nodes of code c that starts at q, then the node the run
 // stopped at; a node merged away by the stitching is written as its
 // survivor, which stands at the same place and is in the mesh file.
-void write_chain(std::FILE* f, Node* q, uint32_t c) {
+void write_chain(DumpFile& f, Node* q, uint32_t c) {
     while (node_code(q->flags) == c && !(q->flags & SKIPPED)) {
         write_node(f, *q, q->flags & NODE_VERTEX);
         q->flags |= NODE_DUMPED;
         q = q->next;
     }
-    write_node(f, *final(q), true);
+    end_chain(f, *final(q));
 }
 
 // A side whose first vertex was merged into another domain's copy by the
@@ -39,7 +64,7 @@ bool starts_at_merged_vertex(const Node& n, uint32_t c) {
            !(n.next->flags & SKIPPED);
 }
 
-void dump_code(std::FILE* f, uint32_t c) {
+void dump_code(DumpFile& f, uint32_t c) {
     for (ContourSide* s : side_list()) {
         Node* n = s->start;
         if (starts_at_merged_vertex(*n, c)) {
@@ -54,13 +79,20 @@ void dump_code(std::FILE* f, uint32_t c) {
 
 }  // namespace
 
+// Every file is written under a temporary name first; they take their names
+// together once all are complete.
 void dump_contour_files() {
+    dumped_chains.assign(max_code, {});
+    std::vector<std::unique_ptr<DumpFile>> files;
     for (uint32_t c = 1; c <= max_code; ++c) {
         char name[32];
         std::snprintf(name, sizeof name, "contour_%u.dat", c);
-        std::FILE* f = std::fopen(name, "w");
-        if (!f) report_error(15);
+        files.push_back(std::make_unique<DumpFile>());
+        DumpFile& f = *files.back();
+        f.chains = &dumped_chains[c - 1];
+        if (!f.out.open(name)) report_error(15);
         dump_code(f, c);
-        std::fclose(f);
+        f.out.close();
     }
+    for (auto& f : files) f->out.publish();
 }

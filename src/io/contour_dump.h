@@ -3,6 +3,7 @@
 // Writes "contour_%d.dat" in the current directory for every code from 1 to
 // max_code: the loop nodes of that code in chains, walked along next from
 // the start of every side of the side list, each chain closed by the node
-// after it (" n_i"). Written nodes get NODE_DUMPED. Error 15 when a file
-// cannot be created.
+// after it (" n_i"). Written nodes get NODE_DUMPED and the chains are kept
+// in dumped_chains. The files take their names together once all are
+// written; error 15 when one cannot be created leaves none of them.
 void dump_contour_files();

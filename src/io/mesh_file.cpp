@@ -1,40 +1,49 @@
 #include "io/mesh_file.h"
 
-#include <cstdio>
-
 #include "improve/live_counts.h"
+#include "io/node_coordinates.h"
+#include "io/output_file.h"
 #include "io/settings.h"
 #include "run/error.h"
-#include "store/blocks.h"
 #include "store/elems.h"
 #include "store/nodes.h"
 
-static void output_coordinates(const Node& n, double out[3]) {
-    if (n.domain)
-        n.domain->ops.output_coordinates(n, out);
-    else
-        default_output_coordinates(n, out);
-}
-
 void write_mesh_file() {
-    bool to_stdout = settings.mesh_file == "stdout";
-    FILE* f = to_stdout ? stdout : std::fopen(settings.mesh_file.c_str(), "w");
-    if (!f) report_error(15);
+    OutputFile f;
+    if (settings.mesh_file == "stdout")
+        f.open_stdout();
+    else if (!f.open(settings.mesh_file))
+        report_error(15);
 
-    std::fprintf(f, "# Resultats del nou Kirom.\n");
-    std::fprintf(f, " %8d %8d %8d %8d %8d\n", live_node_count, live_element_count, 0, 0, 0);
+    // " %8d %8d %8d %8d %8d\n"
+    f.put("# Resultats del nou Kirom.\n");
+    for (long count : {long{live_node_count}, long{live_element_count}, 0L, 0L, 0L}) {
+        f.put(' ');
+        f.put_int(count, 8);
+    }
+    f.put('\n');
+    // " %8d %14.7lf %14.7lf %14.7lf\n"
     for_each_live_node([&](const Node& n) {
         double c[3];
-        output_coordinates(n, c);
-        std::fprintf(f, " %8d %14.7lf %14.7lf %14.7lf\n", n.number, c[0], c[1], c[2]);
+        node_output_coordinates(n, c);
+        f.put(' ');
+        f.put_int(n.number, 8);
+        for (double v : c) {
+            f.put(' ');
+            f.put_fixed(v, 14, 7);
+        }
+        f.put('\n');
     });
+    // " %8d 0 quad %8d %8d %8d %8d\n"
     for_each_live_element([&](const Element& e) {
-        std::fprintf(f, " %8d 0 quad %8d %8d %8d %8d\n", e.number, e.nodes[0]->number,
-                     e.nodes[1]->number, e.nodes[2]->number, e.nodes[3]->number);
+        f.put(' ');
+        f.put_int(e.number, 8);
+        f.put(" 0 quad");
+        for (const Node* corner : e.nodes) {
+            f.put(' ');
+            f.put_int(corner->number, 8);
+        }
+        f.put('\n');
     });
-
-    if (to_stdout)
-        std::fflush(f);
-    else
-        std::fclose(f);
+    f.finish();
 }

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "run/error.h"
 #include "store/records.h"
 
 namespace {
@@ -29,7 +28,7 @@ void dump_loop(const Node& first) {
         printed += 1;
         if (printed == DUMP_LIMIT) {
             std::fprintf(stderr, "Crash !!!!!!!!!!!!");
-            end_program(1);
+            return;
         }
         before = p;
     }

@@ -10,6 +10,7 @@
 #include "run/error.h"
 #include "run/stage_slots.h"
 #include "size/subdivide.h"
+#include "store/blocks.h"
 #include "store/elems.h"
 #include "store/geometry_ops.h"
 #include "store/nodes.h"
@@ -21,6 +22,7 @@ void make_element(const LoopTask& task) {
     Node* F = task.first;
     Element* e = new_element();
     e->area2 = task.area2;
+    e->domain = domain_number(*F);
     e->nodes[0] = F;
     e->nodes[1] = F->next;
     e->nodes[2] = F->next->next;
@@ -71,6 +73,20 @@ void mesh_sub_loop(LoopTask& task, bool reflex) {
     dump_loop(first);
     std::getchar();
     report_error(7);
+}
+
+// Where no chord meets the standard quality, the search runs again with
+// these, each looser than the one before. All of them test visibility; the
+// last takes any chord that leaves both its ends into the loop and crosses
+// no side (angle_at gives no angle below about 0.0014, so 0.005 only keeps
+// out chords along a side). The split line's count keeps both parts'
+// parity whatever the chord.
+constexpr SplitQuality RELAXED_QUALITY[] = {{0.05, 0.25}, {0.02, 0.1}, {0.005, 0.0}};
+
+bool find_relaxed_split_line(const LoopTask& task, const double* table, SplitLine& s) {
+    for (const SplitQuality& quality : RELAXED_QUALITY)
+        if (find_split_line(task, table, true, s, quality)) return true;
+    return false;
 }
 
 // A's and B's links, angles and area terms before the split.
@@ -149,6 +165,8 @@ void partition_loop(LoopTask& task, PartitionOptions options) {
         return;
     }
     SplitLine s;
-    if (!find_split_line(task, table, options.reflex, s)) no_split_line(*task.first);
+    if (!find_split_line(task, table, options.reflex, s) &&
+        !find_relaxed_split_line(task, table, s))
+        no_split_line(*task.first);
     split_and_mesh(task, table, s, options);
 }

@@ -34,9 +34,10 @@ bool side_blocks(const Node& a, const Node& b, const Node& p, const Node& q, con
 }
 
 // The nodes from `from` up to (not including) `to`, and the sides between them.
-bool half_blocks(const Node& a, const Node& b, const Node* from, const Node* to, const Box& box) {
+bool half_blocks(const Node& a, const Node& b, const Node* from, const Node* to, const Box& box,
+                 double clearance) {
     for (const Node* p = from; p != to; p = p->next) {
-        if ((p->flags & NODE_REFLEX) && current_ops.distance_to_line(a, b, *p) < 0.5 * p->size)
+        if ((p->flags & NODE_REFLEX) && current_ops.distance_to_line(a, b, *p) < clearance * p->size)
             return true;
         if (p->next != to && side_blocks(a, b, *p, *p->next, box)) return true;
     }
@@ -45,8 +46,9 @@ bool half_blocks(const Node& a, const Node& b, const Node* from, const Node* to,
 
 }  // namespace
 
-bool split_line_blocked(const Node& a, const Node& b) {
+bool split_line_blocked(const Node& a, const Node& b, double clearance) {
     const Box box{std::min(a.x, b.x) - EPS, std::max(a.x, b.x) + EPS, std::min(a.y, b.y) - EPS,
                   std::max(a.y, b.y) + EPS};
-    return half_blocks(a, b, a.next, &b, box) || half_blocks(a, b, b.next, &a, box);
+    return half_blocks(a, b, a.next, &b, box, clearance) ||
+           half_blocks(a, b, b.next, &a, box, clearance);
 }

@@ -12,7 +12,6 @@ constexpr double HALF_PI = 1.5707963267948966;
 constexpr double THREE_QUARTER_PI = 2.356194490192345;
 constexpr double FOUR_OVER_PI = 1.2732395447351628;
 constexpr double ONE_OVER_TWO_PI = 0.15915494309189535;
-constexpr double MIN_PARTIAL_ANGLE = 0.1;
 constexpr double NO_SCORE = 1.0e9;
 
 // 0 below a right angle, 1 above 3/4 pi, linear between.
@@ -39,7 +38,8 @@ double bounding_diagonal(const Node* first) {
 }  // namespace
 
 bool find_split_line(const LoopTask& task, const double* weights, bool check_visibility,
-                     SplitLine& best) {
+                     SplitLine& best, const SplitQuality& quality) {
+    const double min_angle = quality.min_partial_angle;
     const uint32_t n = task.node_count;
     Node* const F = task.first;
     const double D = bounding_diagonal(F);
@@ -62,10 +62,10 @@ bool find_split_line(const LoopTask& task, const double* weights, bool check_vis
             // rejected pair have no side effects.
             const double a1 = current_ops.angle_at(*B, *A, *A->next);
             const double a2 = A->angle - a1;
-            if (a1 < MIN_PARTIAL_ANGLE || a2 < MIN_PARTIAL_ANGLE) continue;
+            if (a1 < min_angle || a2 < min_angle) continue;
             const double a3 = current_ops.angle_at(*B->prev, *B, *A);
             const double a4 = B->angle - a3;
-            if (a3 < MIN_PARTIAL_ANGLE || a4 < MIN_PARTIAL_ANGLE) continue;
+            if (a3 < min_angle || a4 < min_angle) continue;
 
             Segment chord{A, B, 0};
             const double L = current_ops.line_length(chord);
@@ -107,7 +107,7 @@ bool find_split_line(const LoopTask& task, const double* weights, bool check_vis
                 R = round_to_parity(x, k % 2);
                 if (!std::isfinite(std::fabs(x / R - 1))) continue;
             }
-            if (!(check_visibility && split_line_blocked(*A, *B))) {
+            if (!(check_visibility && split_line_blocked(*A, *B, quality.reflex_clearance))) {
                 best_score = score;
                 found = true;
                 best = SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M};

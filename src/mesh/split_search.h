@@ -17,10 +17,19 @@ struct SplitLine {
     double back_area2;   // twice the area of the back part
 };
 
+// How strict the search is: every partial angle at the chord's ends must
+// reach min_partial_angle, and with the visibility test a reflex node closer
+// to the chord's line than reflex_clearance times its size blocks it.
+struct SplitQuality {
+    double min_partial_angle;
+    double reflex_clearance;
+};
+inline constexpr SplitQuality SPLIT_QUALITY_STANDARD{0.1, 0.5};
+
 // Scores every chord between two loop nodes at least two sides apart, in
 // enumeration order from task.first, with the given weight table; a later
 // chord wins only when better by more than 2^-28. With check_visibility a
 // chord must also pass split_line_blocked. Reads the loop, changes nothing.
 // Returns false when no chord qualifies.
 bool find_split_line(const LoopTask& task, const double* weights, bool check_visibility,
-                     SplitLine& best);
+                     SplitLine& best, const SplitQuality& quality = SPLIT_QUALITY_STANDARD);

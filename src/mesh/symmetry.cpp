@@ -99,6 +99,7 @@ void mirror_back_loop(Node& a, Node& b, uint32_t n, Node* front_start, Node* bac
         image->nodes[2] = corner[1];
         image->nodes[3] = corner[0];
         image->area2 = e.area2;
+        image->domain = e.domain;
         draw_element(*image);
     }
 }

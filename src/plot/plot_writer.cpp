@@ -1,48 +1,57 @@
 #include "plot/plot_writer.h"
 
 #include <array>
-#include <cstdio>
+#include <memory>
+
+#include "io/output_file.h"
 
 namespace {
 
 constexpr std::size_t MAX_LINE = 510;
 constexpr int UNIT_COUNT = 16;
 
-std::array<std::FILE*, UNIT_COUNT> unit_files{};
-std::FILE* current_file = nullptr;
+std::array<std::unique_ptr<OutputFile>, UNIT_COUNT> unit_files{};
+// A file opened at a unit outside the table is held here alone.
+std::unique_ptr<OutputFile> unit_less_file;
+OutputFile* current_file = nullptr;
 int current_unit = -1;
 std::string last_line;
 
 bool valid_unit(int unit) { return unit >= 0 && unit < UNIT_COUNT; }
 
+// The slot that holds the file of `unit`.
+std::unique_ptr<OutputFile>& unit_slot(int unit) {
+    return valid_unit(unit) ? unit_files[unit] : unit_less_file;
+}
+
 }  // namespace
 
 bool open_plot_file(int unit, const char* name) {
-    if (valid_unit(unit) && unit_files[unit] != nullptr) {
-        if (unit_files[unit] == current_file) current_file = nullptr;
-        std::fclose(unit_files[unit]);
-        unit_files[unit] = nullptr;
-    }
-    std::FILE* f = std::fopen(name, "w");
-    current_file = f;
+    std::unique_ptr<OutputFile>& slot = unit_slot(unit);
+    if (slot && slot.get() == current_file) current_file = nullptr;
+    if (slot && slot->is_open()) slot->finish();
+    slot = std::make_unique<OutputFile>();
     current_unit = unit;
-    if (f != nullptr && valid_unit(unit)) unit_files[unit] = f;
-    return f != nullptr;
+    if (!slot->open(name)) {
+        slot.reset();
+        current_file = nullptr;
+        return false;
+    }
+    current_file = slot.get();
+    return true;
 }
 
 void close_plot_file() {
     if (current_file == nullptr) return;
-    std::fclose(current_file);
-    if (valid_unit(current_unit) && unit_files[current_unit] == current_file) {
-        unit_files[current_unit] = nullptr;
-    }
+    current_file->finish();
+    unit_slot(current_unit).reset();
     current_file = nullptr;
 }
 
 void write_plain_line(std::string_view line) {
     if (current_file == nullptr) return;
-    std::fwrite(line.data(), 1, line.size(), current_file);
-    std::fputc('\n', current_file);
+    current_file->put(line);
+    current_file->put('\n');
 }
 
 std::string compress_line(std::string_view line) {
@@ -68,12 +77,9 @@ void write_compressed_line(std::string_view line) {
 }
 
 void reset_plot_writer() {
-    // A file opened at a unit outside the table is held only as the current file.
-    if (current_file != nullptr && !valid_unit(current_unit)) std::fclose(current_file);
-    for (std::FILE*& f : unit_files) {
-        if (f != nullptr) std::fclose(f);
-        f = nullptr;
-    }
+    // Files still open were never finished: they are discarded.
+    unit_less_file.reset();
+    for (auto& f : unit_files) f.reset();
     current_file = nullptr;
     current_unit = -1;
     last_line.clear();

@@ -10,7 +10,8 @@
 // leaves no current file) when the file cannot be opened.
 bool open_plot_file(int unit, const char* name);
 
-// Closes the current output file, if any.
+// Closes the current output file, if any; it takes its name only now (see
+// io/output_file.h), and a failed write ends the program with status 1.
 void close_plot_file();
 
 // Writes `line` and a newline to the current file as it is; does nothing
@@ -26,5 +27,5 @@ std::string compress_line(std::string_view line);
 // written or remembered.
 void write_compressed_line(std::string_view line);
 
-// Closes every open plot file and forgets the remembered line.
+// Discards every plot file still open and forgets the remembered line.
 void reset_plot_writer();

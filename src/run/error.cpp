@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "run/messages.h"
+#include "run/unfinished_files.h"
 
 static const char* const* current_messages = english_messages;
 
@@ -13,6 +15,7 @@ static ExitHandler exit_handler = exit_process;
 void set_exit_handler(ExitHandler handler) { exit_handler = handler ? handler : exit_process; }
 
 void end_program(int status) {
+    remove_unfinished_files();
     std::fflush(stdout);
     exit_handler(status);
     std::exit(status);
@@ -30,6 +33,11 @@ void report_error(long code) {
 
 void report_error(long code, const std::string& detail) {
     std::fprintf(stderr, "\n\n Error: %5ld Message: %s\n%s\n", code, message_text(code), detail.c_str());
+    end_program(1);
+}
+
+void report_write_error(const std::string& name, int error) {
+    std::fprintf(stderr, "  cannot write \"%s\": %s\n", name.c_str(), std::strerror(error));
     end_program(1);
 }
 

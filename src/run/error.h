@@ -8,6 +8,11 @@
 // found (for example `  cannot open "NAME"`).
 [[noreturn]] void report_error(long code, const std::string& detail);
 
+// Writes the line `  cannot write "NAME": REASON` (REASON the text of the
+// errno value `error`) to standard error and ends the program with status 1.
+// The catalogue has no message for a failed write, so the line stands alone.
+[[noreturn]] void report_write_error(const std::string& name, int error);
+
 // Writes "\n\n Warning: %5ld Message: %s\n" the same way and returns.
 void report_warning(long code);
 
@@ -17,7 +22,7 @@ void set_language(int language);
 
 // Every stop of the program goes through this handler with the exit status.
 // The default ends the process; tests install one that throws. The handler
-// must not return.
+// must not return. Temporary files of unfinished outputs are removed first.
 using ExitHandler = void (*)(int status);
 void set_exit_handler(ExitHandler handler);
 [[noreturn]] void end_program(int status);

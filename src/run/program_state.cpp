@@ -2,6 +2,7 @@
 
 #include "improve/live_counts.h"
 #include "io/contour_file.h"
+#include "io/dumped_chains.h"
 #include "io/settings.h"
 #include "plot/hardcopy.h"
 #include "plot/plotlib.h"
@@ -10,6 +11,7 @@
 #include "run/hooks.h"
 #include "run/run_outcome.h"
 #include "run/stage_slots.h"
+#include "run/unfinished_files.h"
 #include "run/view_state.h"
 #include "size/submesh.h"
 #include "store/blocks.h"
@@ -42,6 +44,8 @@ void reset_program_state() {
     reset_viewer();
     reset_hardcopy();
     reset_plot_library();
+    reset_dumped_chains();
+    remove_unfinished_files();
     live_node_count = 0;
     live_element_count = 0;
     set_graphics(nullptr);

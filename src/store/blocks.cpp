@@ -15,7 +15,10 @@ Domain* new_domains(uint32_t n) {
     if (!memory) report_error(1);
     auto* block = static_cast<Domain*>(memory);
     domain_blocks.push_back(block);
-    for (uint32_t i = 0; i < n; ++i) domain_table.entries.push_back(&block[i]);
+    for (uint32_t i = 0; i < n; ++i) {
+        domain_table.entries.push_back(&block[i]);
+        block[i].number = domain_count();
+    }
     return block;
 }
 

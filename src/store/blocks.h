@@ -11,7 +11,11 @@ struct Domain {
     uint32_t side_count;
     ContourSide** sides;  // side i runs from vertex i to vertex i + 1
     GeometryOps ops;
+    uint32_t number;  // place in the table, from 1
 };
+
+// The number of the domain whose geometry applies to n, 0 without one.
+inline uint32_t domain_number(const Node& n) { return n.domain ? n.domain->number : 0; }
 
 // The domains of every contour file read, in reading order. Entries are
 // zero-filled when made and never move.

@@ -8,6 +8,11 @@ Node* new_node() {
     return n;
 }
 
+void drop_nodes_from(int32_t count) {
+    for (int32_t i = count; i < node_pool.count(); ++i) node_pool.at(i).elements.release();
+    node_pool.truncate(count);
+}
+
 void reset_nodes() {
     node_pool.for_each([](Node& n) { n.elements.release(); });
     node_pool.reset();

@@ -23,5 +23,9 @@ struct NodeBox {
 };
 NodeBox live_node_box();
 
+// Drops the nodes from pool index count on, freeing their element lists;
+// the next node made gets the number count + 1.
+void drop_nodes_from(int32_t count);
+
 // Drops every node; a node's element list storage is freed too.
 void reset_nodes();

@@ -5,7 +5,8 @@
 #include "run/error.h"
 
 // Append-only pool of zero-filled records in fixed-size chunks. A record
-// never moves once handed out; nothing is returned before reset.
+// never moves once handed out; records are given back only by truncate and
+// reset.
 template <typename T, int32_t CHUNK, int32_t MAX_CHUNKS, long FULL_MESSAGE>
 class Pool {
 public:
@@ -41,6 +42,21 @@ public:
             for (int32_t i = 0; i < n; ++i) visit(chunk[i]);
             left -= n;
         }
+    }
+
+    // Gives back the records from pool index count on (count <= count()),
+    // zero-filled again, so the next take() hands out index count.
+    void truncate(int32_t count) {
+        if (count == 0) {
+            reset();
+            return;
+        }
+        for (int32_t i = count; i < counter_; ++i) at(i) = T{};
+        int32_t keep = (count - 1) / CHUNK;
+        for (int32_t c = keep + 1; c <= chunk_index_; ++c) std::free(chunks_[c]);
+        chunk_index_ = keep;
+        fill_ = count - keep * CHUNK;
+        counter_ = count;
     }
 
     // Frees every chunk; records handed out before become invalid.

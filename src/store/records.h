@@ -38,7 +38,10 @@ struct Element {
     double shape_quality;
     double size_log_ratio;
     uint32_t flags;
+    uint32_t domain;  // number of the domain it was made in (1-based), 0 if none
 };
+// The domain number sits in what was padding after the flags.
+static_assert(sizeof(Element) == 72);
 
 // One side of a contour loop; a side shared by two domains is one record
 // with the twin fields set.

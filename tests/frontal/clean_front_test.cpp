@@ -5,6 +5,7 @@
 #include "../test_support.h"
 #include "front_fixture.h"
 #include "frontal/frontal.h"
+#include "frontal/layer_build.h"
 #include "io/settings.h"
 #include "store/elems.h"
 #include "store/nodes.h"
@@ -78,7 +79,7 @@ TEST_F(CleanFront, MergeDeletingThePassStartKeepsTheLoopStart) {
     EXPECT_DOUBLE_EQ(sum, loop_area2(d.first));
 }
 
-TEST_F(CleanFront, MergeThatWouldLeaveFewerThanFourNodesEndsWithMessage23) {
+TEST_F(CleanFront, MergeThatWouldLeaveFewerThanFourNodesGivesWay) {
     Domain& d = new_test_domain();
     std::vector<Node*> loop = polygon_loop(d, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {1, 1, 1, 1}, 1);
     loop[2]->x = 0.5;
@@ -86,9 +87,7 @@ TEST_F(CleanFront, MergeThatWouldLeaveFewerThanFourNodesEndsWithMessage23) {
     for (Node* q : loop) q->angle = current_ops.angle_at(*q->prev, *q, *q->next);
     loop[2]->flags |= NODE_FRONT;
     ASSERT_GT(loop[2]->angle, PI);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(exit_status_of([&] { clean_front(d); }), 1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Error:    23"), std::string::npos);
+    EXPECT_THROW(clean_front(d), LayerGivesWay);
 }
 
 // Stars have sharp tips, whose cut corners leave front corners for the

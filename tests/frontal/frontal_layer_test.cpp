@@ -7,6 +7,7 @@
 #include "front_fixture.h"
 #include "frontal/frontal.h"
 #include "io/settings.h"
+#include "run/run_outcome.h"
 #include "size/submesh.h"
 #include "store/elems.h"
 #include "store/nodes.h"
@@ -58,35 +59,69 @@ TEST_F(FrontalLayer, SquareOfThreeEdgesPerSideLeavesFourNodeFront) {
 }
 
 struct FailingLoop {
-    const char* name;
+    const char* reason;
     std::vector<Point> vertices;
     std::vector<int> counts;
 };
 
-TEST_F(FrontalLayer, LoopsTheLayerCannotCoverEndWithMessage23) {
+// What the layer may change on a loop node, to compare after it gave way.
+struct LoopNodeState {
+    Node* node;
+    Node* prev;
+    Node* next;
+    uint32_t flags;
+    int32_t degree;
+    int32_t element_count;
+    double angle;
+    double x, y;
+    bool operator==(const LoopNodeState&) const = default;
+};
+
+std::vector<LoopNodeState> loop_state(Node* first) {
+    std::vector<LoopNodeState> state;
+    for (Node* q : loop_of(first))
+        state.push_back({q, q->prev, q->next, q->flags, q->degree, q->element_count, q->angle,
+                         q->x, q->y});
+    return state;
+}
+
+TEST_F(FrontalLayer, DomainsTheLayerCannotCoverKeepTheirLoopAndAreNamed) {
     const FailingLoop cases[] = {
-        {"four sharp corners in a row", square(1), {1, 1, 1, 1}},
-        {"three nodes", {{0, 0}, {1, 0}, {0, 1}}, {1, 1, 1}},
-        {"clockwise loop, smallest corner reflex", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {1, 1, 1, 1}},
-        {"sharp corners on a one-edge side met after a cut", {{0, 0}, {4, 0}, {4, 1}, {0, 1}},
+        {"two sharp corners next to each other", square(1), {1, 1, 1, 1}},
+        {"loop of fewer than four nodes", {{0, 0}, {1, 0}, {0, 1}}, {1, 1, 1}},
+        {"no front node to join to", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {1, 1, 1, 1}},
+        {"a sharp corner right after a cut corner", {{0, 0}, {4, 0}, {4, 1}, {0, 1}},
          {4, 1, 4, 1}},
-        {"square of two edges per side: the cuts close the row", square(2), {2, 2, 2, 2}},
-        {"hexagon of two edges per side", regular_hexagon(), {2, 2, 2, 2, 2, 2}},
+        {"the row cannot be closed by one quadrilateral", square(2), {2, 2, 2, 2}},
+        {"the row cannot be closed by one quadrilateral", regular_hexagon(), {2, 2, 2, 2, 2, 2}},
+        {"the front would keep fewer than four nodes", square(1), {3, 2, 2, 3}},
     };
     for (const FailingLoop& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(testing::PrintToString(c.vertices.size()) + " vertices: " + c.reason);
         reset_program_state();
-        Domain& d = new_test_domain();
-        polygon_loop(d, c.vertices, c.counts, 1);
-        int nodes_before = node_pool.count();
+        // The first domain gives way; the second, laid after it, gets its layer.
+        Domain& failing = new_test_domain();
+        polygon_loop(failing, c.vertices, c.counts, 1);
+        Domain& laid = new_test_domain();
+        polygon_loop(laid, {{5, 0}, {8, 0}, {8, 3}, {5, 3}}, {3, 3, 3, 3}, 1);
+        Node* first = failing.first;
+        std::vector<LoopNodeState> before = loop_state(first);
+        int32_t nodes_before = node_pool.count();
+
         testing::internal::CaptureStderr();
-        EXPECT_EQ(exit_status_of([] { frontal_layer(); }), 1);
-        std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("Error:    23"), std::string::npos) << err;
-        if (c.vertices.size() == 3) {
-            EXPECT_EQ(node_pool.count(), nodes_before);
-            EXPECT_EQ(element_pool.count(), 0);
-        }
+        frontal_layer();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("  frontal layer skipped in domain 1: ") + c.reason + "\n");
+        EXPECT_TRUE(run_not_as_asked());
+        EXPECT_EQ(failing.first, first);
+        EXPECT_TRUE(loop_state(first) == before);
+        EXPECT_EQ(node_pool.count(), nodes_before + 4);
+        EXPECT_EQ(element_pool.count(), 8);
+        EXPECT_EQ(loop_of(laid.first).size(), 4u);
+        // The given-back records are handed out again, numbered on from before.
+        EXPECT_EQ(node_pool.at(nodes_before).number, nodes_before + 1);
+        EXPECT_EQ(element_pool.at(0).number, 1);
+        EXPECT_EQ(store_faults(loop_of(laid.first)), "");
     }
 }
 

@@ -79,7 +79,7 @@ TEST_F(FrontalPipeline, ExamplePlateGetsTwoLayersAndAValidMesh) {
     });
     EXPECT_GT(constrained, 0);
     EXPECT_GT(layer, constrained);
-    EXPECT_EQ(unlisted_corners(read_file(dir.path("frontal_plate.msh"))), std::vector<int>{});
+    EXPECT_EQ(unlisted_corners(read_file(dir.path("frontal_plate.inp"))), std::vector<int>{});
 }
 
 TEST_F(FrontalPipeline, RandomStarsWithLayerCleanUpWriteOnlyListedCorners) {
@@ -89,13 +89,13 @@ TEST_F(FrontalPipeline, RandomStarsWithLayerCleanUpWriteOnlyListedCorners) {
         set_exit_handler([](int status) { throw ProgramExit{status}; });
         ScratchDir dir;
         dir.write("star.dat", star_contour(seed));
-        dir.write("run.par", "Contour star.dat\nFrontal\nFCosmetics\nNoDraw\nOutput star.msh\n");
+        dir.write("run.par", "Contour star.dat\nFrontal\nFCosmetics\nNoDraw\nOutput star.inp\n");
         try {
             run_pipeline_in(dir.dir(), "run.par");
         } catch (const ProgramExit&) {
             continue;  // already reported as a failure
         }
-        EXPECT_EQ(unlisted_corners(read_file(dir.path("star.msh"))), std::vector<int>{});
+        EXPECT_EQ(unlisted_corners(read_file(dir.path("star.inp"))), std::vector<int>{});
         EXPECT_EQ(store_faults({}), "");
     }
 }

@@ -202,14 +202,14 @@ TEST_F(WindowProgramTest, WindowIsTitledAndSizedAfterTheGeometryAndOutlivesThePi
     copy_example(dir, "plate.dat");
     copy_example(dir, "plate.par");
     KiromWindow w(*display_, dir, "plate.par");
-    ASSERT_TRUE(w.ready("plate.msh")) << read_file(dir.path("kirom.log"));
+    ASSERT_TRUE(w.ready("plate.inp")) << read_file(dir.path("kirom.log"));
     EXPECT_EQ(w.title(), "K I R O M - plate.par");
     // Wider than high: 720 pixels wide, as high as the boundary's box asks.
-    std::vector<double> box = mesh_box(dir.path("plate.msh"));
+    std::vector<double> box = mesh_box(dir.path("plate.inp"));
     int expected_height = static_cast<int>(720 * (box[3] - box[2]) / (box[1] - box[0]));
     EXPECT_EQ(w.width(), 720);
     EXPECT_NEAR(w.height(), expected_height, 1);
-    EXPECT_GT(mesh_elements(dir.path("plate.msh")), 0);
+    EXPECT_GT(mesh_elements(dir.path("plate.inp")), 0);
     EXPECT_GT(w.screenshot().dark_pixels(), 500);  // the mesh is drawn
     pause_ms(500);
     EXPECT_TRUE(w.running());
@@ -218,10 +218,10 @@ TEST_F(WindowProgramTest, WindowIsTitledAndSizedAfterTheGeometryAndOutlivesThePi
 TEST_F(WindowProgramTest, OutputPsFileWritesNumberedHardcopiesLikeTheBatchProgram) {
     ScratchDir dir;
     copy_example(dir, "plate.dat");
-    dir.write("run.par", "Contour plate.dat\nOutput run.msh\n");
+    dir.write("run.par", "Contour plate.dat\nOutput run.inp\n");
     {
         KiromWindow w(*display_, dir, "run.par");
-        ASSERT_TRUE(w.ready("run.msh")) << read_file(dir.path("kirom.log"));
+        ASSERT_TRUE(w.ready("run.inp")) << read_file(dir.path("kirom.log"));
         for (int i = 0; i < 3; ++i) w.menu(OUTPUT_PS);
         wait_for_hardcopy(dir.path("output_3.ps"));
     }
@@ -233,12 +233,12 @@ TEST_F(WindowProgramTest, OutputPsFileWritesNumberedHardcopiesLikeTheBatchProgra
     // The first hardcopy is the one the batch program writes after the pipeline.
     ScratchDir batch;
     copy_example(batch, "plate.dat");
-    batch.write("run.par", "Contour plate.dat\nOutput run.msh\n");
+    batch.write("run.par", "Contour plate.dat\nOutput run.inp\n");
     BatchRun run = run_batch(batch.dir(), {"--postscript", "run.par"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read_file(batch.path("output_1.ps")), read_file(dir.path("output_1.ps")));
 
-    bool meshed = mesh_elements(dir.path("run.msh")) > 0;
+    bool meshed = mesh_elements(dir.path("run.inp")) > 0;
     for (const char* name : {"output_1.ps", "output_2.ps", "output_3.ps"}) {
         Image p = page(dir, name);
         EXPECT_GT(p.width, 0) << name;
@@ -253,8 +253,8 @@ TEST_F(WindowProgramTest, MeshOffHidesTheElementsOnScreenButNotInTheHardcopy) {
     copy_example(dir, "plate.dat");
     copy_example(dir, "plate.par");
     KiromWindow w(*display_, dir, "plate.par");
-    ASSERT_TRUE(w.ready("plate.msh")) << read_file(dir.path("kirom.log"));
-    bool meshed = mesh_elements(dir.path("plate.msh")) > 0;
+    ASSERT_TRUE(w.ready("plate.inp")) << read_file(dir.path("kirom.log"));
+    bool meshed = mesh_elements(dir.path("plate.inp")) > 0;
 
     Image shown = w.screenshot();
     ASSERT_EQ(shown.width, w.width());
@@ -284,7 +284,7 @@ TEST_F(WindowProgramTest, HomeRestoresTheViewAfterAZoom) {
     copy_example(dir, "plate.dat");
     copy_example(dir, "plate.par");
     KiromWindow w(*display_, dir, "plate.par");
-    ASSERT_TRUE(w.ready("plate.msh")) << read_file(dir.path("kirom.log"));
+    ASSERT_TRUE(w.ready("plate.inp")) << read_file(dir.path("kirom.log"));
     // Only the boundary: it is there whatever the mesher made.
     w.menu(MESH);
     w.menu(CONTOUR);

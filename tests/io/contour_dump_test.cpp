@@ -109,13 +109,17 @@ TEST_F(ContourDumpTest, AllCodesZeroWriteNoFile) {
     EXPECT_FALSE(exists(dir.path("contour_1.dat")));
 }
 
-TEST_F(ContourDumpTest, FileThatCannotBeCreatedEndsTheProgramAfterTheLowerCodes) {
+// The files of the lower codes were complete, but none takes its name before
+// all are written: the run leaves no dump file of its own, and nothing under
+// a temporary name either.
+TEST_F(ContourDumpTest, FileThatCannotBeCreatedEndsTheProgramAndLeavesNoDumpFile) {
     load_contours(dir, {rectangle(0, 0, 1, 1, 1, 3)});
     ASSERT_EQ(mkdir(dir.path("contour_2.dat").c_str(), 0755), 0);
     InDirectory here(dir.dir());
     EXPECT_EQ(exit_status_of([] { dump_contour_files(); }), 1);
-    EXPECT_TRUE(exists(dir.path("contour_1.dat")));
+    EXPECT_FALSE(exists(dir.path("contour_1.dat")));
     EXPECT_FALSE(exists(dir.path("contour_3.dat")));
+    EXPECT_EQ(files_in(dir.dir()), (std::vector<std::string>{"contour_2.dat", "domains.txt"}));
 }
 
 // Two squares share a side; the left one's vertices have code 1, the right

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <random>
 #include <string>
 
 #include "improve/hand_mesh.h"
@@ -44,10 +45,10 @@ void lifted(const Node& n, double out[3]) {
 
 TEST_F(MeshFile, OneSquareElementByteForByte) {
     ScratchDir dir;
-    settings.mesh_file = dir.path("square.msh");
+    settings.mesh_file = dir.path("square.inp");
     make_square_of_side_one_and_a_half();
     write_mesh_file();
-    EXPECT_EQ(read_file(dir.path("square.msh")), SQUARE_FILE);
+    EXPECT_EQ(read_file(dir.path("square.inp")), SQUARE_FILE);
 }
 
 TEST_F(MeshFile, StdoutNameWritesToStandardOutput) {
@@ -59,7 +60,7 @@ TEST_F(MeshFile, StdoutNameWritesToStandardOutput) {
 
 TEST_F(MeshFile, FileThatCannotBeCreatedIsErrorFifteen) {
     ScratchDir dir;
-    settings.mesh_file = dir.path("no/such/dir/mesh.msh");
+    settings.mesh_file = dir.path("no/such/dir/mesh.inp");
     make_square_of_side_one_and_a_half();
     testing::internal::CaptureStderr();
     EXPECT_EQ(exit_status_of([] { write_mesh_file(); }), 1);
@@ -69,7 +70,7 @@ TEST_F(MeshFile, FileThatCannotBeCreatedIsErrorFifteen) {
 
 TEST_F(MeshFile, NodesInPoolOrderWithoutDeletedRecordsAndWithTheirDomainsCoordinates) {
     ScratchDir dir;
-    settings.mesh_file = dir.path("mesh.msh");
+    settings.mesh_file = dir.path("mesh.inp");
     Domain* d = new_domains(1);
     d->ops = default_geometry_ops();
     d->ops.output_coordinates = lifted;
@@ -84,7 +85,7 @@ TEST_F(MeshFile, NodesInPoolOrderWithoutDeletedRecordsAndWithTheirDomainsCoordin
     renumber_standard();
     ASSERT_EQ(second->number, 2);
     write_mesh_file();
-    EXPECT_EQ(read_file(dir.path("mesh.msh")),
+    EXPECT_EQ(read_file(dir.path("mesh.inp")),
               "# Resultats del nou Kirom.\n"
               "        6        2        0        0        0\n"
               "        5      2.0000000      0.0000000     -2.2500000\n"
@@ -95,4 +96,42 @@ TEST_F(MeshFile, NodesInPoolOrderWithoutDeletedRecordsAndWithTheirDomainsCoordin
               "        6      2.0000000      1.0000000      0.0000000\n"
               "        1 0 quad        1        2        3        4\n"
               "        2 0 quad        2        5        6        3\n");
+}
+
+// The file as the printf writer made it, for any mesh of the default
+// geometry: the reference the fast writer must match byte for byte.
+std::string printf_mesh_file() {
+    std::string text = "# Resultats del nou Kirom.\n";
+    char line[1200];
+    std::snprintf(line, sizeof line, " %8d %8d %8d %8d %8d\n", live_node_count, live_element_count, 0, 0, 0);
+    text += line;
+    for_each_live_node([&](const Node& n) {
+        std::snprintf(line, sizeof line, " %8d %14.7lf %14.7lf %14.7lf\n", n.number, n.x, n.y, 0.0);
+        text += line;
+    });
+    for_each_live_element([&](const Element& e) {
+        std::snprintf(line, sizeof line, " %8d 0 quad %8d %8d %8d %8d\n", e.number, e.nodes[0]->number,
+                      e.nodes[1]->number, e.nodes[2]->number, e.nodes[3]->number);
+        text += line;
+    });
+    return text;
+}
+
+// Coordinates at decimal ties, negative zero, values wider than the field and
+// random ones, in a mesh with more lines than the writer's buffer holds.
+TEST_F(MeshFile, SameBytesAsThePrintfWriter) {
+    ScratchDir dir;
+    settings.mesh_file = dir.path("mesh.inp");
+    const double hard[] = {-0.0, 0.00000005, 0.00000015, -0.00000025, 1.00000005, 1e12, -3.5e20, 1e300,
+                           123456789.125, -99999.99999995};
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> coordinate(-1000, 1000);
+    for (int i = 0; i < 20000; ++i) {
+        double x = i < 10 ? hard[i] : coordinate(random);
+        double y = i < 10 ? hard[9 - i] : coordinate(random) * 1e-6;
+        make_element(make_node(x, y), make_node(x + 1, y), make_node(x + 1, y + 1), make_node(x, y + 1));
+    }
+    renumber_standard();
+    write_mesh_file();
+    EXPECT_EQ(read_file(settings.mesh_file), printf_mesh_file());
 }

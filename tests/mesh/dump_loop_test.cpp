@@ -53,44 +53,59 @@ TEST_F(DumpLoop, PrintsEveryNodeAndFlagsBrokenLinks) {
 }
 
 TEST_F(DumpLoop, StopsAfter4001NodesBeyondTheFirst) {
+    const std::string crash = "Crash !!!!!!!!!!!!";
     for (int n : {4001, 4002, 4003}) {
         reset_program_state();
-        set_exit_handler([](int status) { throw ProgramExit{status}; });
         std::vector<LoopPoint> pts;
         for (int i = 0; i < n; ++i) pts.push_back({static_cast<double>(i), 0});
         std::vector<Node*> loop = make_loop(pts);
         testing::internal::CaptureStderr();
-        int status = 0;
-        if (n == 4001)
-            dump_loop(*loop[0]);
-        else
-            status = exit_status_of([&] { dump_loop(*loop[0]); });
+        dump_loop(*loop[0]);
         std::string text = testing::internal::GetCapturedStderr();
-        const std::string crash = "Crash !!!!!!!!!!!!";
         if (n == 4001) {
             EXPECT_EQ(text.find(crash), std::string::npos);
             EXPECT_EQ(text.substr(text.size() - 16), "(4000.000,0.000)");
         } else {
-            EXPECT_EQ(status, 1);
             EXPECT_EQ(text.substr(text.size() - 16 - crash.size()), "(4001.000,0.000)" + crash);
         }
     }
 }
 
 TEST_F(DumpLoop, NoSplitLinePrintsTheLoopReadsAKeyAndEndsWithMessage7) {
-    // A sliver: every chord leaves a partial angle below 0.1 rad.
+    // A sliver so thin that every chord leaves a partial angle below 0.005
+    // rad: not even the loosest search finds a line.
     std::vector<Node*> loop =
-        make_loop({{0, 0}, {3.3, 0, true}, {6.6, 0, true}, {10, 0}, {10, 0.1}, {5, 0.05, true}});
+        make_loop({{0, 0}, {3.3, 0, true}, {6.6, 0, true}, {10, 0}, {10, 0.01}, {5, 0.005, true}});
     ScratchDir dir;
     StdinFrom input(dir, "xy");
     LoopTask task = loop_task(loop[0]);
     testing::internal::CaptureStderr();
     EXPECT_EQ(exit_status_of([&] { convex_entry(task); }), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "(0.000,0.000)(3.300,0.000)(6.600,0.000)(10.000,0.000)(10.000,0.100)(5.000,0.050)"
+              "(0.000,0.000)(3.300,0.000)(6.600,0.000)(10.000,0.000)(10.000,0.010)(5.000,0.005)"
               "\n\n Error:     7 Message: There is no split line (at least with the minimum "
               "quality required).\n");
     EXPECT_EQ(std::getchar(), 'y');  // exactly one character was read
+}
+
+TEST_F(DumpLoop, NoSplitLineInALoopBeyondTheDumpLimitStillEndsWithMessage7) {
+    // 4004 nodes: a sliver of unit steps along y = 0 and back along
+    // y = 0.001 with the nodes half a step apart, so that every chord
+    // leaves a partial angle below 0.005 rad.
+    std::vector<LoopPoint> pts;
+    for (int i = 0; i <= 2001; ++i) pts.push_back({static_cast<double>(i), 0, i > 0 && i < 2001});
+    for (int i = 2001; i >= 0; --i) pts.push_back({i - 0.5, 0.001, i > 0 && i < 2001});
+    std::vector<Node*> loop = make_loop(pts);
+    ScratchDir dir;
+    StdinFrom input(dir, "xy");
+    LoopTask task = loop_task(loop[0]);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exit_status_of([&] { convex_entry(task); }), 1);
+    std::string text = testing::internal::GetCapturedStderr();
+    EXPECT_NE(text.find("Crash !!!!!!!!!!!!\n\n Error:     7 Message: There is no split line"),
+              std::string::npos)
+        << text.substr(text.size() - 200);
+    EXPECT_EQ(std::getchar(), 'y');
 }
 
 }  // namespace

@@ -81,14 +81,32 @@ TEST_F(PlotLibraryTest, HeaderIsTheFixedPrologThenOrientationAndPen) {
     EXPECT_EQ(lines_of(land)[PROLOG_LINES], "landscape");
 }
 
-TEST_F(PlotLibraryTest, UnknownDriverStopsWithMinusOneAfterCreatingTheFile) {
+// The file was begun, so the stop removes it.
+TEST_F(PlotLibraryTest, UnknownDriverStopsWithMinusOneAndLeavesNoFile) {
     std::string path = dir.path("x.ps");
     testing::internal::CaptureStdout();
     int status = exit_status_of([&] { plot_open(3, 1, path.c_str()); });
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, -1);
     EXPECT_EQ(out, "vexil: ERROR: UNKNOWN driver selected, number 3 \nvexil: STOPPING\n");
-    EXPECT_TRUE(std::ifstream(path).good());
+    EXPECT_EQ(files_in(dir.dir()), std::vector<std::string>{});
+}
+
+// A hardcopy is written whole under a temporary name and takes its name when
+// closed; on a full device the close ends the run.
+TEST_F(PlotLibraryTest, PlotTakesItsNameWhenClosedAndAFailedWriteEndsTheRun) {
+    std::string path = dir.path("x.ps");
+    plot_open(4, 1, path.c_str());
+    plot_move(1, 1);
+    plot_draw(2, 2);
+    EXPECT_FALSE(std::ifstream(path).good());
+    plot_close();
+    EXPECT_EQ(lines_of(path).back(), "s showpage Gr");
+    plot_open(4, 1, "/dev/full");
+    plot_draw(3, 3);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exit_status_of([] { plot_close(); }), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "  cannot write \"/dev/full\": No space left on device\n");
 }
 
 TEST_F(PlotLibraryTest, FileThatCannotBeOpenedIsReportedAndNothingIsWritten) {

@@ -36,7 +36,7 @@ TEST_P(SubmeshExample, BatchProgramWritesAValidMesh) {
     EXPECT_NE(run.err.find(".. Mesh valid for the finite element method.\n"), std::string::npos)
         << run.err;
     EXPECT_EQ(run.err.find("submesh"), std::string::npos) << run.err;
-    EXPECT_EQ(read_file(dir.path(std::string(GetParam().name) + ".msh")).rfind("# ", 0), 0u);
+    EXPECT_EQ(read_file(dir.path(std::string(GetParam().name) + ".inp")).rfind("# ", 0), 0u);
 }
 
 TEST_P(SubmeshExample, MeshIsConformingAndSatisfiesEuler) {

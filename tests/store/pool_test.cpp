@@ -63,3 +63,31 @@ TEST_F(Pools, ElementListsGrowWithoutALimit) {
     EXPECT_EQ(element_position(*n, made[24]), 23);
     EXPECT_EQ(element_position(*n, made[0]), -1);
 }
+
+TEST_F(Pools, TruncateGivesBackRecordsZeroFilledAtAndBetweenChunkEnds) {
+    // Chunks of 4 and room for 3: refilling to 12 after each truncation
+    // shows that a truncated pool stays within its chunks.
+    Pool<Node, 4, 3, 3> small;
+    for (int keep : {9, 8, 5, 0, 12}) {
+        SCOPED_TRACE(keep);
+        while (small.count() < 12) small.take();
+        for (int i = 0; i < 12; ++i) small.at(i).x = 1;
+        Node* kept = keep > 0 ? &small.at(keep - 1) : nullptr;
+        small.truncate(keep);
+        EXPECT_EQ(small.count(), keep);
+        if (kept) EXPECT_EQ(&small.at(keep - 1), kept);
+        if (kept) EXPECT_EQ(kept->x, 1);
+        while (small.count() < 12) EXPECT_EQ(small.take()->x, 0) << small.count();
+    }
+    small.reset();
+}
+
+TEST_F(Pools, DroppedNodesFreeTheirElementListsAndAreNumberedAgain) {
+    for (int i = 0; i < 3; ++i) new_node();
+    Node* dropped = new_node();
+    for (int i = 0; i < 10; ++i) attach_element(*dropped, new_element());  // on the heap
+    drop_nodes_from(3);
+    EXPECT_EQ(node_pool.count(), 3);
+    EXPECT_EQ(new_node()->number, 4);
+    EXPECT_EQ(node_pool.at(3).element_count, 0);
+}

@@ -1,0 +1,99 @@
+// Gmsh MSH 2.2 ASCII: quadrangles in physical groups "domain_D" (tag D, the
+// domain number) and the edges of coded sides as lines in groups "code_C"
+// (tag C, the code). Physical tags are per dimension, so the two sets of
+// numbers do not clash.
+#include <vector>
+
+#include "io/export_parts.h"
+#include "io/node_coordinates.h"
+#include "io/output_file.h"
+#include "store/elems.h"
+#include "store/nodes.h"
+
+namespace {
+
+void put_group(OutputFile& f, int dimension, uint32_t tag, const char* prefix) {
+    f.put_int(dimension, 0);
+    f.put(' ');
+    f.put_int(tag, 0);
+    f.put(" \"");
+    f.put(prefix);
+    f.put_int(tag, 0);
+    f.put("\"\n");
+}
+
+// The element's type, two tags (physical, elementary) and nodes.
+void put_element_head(OutputFile& f, long id, int type, uint32_t tag) {
+    f.put_int(id, 0);
+    f.put(' ');
+    f.put_int(type, 0);
+    f.put(" 2 ");
+    f.put_int(tag, 0);
+    f.put(' ');
+    f.put_int(tag, 0);
+}
+
+}  // namespace
+
+void write_msh(OutputFile& f) {
+    constexpr int LINE = 1, QUADRANGLE = 3;
+    std::vector<CodedEdge> edges = coded_edges();
+    std::vector<bool> domain_used, code_used;
+    long quads = 0;
+    for_each_live_element([&](const Element& e) {
+        if (e.domain >= domain_used.size()) domain_used.resize(e.domain + 1);
+        domain_used[e.domain] = true;
+        quads += 1;
+    });
+    for (const CodedEdge& edge : edges) {
+        if (edge.code >= code_used.size()) code_used.resize(edge.code + 1);
+        code_used[edge.code] = true;
+    }
+    long groups = 0;
+    for (uint32_t d = 1; d < domain_used.size(); ++d) groups += domain_used[d];
+    for (uint32_t c = 1; c < code_used.size(); ++c) groups += code_used[c];
+
+    f.put("$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$PhysicalNames\n");
+    f.put_int(groups, 0);
+    f.put('\n');
+    for (uint32_t c = 1; c < code_used.size(); ++c)
+        if (code_used[c]) put_group(f, 1, c, "code_");
+    for (uint32_t d = 1; d < domain_used.size(); ++d)
+        if (domain_used[d]) put_group(f, 2, d, "domain_");
+    f.put("$EndPhysicalNames\n$Nodes\n");
+    long nodes = 0;
+    for_each_live_node([&](const Node&) { nodes += 1; });
+    f.put_int(nodes, 0);
+    f.put('\n');
+    for_each_live_node([&](const Node& n) {
+        double c[3];
+        node_output_coordinates(n, c);
+        f.put_int(n.number, 0);
+        for (double v : c) {
+            f.put(' ');
+            f.put_shortest(v);
+        }
+        f.put('\n');
+    });
+    f.put("$EndNodes\n$Elements\n");
+    f.put_int(quads + static_cast<long>(edges.size()), 0);
+    f.put('\n');
+    for_each_live_element([&](const Element& e) {
+        put_element_head(f, e.number, QUADRANGLE, e.domain);
+        for (const Node* corner : e.nodes) {
+            f.put(' ');
+            f.put_int(corner->number, 0);
+        }
+        f.put('\n');
+    });
+    long id = quads;
+    for (const CodedEdge& edge : edges) {
+        put_element_head(f, ++id, LINE, edge.code);
+        f.put(' ');
+        f.put_int(edge.a->number, 0);
+        f.put(' ');
+        f.put_int(edge.b->number, 0);
+        f.put('\n');
+    }
+    f.put("$EndElements\n");
+}

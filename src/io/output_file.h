@@ -1,0 +1,81 @@
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "io/number_format.h"
+
+// One output file, written through a large buffer. A regular file is
+// written under a temporary name in its own folder and renamed when it is
+// finished, so that it is either whole or not there (a special file such as
+// /dev/null is written directly). A failed write or close ends the program
+// with status 1 and the line `  cannot write "NAME": REASON`.
+class OutputFile {
+public:
+    OutputFile() = default;
+    ~OutputFile();  // discards a file that was not finished
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Starts writing `name`; false when it cannot be created.
+    bool open(const std::string& name);
+    // Starts writing to the standard output stream, reported as "stdout".
+    void open_stdout();
+    bool is_open() const { return file_ != nullptr; }
+
+    void put(std::string_view text) {
+        if (text.size() > SIZE - used_) flush();
+        if (text.size() > SIZE) {
+            write_out(text.data(), text.size());
+            return;
+        }
+        text.copy(buffer_.get() + used_, text.size());
+        used_ += text.size();
+    }
+    void put(char c) {
+        if (used_ == SIZE) flush();
+        buffer_[used_++] = c;
+    }
+    // "%*.*f", "%*d" and the shortest round-trip form (see number_format.h).
+    void put_fixed(double v, int width, int decimals) {
+        used_ = static_cast<std::size_t>(::put_fixed(room(), v, width, decimals) - buffer_.get());
+    }
+    void put_int(long n, int width) {
+        used_ = static_cast<std::size_t>(::put_int(room(), n, width) - buffer_.get());
+    }
+    void put_shortest(double v) {
+        used_ = static_cast<std::size_t>(::put_shortest(room(), v) - buffer_.get());
+    }
+
+    // Writes the rest, closes the file and gives it its name.
+    void finish() {
+        close();
+        publish();
+    }
+    // The same in two steps, so that several files can be written before
+    // any of them takes its name: close frees the buffer, the file keeps its
+    // temporary name (removed if the program stops) until publish.
+    void close();
+    void publish();
+    // Closes the file and removes what was written under a temporary name.
+    void discard();
+
+private:
+    static constexpr std::size_t SIZE = std::size_t{1} << 20;
+
+    char* room() {
+        if (SIZE - used_ < NUMBER_ROOM) flush();
+        return buffer_.get() + used_;
+    }
+    void flush();
+    void write_out(const char* data, std::size_t size);
+    [[noreturn]] void fail(int error);
+
+    std::unique_ptr<char[]> buffer_;  // null once closed
+    std::size_t used_ = 0;
+    std::FILE* file_ = nullptr;
+    std::string name_;
+    std::string temp_name_;  // empty when written directly
+};
