@@ -56,12 +56,16 @@ for t in $targets; do
   seed "$t"
   rm -f "$build/findings/$t"/*
   # Cases are bounded to milliseconds; a case still running after 10 s hangs.
-  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=8192 \
-      -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 -dict="$root/fuzz/kirom.dict" \
-      -artifact_prefix="$build/findings/$t/" \
-      "$build/corpus/$t" "$build/seeds/$t" >"$build/findings/$t.log" 2>&1 &
+  # The CPU time of the target and its worker goes to TARGET.time.
+  (
+    TIMEFORMAT="%R s wall, %U s user, %S s system"
+    time ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=8192 \
+        -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 -dict="$root/fuzz/kirom.dict" \
+        -artifact_prefix="$build/findings/$t/" \
+        "$build/corpus/$t" "$build/seeds/$t" >"$build/findings/$t.log" 2>&1
+  ) 2>"$build/findings/$t.time" &
   pids+=($!)
 done
 wait "${pids[@]}" || true
@@ -69,7 +73,8 @@ status=0
 for t in $targets; do
   found=$(find "$build/findings/$t" -type f | wc -l)
   # The last progress line: "#RUNS: cov: ... exec/s: ... oom/timeout/crash: ..."
-  echo "fuzz_$t: $(grep -E '^#[0-9]+: ' "$build/findings/$t.log" | tail -n 1), $found findings"
+  echo "fuzz_$t: $(grep -E '^#[0-9]+: ' "$build/findings/$t.log" | tail -n 1), $found findings;" \
+    "$(cat "$build/findings/$t.time")"
   [ "$found" -eq 0 ] || status=1
 done
 exit $status
