@@ -95,7 +95,7 @@ for case in "$scratch"/cases/*; do
   elif [ $is_sound = 1 ]; then
     broken=$((broken + 1))
     echo "DIFFERS (sound today): $name"
-    diff -r -q "$b" "$n" | head -n 5 | sed 's/^/    /'
+    { diff -r -q "$b" "$n" || true; } | head -n 5 | sed 's/^/    /'
   else
     changed_unsound=$((changed_unsound + 1))
     echo "changed (base status $bs, not sound today): $name"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "io/contour_file.h"
@@ -64,10 +65,26 @@ bool starts_at_merged_vertex(const Node& n, uint32_t c) {
            !(n.next->flags & SKIPPED);
 }
 
-void dump_code(DumpFile& f, uint32_t c) {
+// The vertices still on the boundary after stitching: those at the ends of
+// the sides no other domain shares. The others are enclosed by shared sides.
+std::unordered_set<const Node*> boundary_vertices() {
+    std::unordered_set<const Node*> on_boundary;
+    for (ContourSide* s : side_list())
+        if (!s->twin_domain) {
+            on_boundary.insert(final(s->start));
+            on_boundary.insert(final(s->end));
+        }
+    return on_boundary;
+}
+
+void dump_code(DumpFile& f, uint32_t c, const std::unordered_set<const Node*>& on_boundary) {
     for (ContourSide* s : side_list()) {
         Node* n = s->start;
-        if (starts_at_merged_vertex(*n, c)) {
+        // A shared side's own nodes are inside the stitched mesh; only its
+        // first vertex can begin a chain, and only while on the boundary.
+        if (s->twin_domain) {
+            if (!on_boundary.count(n)) continue;
+        } else if (starts_at_merged_vertex(*n, c)) {
             write_node(f, *final(n), true);
             write_chain(f, n->next, c);
             continue;
@@ -82,6 +99,7 @@ void dump_code(DumpFile& f, uint32_t c) {
 // Every file is written under a temporary name first; they take their names
 // together once all are complete.
 void dump_contour_files() {
+    std::unordered_set<const Node*> on_boundary = boundary_vertices();
     dumped_chains.assign(max_code, {});
     std::vector<std::unique_ptr<DumpFile>> files;
     for (uint32_t c = 1; c <= max_code; ++c) {
@@ -91,7 +109,7 @@ void dump_contour_files() {
         DumpFile& f = *files.back();
         f.chains = &dumped_chains[c - 1];
         if (!f.out.open(name)) report_error(15);
-        dump_code(f, c);
+        dump_code(f, c, on_boundary);
         f.out.close();
     }
     for (auto& f : files) f->out.publish();
