@@ -88,11 +88,12 @@ bool read_mesh(const std::string& text, ReadMesh& mesh, std::vector<std::string>
 bool near(double written, double exact) { return std::fabs(written - exact) <= 1e-6 * std::fmax(1, std::fabs(exact)) + 1e-6; }
 
 void check_dump(int code, const std::string& text, const ReadMesh& mesh, std::vector<std::string>& problems) {
-    std::set<int> corners;
-    for (const auto& [edge, uses] : mesh.edge_uses) {
-        corners.insert(edge.first);
-        corners.insert(edge.second);
-    }
+    std::set<int> boundary;
+    for (const auto& [edge, uses] : mesh.edge_uses)
+        if (uses == 1) {
+            boundary.insert(edge.first);
+            boundary.insert(edge.second);
+        }
     std::istringstream in(text);
     std::string line;
     const std::string name = "contour_" + std::to_string(code) + ".dat: ";
@@ -106,8 +107,8 @@ void check_dump(int code, const std::string& text, const ReadMesh& mesh, std::ve
         auto n = mesh.nodes.find(k);
         if (n == mesh.nodes.end()) {
             problems.push_back(name + "names a node that is not in the mesh: " + line);
-        } else if (!corners.count(k)) {
-            problems.push_back(name + "names a node that no element uses: " + line);
+        } else if (!boundary.count(k)) {
+            problems.push_back(name + "names a node that is not on the mesh boundary: " + line);
         } else if (!near(x, n->second.x) || !near(y, n->second.y)) {
             problems.push_back(name + "names a node away from its mesh coordinates: " + line);
         }

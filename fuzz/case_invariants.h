@@ -12,8 +12,8 @@
 //   mesh file: a consistent mesh (counts line agreeing with the node and
 //   element lines, node numbers 1..N once each, element numbers 1..M once
 //   each, finite coordinates, corners among the nodes, no repeated corner);
-//   and dump files whose lines name mesh nodes that elements use, at their
-//   mesh coordinates (unless check_dumps is false). A dumped node need not
-//   lie on the mesh boundary: a side two domains share is dumped too.
+//   and dump files whose lines name nodes on the mesh boundary (on an edge
+//   of one element only), at their mesh coordinates (unless check_dumps is
+//   false).
 // Returns the violations found, empty when there are none.
 std::vector<std::string> case_problems(const CaseOutcome& outcome, bool check_dumps = true);
