@@ -40,9 +40,17 @@ static bool degenerate(const Element& e) {
     return false;
 }
 
+// Written so that a Jacobian that is not a number fails too.
+bool corner_passes(const Element& e, const CornerJacobian& j) { return j.det >= e.area2 * EPS && !degenerate(e); }
+
+bool element_passes(const Element& e) {
+    for (int32_t k = 0; k < 4; ++k)
+        if (!corner_passes(e, corner_jacobian(e, k))) return false;
+    return true;
+}
+
 bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j) {
-    // Written so that a Jacobian that is not a number fails too.
-    if (j.det >= e.area2 * EPS && !degenerate(e)) return false;
+    if (corner_passes(e, j)) return false;
     const Node& corner = *e.nodes[k];
     std::fprintf(stderr, " ... Node %d -- Element %d -> Jac = %lf (%lf,%lf)\n", k, e.number, j.det,
                  corner.x, corner.y);

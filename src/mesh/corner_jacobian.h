@@ -14,9 +14,15 @@ struct CornerJacobian {
 // (-1,-1), (1,-1), (1,1) or (-1,1).
 CornerJacobian corner_jacobian(const Element& e, int32_t k);
 
-// True, after printing the failure line, when the Jacobian at corner k is
-// below e.area2 * 2^-28 or not a number, or when the element has a repeated
-// corner, an area2 that is not positive or a coordinate that is not finite.
+// Whether the Jacobian j at a corner of e meets the validity criterion: at
+// least e.area2 * 2^-28 (so not a number fails), in an element with four
+// different corners, a positive area2 and finite coordinates.
+bool corner_passes(const Element& e, const CornerJacobian& j);
+
+// Whether every corner of e passes.
+bool element_passes(const Element& e);
+
+// True, after printing the failure line, when corner k fails the criterion.
 bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j);
 
 // Prints the success line when no corner failed.

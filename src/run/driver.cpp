@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "improve/mesh_repair.h"
 #include "io/settings.h"
 #include "mesh/loop_task.h"
 #include "run/hooks.h"
@@ -82,6 +83,9 @@ void first_display() {
     g.finish();
     stage_slots.renumber();
     stage_slots.smooth();
+    // Only a mesh that would fail the check is mended; a mended topology
+    // needs new numbers.
+    if (repair_invalid_mesh()) stage_slots.renumber();
     g.finish();
     stage_slots.check_mesh();
     run_end_hooks();

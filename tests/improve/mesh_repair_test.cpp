@@ -1,0 +1,154 @@
+#include "improve/mesh_repair.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "improve/element_quality.h"
+#include "mesh/consistency.h"
+#include "mesh/quad_grid.h"
+#include "test_support.h"
+
+namespace {
+
+using MeshRepair = KiromTest;
+
+constexpr uint32_t BOUNDARY = NODE_OPEN | NODE_CONTOUR;
+
+// Runs the repair with standard error captured.
+std::string repair_output(bool& changed) {
+    std::fflush(stderr);
+    testing::internal::CaptureStderr();
+    changed = repair_invalid_mesh();
+    std::fflush(stderr);
+    return testing::internal::GetCapturedStderr();
+}
+
+int live_elements() {
+    int count = 0;
+    for_each_live_element([&](const Element&) { count += 1; });
+    return count;
+}
+
+// A repaired mesh has no failing corner, is consistent, and every node has
+// its element count in edges (one more on the boundary).
+void expect_sound(const std::vector<Node*>& boundary) {
+    EXPECT_EQ(failing_corner_count(), 0u);
+    std::vector<std::string> problems = mesh_consistency_problems();
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    MeshCounts counts = mesh_counts();
+    EXPECT_EQ(counts.nodes - counts.edges + counts.elements, 1);
+    node_pool.for_each([&](const Node& n) {
+        if ((n.flags & NODE_DELETED) || n.element_count == 0) return;
+        EXPECT_EQ(n.degree, n.element_count + ((n.flags & NODE_OPEN) ? 1 : 0))
+            << "node at " << n.x << ", " << n.y;
+    });
+    for (const Node* n : boundary) EXPECT_GE(n->element_count, 1);
+}
+
+TEST_F(MeshRepair, ValidMeshIsLeftAsItIs) {
+    QuadGrid grid(3, 2);
+    grid.at(1, 1)->x = 1.2;
+    bool changed = true;
+    EXPECT_EQ(repair_output(changed), "");
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(grid.at(1, 1)->x, 1.2);
+    EXPECT_EQ(grid.at(1, 1)->y, 1.0);
+}
+
+// A node that smoothing carried out of its star goes back inside it.
+TEST_F(MeshRepair, FoldedStarIsUntangled) {
+    QuadGrid grid(2, 2);
+    Node* centre = grid.at(1, 1);
+    centre->x = 2.5;
+    centre->y = 0.4;
+    EXPECT_GT(failing_corner_count(), 0u);
+    bool changed = true;
+    EXPECT_EQ(repair_output(changed), " .. Mesh repair: 3 failing corners found, 0 left.\n");
+    EXPECT_FALSE(changed);
+    EXPECT_GT(centre->x, 0);
+    EXPECT_LT(centre->x, 2);
+    EXPECT_GT(star_score(*centre, 1), 0.5);
+    expect_sound({});
+}
+
+// Two elements around an interior node that lies on their common diagonal.
+TEST_F(MeshRepair, InteriorDoubletIsRemoved) {
+    Node* a = grid_node(0, 0, BOUNDARY);
+    Node* b = grid_node(1, 0, BOUNDARY);
+    Node* c = grid_node(1, 1, BOUNDARY);
+    Node* d = grid_node(0, 1, BOUNDARY);
+    Node* p = grid_node(0.5, 0.5);
+    grid_quad(a, b, c, p);
+    grid_quad(p, c, d, a);
+    set_degrees({a, b, c, d, p});
+    bool changed = false;
+    repair_output(changed);
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(p->flags & NODE_DELETED);
+    EXPECT_EQ(live_elements(), 1);
+    expect_sound({a, b, c, d});
+}
+
+// A boundary node in the middle of a straight side with a single element:
+// the element is a triangle, flat at that node.
+struct FlatCase {
+    const char* name;
+    std::vector<Point> points;
+    std::vector<std::vector<int>> quads;  // indices into points
+    int flat;                             // the flat boundary node
+    int elements_after;
+};
+
+TEST_F(MeshRepair, FlatBoundaryCornerGetsAnInteriorEdge) {
+    const FlatCase cases[] = {
+        // The other diagonal of the two elements' hexagon serves.
+        {"swap",
+         {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 2}, {0, 1}},
+         {{0, 1, 2, 3}, {0, 3, 4, 5}},
+         1,
+         2},
+        // Four nodes in a row on one side: neither other diagonal serves, so
+        // the hexagon becomes four elements around two new interior nodes.
+        {"four",
+         {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {0, 3}, {0, 1}},
+         {{4, 1, 2, 3}, {1, 4, 5, 0}},
+         2,
+         4},
+    };
+    for (const FlatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_program_state();
+        std::vector<Node*> nodes;
+        for (const Point& p : c.points) nodes.push_back(grid_node(p.x, p.y, BOUNDARY));
+        for (const auto& q : c.quads) grid_quad(nodes[q[0]], nodes[q[1]], nodes[q[2]], nodes[q[3]]);
+        set_degrees(nodes);
+        ASSERT_GT(failing_corner_count(), 0u);
+        bool changed = false;
+        repair_output(changed);
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(live_elements(), c.elements_after);
+        EXPECT_EQ(nodes[c.flat]->element_count, 2);
+        expect_sound(nodes);
+    }
+}
+
+// The smallest generated L-shape whose mesh had a triangle at a boundary
+// node: the whole run now ends with a valid mesh.
+TEST_F(MeshRepair, LShapeOfTheSurveyEndsValid) {
+    ScratchDir dir;
+    dir.write("c.dat",
+              "1\n0\n6\n0 0 0.551893 0\n1.223564 0 0.446773 3\nlin\n1.223564 0.476277 0.570707 0\n"
+              "lin\n0.522224 0.476277 0.482619 3\nlin\n0.522224 2.179657 0.127825 0\nlin\n"
+              "0 2.179657 0.536123 1\nlin\nlin\n");
+    dir.write("run.par", "Contour c.dat\nNoDraw\n");
+    std::string err = run_pipeline_in(dir.dir(), "run.par");
+    EXPECT_NE(err.find(" .. Mesh repair: 1 failing corners found, 0 left.\n"
+                       ".. Mesh valid for the finite element method.\n"),
+              std::string::npos)
+        << err;
+    std::vector<std::string> problems = mesh_consistency_problems();
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+}  // namespace
