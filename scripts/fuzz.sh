@@ -13,7 +13,8 @@
 # in libFuzzer's fork mode with one worker, so that it goes on after a
 # finding and collects them all. Exits with status 1 when a target found
 # something. A finding that is mended goes into fuzz/regression/TARGET, whose
-# files the test suite replays.
+# files the test suite replays; fuzz/pending/TARGET holds findings not yet
+# mended, to be moved there once they pass.
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 SECONDS" >&2; exit 2; }
 seconds=$1
