@@ -16,6 +16,7 @@ public:
     void set_viewport(int x, int y, int w, int h) override;
     void set_view(double sx, double sy, double left, double right, double bottom, double top,
                   double tx, double ty) override;
+    void draw_status_bar(int width, int height, const char* text) override;
     void init_display_mode(unsigned mode) override;
     ScreenSize screen_size() override;
     void create_window(int x, int y, int w, int h, const char* title) override;
@@ -25,4 +26,10 @@ public:
     void create_menu(void (*callback)(int)) override;
     void add_menu_entry(const char* label, int value) override;
     void attach_menu_to_right_button() override;
+    void set_menu_entry(int position, const char* label, int value) override;
+    void set_timer(int ms, void (*callback)(int), int value) override;
+    void quit() override;
+
+private:
+    int menu_ = 0;
 };

@@ -10,6 +10,18 @@ namespace {
 constexpr double REFERENCE_XI[4] = {-1, 1, 1, -1};
 constexpr double REFERENCE_ETA[4] = {-1, -1, 1, 1};
 
+// (lambda1 - lambda2)^2 / 2 for the eigenvalues of the corner's metric
+// normalised by the Jacobian; 0 at a right angle between equal sides.
+double corner_distortion(const CornerJacobian& j) {
+    double s = std::sqrt(j.det);
+    double a = j.dx_dxi / s, b = j.dy_dxi / s, c = j.dx_deta / s, d = j.dy_deta / s;
+    double g11 = a * a + b * b;
+    double g22 = c * c + d * d;
+    double g12 = a * c + b * d;
+    double trace = g11 + g22;
+    return g22 * g22 + 2 * (g12 * g12) + g11 * g11 - 0.5 * (trace * trace);
+}
+
 }  // namespace
 
 CornerJacobian corner_jacobian(const Element& e, int32_t k) {
@@ -55,6 +67,26 @@ bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j) {
     std::fprintf(stderr, " ... Node %d -- Element %d -> Jac = %lf (%lf,%lf)\n", k, e.number, j.det,
                  corner.x, corner.y);
     return true;
+}
+
+bool element_distortion(const Element& e, bool report, uint32_t& failures, double& distortion) {
+    bool measurable = true;
+    double sum = 0;
+    for (int32_t k = 0; k < 4; ++k) {
+        CornerJacobian j = corner_jacobian(e, k);
+        if (report ? report_if_invalid(e, k, j) : !corner_passes(e, j)) {
+            failures += 1;
+            measurable = false;
+        } else if (j.det > 0) {
+            sum = sum + corner_distortion(j);
+        } else {
+            // Passes with a zero Jacobian only where area2 * 2^-28 underflows to
+            // zero: no shape to measure.
+            measurable = false;
+        }
+    }
+    distortion = sum * 0.25;
+    return measurable;
 }
 
 void report_validity(uint32_t failures) {

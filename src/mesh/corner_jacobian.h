@@ -25,5 +25,10 @@ bool element_passes(const Element& e);
 // True, after printing the failure line, when corner k fails the criterion.
 bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j);
 
+// The mean corner distortion of e (0 for a square) into `distortion`. Adds
+// the corners that fail to `failures`, printing each when `report`. False
+// when e has no distortion: a corner fails, or its Jacobian is not positive.
+bool element_distortion(const Element& e, bool report, uint32_t& failures, double& distortion);
+
 // Prints the success line when no corner failed.
 void report_validity(uint32_t failures);

@@ -19,18 +19,6 @@ struct MeshStatistics {
     RunningStats size_ratio;
 };
 
-// (lambda1 - lambda2)^2 / 2 for the eigenvalues of the corner's metric
-// normalised by the Jacobian; 0 at a right angle between equal sides.
-double corner_distortion(const CornerJacobian& j) {
-    double s = std::sqrt(j.det);
-    double a = j.dx_dxi / s, b = j.dy_dxi / s, c = j.dx_deta / s, d = j.dy_deta / s;
-    double g11 = a * a + b * b;
-    double g22 = c * c + d * d;
-    double g12 = a * c + b * d;
-    double trace = g11 + g22;
-    return g22 * g22 + 2 * (g12 * g12) + g11 * g11 - 0.5 * (trace * trace);
-}
-
 // log10 of the element's area over its squared mean corner size. False when
 // that ratio is not a positive finite number (a folded element, zero sizes):
 // such an element has no log-ratio.
@@ -52,27 +40,15 @@ bool size_log_ratio(const Element& e, double& ratio) {
 
 void examine(Element& e, MeshStatistics& stats, uint32_t& failures) {
     if (e.nodes[0]->domain) use_domain_ops(*e.nodes[0]->domain);
-    bool valid = true;
-    double distortion_sum = 0;
+    double d;
+    bool valid = element_distortion(e, true, failures, d);
     for (int32_t k = 0; k < 4; ++k) {
-        CornerJacobian j = corner_jacobian(e, k);
-        if (report_if_invalid(e, k, j)) {
-            failures += 1;
-            valid = false;
-        } else if (j.det > 0) {
-            distortion_sum = distortion_sum + corner_distortion(j);
-        } else {
-            // Passes with a zero Jacobian only where area2 * 2^-28 underflows to
-            // zero: no shape to measure.
-            valid = false;
-        }
         double theta = current_ops.angle_at(*e.nodes[(k + 3) % 4], *e.nodes[k],
                                             *e.nodes[(k + 1) % 4]) *
                        DEGREES_PER_RADIAN;
         stats.angle.add(theta, theta * 0.25);
     }
     if (valid) {
-        double d = distortion_sum * 0.25;
         e.shape_quality = d;
         stats.distortion.add(d, d);
     } else {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "io/settings.h"
+#include "plot/plot_writer.h"
 #include "plot/plotlib.h"
 #include "run/view_state.h"
 #include "size/submesh.h"
@@ -83,11 +84,12 @@ void plot_boundary_edges() {
 
 }  // namespace
 
-void write_hardcopy() {
+HardcopyFile write_hardcopy() {
     hardcopy_count += 1;
     std::string name = hardcopy_file_name(settings.plot_base_name, hardcopy_count);
     bool landscape = settings.orientation == ORIENTATION_LANDSCAPE;
     plot_open(landscape ? LANDSCAPE_DRIVER : PORTRAIT_DRIVER, PLOT_UNIT, name.c_str());
+    bool opened = has_plot_file();
     if (landscape) {
         plot_viewport(PAGE_TRANSFORM, 2.0f, 27.0f, 2.0f, 19.0f);
     } else {
@@ -109,6 +111,7 @@ void write_hardcopy() {
     plot_line_cap("SQRE");
     if (viewer_state.show_contours) plot_boundary_edges();
     plot_close();
+    return {name, opened};
 }
 
 void reset_hardcopy() { hardcopy_count = 0; }

@@ -48,6 +48,8 @@ void close_plot_file() {
     current_file = nullptr;
 }
 
+bool has_plot_file() { return current_file != nullptr; }
+
 void write_plain_line(std::string_view line) {
     if (current_file == nullptr) return;
     current_file->put(line);

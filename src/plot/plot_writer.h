@@ -14,6 +14,9 @@ bool open_plot_file(int unit, const char* name);
 // io/output_file.h), and a failed write ends the program with status 1.
 void close_plot_file();
 
+// True while there is a current output file.
+bool has_plot_file();
+
 // Writes `line` and a newline to the current file as it is; does nothing
 // without a current file.
 void write_plain_line(std::string_view line);

@@ -2,17 +2,23 @@
 
 #include <string>
 
+#include "improve/live_counts.h"
 #include "improve/mesh_repair.h"
 #include "io/settings.h"
 #include "mesh/loop_task.h"
+#include "mesh/mesh_quality.h"
 #include "run/hooks.h"
 #include "run/stage_slots.h"
 #include "run/view_state.h"
 #include "store/blocks.h"
+#include "size/submesh.h"
 #include "store/contour.h"
+#include "store/nodes.h"
 #include "viewer/drawing.h"
 #include "viewer/graphics.h"
+#include "viewer/status_line.h"
 #include "viewer/viewer.h"
+#include "viewer/viewer_state.h"
 
 unsigned pipeline_domain_count = 0;
 
@@ -32,8 +38,9 @@ void run_driver(int argc, char** argv) {
     // the pipeline.
     if (!settings.draw_enabled) fit_window_to_geometry();
     std::string title = "K I R O M - " + parameter_file;
+    // The status bar runs below the picture.
     g.create_window(view_state.window_x, view_state.window_y, view_state.window_width,
-                    view_state.window_height, title.c_str());
+                    view_state.window_height + STATUS_BAR_HEIGHT, title.c_str());
     g.set_clear_colour(1, 1, 1, 0);
     g.set_colour(0, 0, 0);
     g.set_display_callback(first_display);
@@ -58,8 +65,22 @@ void mesh_domain(Domain& d) {
         stage_slots.mesh_loop(task);
 }
 
+// What the viewer's status line tells of the finished mesh.
+static MeshSummary summarize_mesh() {
+    MeshQuality q = measure_mesh_quality();
+    bool boundary = false;
+    node_pool.for_each([&](const Node& n) { boundary = boundary || (n.flags & NODE_OPEN); });
+    return {live_node_count,
+            live_element_count,
+            q.invalid_elements,
+            q.worst_distortion,
+            settings.draw_enabled && boundary,
+            settings.draw_enabled && submesh.triangle_count > 0};
+}
+
 void first_display() {
     Graphics& g = graphics();
+    g.set_viewport(0, STATUS_BAR_HEIGHT, view_state.window_width, view_state.window_height);
     g.clear();
     draw_submesh();
     draw_contours();
@@ -95,8 +116,10 @@ void first_display() {
 
     g.set_clear_colour(1, 1, 1, 0);
     g.set_colour(0, 0, 0);
+    viewer_state.mesh = summarize_mesh();
     g.set_viewer_callbacks(ViewerCallbacks{viewer_display, viewer_mouse, viewer_motion,
-                                           viewer_reshape, viewer_special_key});
+                                           viewer_reshape, viewer_special_key, viewer_key,
+                                           viewer_wheel, viewer_passive_motion});
     build_viewer_menu();
     g.post_redisplay();
 }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "plot/hardcopy.h"
 #include "run/view_state.h"
 #include "viewer/drawing.h"
 #include "viewer/graphics.h"
+#include "viewer/status_line.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -18,8 +20,54 @@ constexpr int RELEASE = 1;
 constexpr int SHIFT = 1;
 constexpr int CTRL = 2;
 constexpr int KEY_HOME = 106;
+constexpr unsigned char KEY_ESCAPE = 27;
+constexpr double WHEEL_ZOOM = 1.25;  // view scale change per wheel step
 
 enum MenuValue { BOUNDING_BOX = 0, FIT = 1, SUBMESH = 2, CONTOUR = 3, MESH = 4, HARDCOPY = 5 };
+
+// Menu positions (1 the top entry) of the three picture switches.
+constexpr int SUBMESH_ENTRY = 4;
+constexpr int CONTOUR_ENTRY = 5;
+constexpr int MESH_ENTRY = 6;
+
+// A picture switch's menu label: its name and its state.
+std::string switch_label(const char* name, bool on) {
+    return std::string(name) + (on ? "  [on]" : "  [off]");
+}
+
+// Toggles a picture switch, shows its new state in the menu and redraws.
+void toggle_picture(bool& on, const char* name, int entry, int value) {
+    on = !on;
+    graphics().set_menu_entry(entry, switch_label(name, on).c_str(), value);
+    graphics().post_redisplay();
+}
+
+// Ends the hardcopy notice it was set for; a later notice has its own timer.
+void notice_expired(int serial) {
+    ViewerState& s = viewer_state;
+    if (serial != s.notice_serial) return;
+    s.notice.clear();
+    draw_status_line();
+}
+
+// Writes the hardcopy and names it in the status bar for a few seconds.
+void hardcopy_with_notice() {
+    ViewerState& s = viewer_state;
+    HardcopyFile file = write_hardcopy();
+    s.notice = (file.opened ? "wrote " : "could not write ") + file.name;
+    s.notice_serial += 1;
+    graphics().set_timer(NOTICE_MILLISECONDS, notice_expired, s.notice_serial);
+    draw_status_line();
+}
+
+// Remembers the pointer for the status bar's coordinates.
+void track_pointer(int x, int y) {
+    ViewerState& s = viewer_state;
+    s.pointer_x = x;
+    s.pointer_y = y;
+    s.pointer_in_picture = x >= 0 && x < view_state.window_width && y >= 0 &&
+                           y < view_state.window_height;
+}
 
 void pan(int x, int y) {
     ViewState& v = view_state;
@@ -59,14 +107,12 @@ void stretch_zoom_box(int x, int y) {
     bottom = std::max(bottom, 0);
     left = std::max(left, 0);
     right = std::min(right, v.window_width);
-    double sx = v.view_width / (v.window_width * MARGIN);
-    double sy = v.view_height / (v.window_height * v.pixel_aspect * MARGIN);
-    double half_w = v.window_width / 2.0;
-    double half_h = v.window_height / 2.0;
-    s.zoom_xmin = (left - half_w) * sx + v.view_centre_x;
-    s.zoom_xmax = (right - half_w) * sx + v.view_centre_x;
-    s.zoom_ymin = (bottom - half_h) * sy + v.view_centre_y;
-    s.zoom_ymax = (top - half_h) * sy + v.view_centre_y;
+    Point low = window_to_world(left, bottom);
+    Point high = window_to_world(right, top);
+    s.zoom_xmin = low.x;
+    s.zoom_xmax = high.x;
+    s.zoom_ymin = low.y;
+    s.zoom_ymax = high.y;
 }
 
 // Makes the zoom rectangle the view. A rectangle without any extent (a drag
@@ -85,6 +131,14 @@ void zoom_to_box() {
 }
 
 }  // namespace
+
+Point window_to_world(double x, double y) {
+    const ViewState& v = view_state;
+    double sx = v.view_width / (v.window_width * MARGIN);
+    double sy = v.view_height / (v.window_height * v.pixel_aspect * MARGIN);
+    return {(x - v.window_width / 2.0) * sx + v.view_centre_x,
+            (y - v.window_height / 2.0) * sy + v.view_centre_y};
+}
 
 void apply_view() {
     const ViewState& v = view_state;
@@ -118,7 +172,7 @@ void viewer_display() {
     const ViewState& v = view_state;
     const ViewerState& s = viewer_state;
     Graphics& g = graphics();
-    g.set_viewport(0, 0, v.window_width, v.window_height);
+    g.set_viewport(0, STATUS_BAR_HEIGHT, v.window_width, v.window_height);
     apply_view();
     g.clear();
     if (s.button_down && s.box_while_dragging) {
@@ -129,6 +183,7 @@ void viewer_display() {
         if (s.show_mesh) draw_mesh();
     }
     if (s.zoom_box_active) draw_zoom_box(s.zoom_xmin, s.zoom_xmax, s.zoom_ymin, s.zoom_ymax);
+    g.draw_status_bar(v.window_width, STATUS_BAR_HEIGHT, status_line_text().c_str());
     g.finish();
 }
 
@@ -150,6 +205,7 @@ void viewer_mouse(int button, int state, int x, int y) {
 void viewer_motion(int x, int y) {
     const ViewerState& s = viewer_state;
     if (!s.button_down) return;
+    track_pointer(x, y);
     switch (s.drag_modifiers) {
         case CTRL: pan(x, y); break;
         case SHIFT: zoom(x, y); break;
@@ -159,8 +215,27 @@ void viewer_motion(int x, int y) {
     graphics().post_redisplay();
 }
 
-void viewer_reshape(int w, int h) {
+void viewer_passive_motion(int x, int y) {
+    track_pointer(x, y);
+    draw_status_line();
+}
+
+void viewer_wheel(int direction, int x, int y) {
     ViewState& v = view_state;
+    double f = direction > 0 ? WHEEL_ZOOM : 1 / WHEEL_ZOOM;
+    Point p = window_to_world(x, v.window_height - y);
+    v.view_width = v.view_width / f;
+    v.view_height = v.view_height / f;
+    v.view_centre_x = p.x - (p.x - v.view_centre_x) / f;
+    v.view_centre_y = p.y - (p.y - v.view_centre_y) / f;
+    track_pointer(x, y);
+    apply_view();
+    graphics().post_redisplay();
+}
+
+void viewer_reshape(int w, int window_h) {
+    ViewState& v = view_state;
+    int h = window_h - STATUS_BAR_HEIGHT > 1 ? window_h - STATUS_BAR_HEIGHT : 1;
     // Before the first size is known there is no pixel size to keep.
     if (v.window_width > 0) v.view_width = w * v.view_width / v.window_width;
     if (v.window_height > 0) v.view_height = h * v.view_height / v.window_height;
@@ -172,15 +247,20 @@ void viewer_special_key(int key, int, int) {
     if (key == KEY_HOME) fit_geometry();
 }
 
+void viewer_key(unsigned char key, int, int) {
+    if (key == 'q' || key == KEY_ESCAPE) graphics().quit();
+}
+
 void build_viewer_menu() {
     Graphics& g = graphics();
     g.create_menu(viewer_menu);
     g.add_menu_entry("Output .ps file", HARDCOPY);
     g.add_menu_entry("Bounding Box", BOUNDING_BOX);
     g.add_menu_entry("Fit Geometry (HOME)", FIT);
-    g.add_menu_entry("Submesh", SUBMESH);
-    g.add_menu_entry("Contour", CONTOUR);
-    g.add_menu_entry("Mesh", MESH);
+    const ViewerState& s = viewer_state;
+    g.add_menu_entry(switch_label("Submesh", s.show_submesh).c_str(), SUBMESH);
+    g.add_menu_entry(switch_label("Contour", s.show_contours).c_str(), CONTOUR);
+    g.add_menu_entry(switch_label("Mesh", s.show_mesh).c_str(), MESH);
     g.attach_menu_to_right_button();
 }
 
@@ -188,7 +268,7 @@ void viewer_menu(int value) {
     ViewerState& s = viewer_state;
     switch (value) {
         case HARDCOPY:
-            write_hardcopy();
+            hardcopy_with_notice();
             break;
         case BOUNDING_BOX:
             s.box_while_dragging = !s.box_while_dragging;
@@ -197,16 +277,13 @@ void viewer_menu(int value) {
             fit_geometry();
             break;
         case SUBMESH:
-            s.show_submesh = !s.show_submesh;
-            graphics().post_redisplay();
+            toggle_picture(s.show_submesh, "Submesh", SUBMESH_ENTRY, SUBMESH);
             break;
         case CONTOUR:
-            s.show_contours = !s.show_contours;
-            graphics().post_redisplay();
+            toggle_picture(s.show_contours, "Contour", CONTOUR_ENTRY, CONTOUR);
             break;
         case MESH:
-            s.show_mesh = !s.show_mesh;
-            graphics().post_redisplay();
+            toggle_picture(s.show_mesh, "Mesh", MESH_ENTRY, MESH);
             break;
         default:
             break;

@@ -1,10 +1,13 @@
 #include "x_session.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <chrono>
@@ -26,10 +29,12 @@ bool programs_available(const std::vector<std::string>& names, std::string& miss
     return missing.empty();
 }
 
+static bool dark(const unsigned char* p) { return p[0] < 128 && p[1] < 128 && p[2] < 128; }
+
 long Image::dark_pixels() const {
     long n = 0;
     for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        if (rgb[i] < 128 && rgb[i + 1] < 128 && rgb[i + 2] < 128) ++n;
+        if (dark(&rgb[i])) ++n;
     }
     return n;
 }
@@ -41,6 +46,27 @@ long Image::differing_pixels(const Image& other) const {
         if (std::memcmp(&rgb[i], &other.rgb[i], 3) != 0) ++n;
     }
     return n;
+}
+
+Image Image::rows(int top, int bottom) const {
+    Image part;
+    top = std::max(top, 0);
+    bottom = std::min(bottom, height);
+    if (bottom <= top) return part;
+    part.width = width;
+    part.height = bottom - top;
+    std::size_t row = static_cast<std::size_t>(width) * 3;
+    part.rgb.assign(rgb.begin() + static_cast<long>(row * top), rgb.begin() + static_cast<long>(row * bottom));
+    return part;
+}
+
+bool Image::dark_near(int x, int y, int r) const {
+    for (int j = std::max(y - r, 0); j <= std::min(y + r, height - 1); ++j) {
+        for (int i = std::max(x - r, 0); i <= std::min(x + r, width - 1); ++i) {
+            if (dark(&rgb[(static_cast<std::size_t>(j) * width + i) * 3])) return true;
+        }
+    }
+    return false;
 }
 
 Image read_ppm(const std::string& path) {
@@ -135,18 +161,46 @@ bool render_postscript(const std::string& ps, const std::string& ppm, std::strin
     return status == 0 && log.find("Error") == std::string::npos;
 }
 
+namespace {
+
+constexpr int DISPLAY_NUMBER_MS = 20000;  // Xvfb's start on a loaded machine
+constexpr int ANSWER_TRIES = 200;         // 50 ms apart
+
+// In a child just forked: ends it when the test process ends, however that
+// ends, so that no server or program outlives a test that was killed.
+void end_with_parent() {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() == 1) _exit(127);
+}
+
+// The display number Xvfb writes to fd once it listens, "" when it ends or
+// stays silent.
+std::string read_display_number(int fd) {
+    std::string number;
+    pollfd p{fd, POLLIN, 0};
+    char c;
+    while (poll(&p, 1, DISPLAY_NUMBER_MS) == 1 && read(fd, &c, 1) == 1 && c != '\n') number += c;
+    return number;
+}
+
+}  // namespace
+
+// -displayfd lets the server take the first free display number; -noreset
+// keeps it from resetting whenever its last client disconnects (a client
+// that connects during a reset is refused).
 VirtualDisplay::VirtualDisplay() {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_t pid = fork();
     if (pid == 0) {
+        end_with_parent();
         close(fds[0]);
         int devnull = open("/dev/null", O_RDWR);
         dup2(devnull, 1);
         dup2(devnull, 2);
         std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-dpi",
-               "96", "-nolisten", "tcp", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1280x1024x24",
+               "-dpi", "96", "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -155,11 +209,19 @@ VirtualDisplay::VirtualDisplay() {
         return;
     }
     server_ = pid;
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    std::string number = read_display_number(fds[0]);
     close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
+    if (number.empty()) return;
+    // Ready only once a client gets an answer.
+    std::string name = ":" + number;
+    for (int i = 0; i < ANSWER_TRIES; ++i) {
+        std::string probe = "DISPLAY=" + name + " xdotool getdisplaygeometry >/dev/null 2>&1";
+        if (std::system(probe.c_str()) == 0) {
+            name_ = name;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 VirtualDisplay::~VirtualDisplay() {
@@ -186,7 +248,13 @@ pid_t VirtualDisplay::start(const std::vector<std::string>& argv, const std::str
                             const std::string& log) const {
     pid_t pid = fork();
     if (pid == 0) {
+        end_with_parent();
         setenv("DISPLAY", name_.c_str(), 1);
+        // Under AddressSanitizer: the GL driver leaves allocations behind in
+        // a library it has unloaded by then, which the leak check reports
+        // at every exit. The batch program's tests check the core for leaks.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
         if (chdir(dir.c_str()) != 0) _exit(127);
         int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int in = open("/dev/null", O_RDONLY);

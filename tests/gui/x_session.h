@@ -19,6 +19,10 @@ struct Image {
     long dark_pixels() const;
     // Pixels that differ between two images of the same size.
     long differing_pixels(const Image& other) const;
+    // Rows top .. bottom - 1, clipped to the image.
+    Image rows(int top, int bottom) const;
+    // True when a dark pixel lies within r pixels of (x, y) both ways.
+    bool dark_near(int x, int y, int r) const;
 };
 
 // Reads a binary PPM (P6) file; an empty image when it cannot be read.
@@ -43,7 +47,8 @@ public:
 
     // Runs a shell command with DISPLAY set; returns its standard output.
     std::string run(const std::string& command, int* status = nullptr) const;
-    // Starts argv in dir with DISPLAY set, output to log; returns the pid.
+    // Starts argv in dir with DISPLAY set (and no leak check under
+    // AddressSanitizer), output to log; returns the pid.
     pid_t start(const std::vector<std::string>& argv, const std::string& dir,
                 const std::string& log) const;
 

@@ -5,6 +5,7 @@
 
 #include "improve/live_counts.h"
 #include "mesh/corner_jacobian.h"
+#include "mesh/mesh_quality.h"
 #include "mesh/quad_grid.h"
 #include "mesh/running_stats.h"
 #include "store/blocks.h"
@@ -117,6 +118,22 @@ TEST_F(Validity, MeansDivideByTheLiveElementCount) {
                        stats_line(" 0.56250", " 0.00000", " 1.12500", " 1.12500")),
               std::string::npos)
         << out;
+}
+
+TEST_F(Validity, QualityCountsFailingElementsAndKeepsTheWorstOfTheOthersSilently) {
+    testing::internal::CaptureStderr();
+    MeshQuality empty = measure_mesh_quality();
+    EXPECT_EQ(empty.invalid_elements, 0);
+    EXPECT_EQ(empty.worst_distortion, 0.0);
+    square(5, 5, 1, 1);
+    grid_quad(grid_node(0, 0), grid_node(2, 0), grid_node(2, 1), grid_node(0, 1));  // 1.125
+    square(7, 7, 1, 1);
+    folded();
+    folded();
+    MeshQuality q = measure_mesh_quality();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(q.invalid_elements, 2);
+    EXPECT_DOUBLE_EQ(q.worst_distortion, 1.125);
 }
 
 TEST_F(Validity, EmptyMeshPrintsZerosNotNan) {

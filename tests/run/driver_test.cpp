@@ -10,6 +10,7 @@
 #include "store/blocks.h"
 #include "store/nodes.h"
 #include "test_support.h"
+#include "viewer/status_line.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(Driver, WindowIsFittedToTheGeometryCreatedAndGivenTheInitialView) {
     run_driver(2, argv);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(pipeline_domain_count, 1u);
-    EXPECT_EQ(g.calls, (Calls{"display mode 0", "window 10 10 720 180 K I R O M - " + par,
+    EXPECT_EQ(g.calls, (Calls{"display mode 0", "window 10 10 720 " + std::to_string(180 + STATUS_BAR_HEIGHT) + " K I R O M - " + par,
                               "clear colour 1 1 1 0", "colour 0 0 0", "display first_display",
                               "view 0.98 0.98 -2 2 -0.5 0.5 -2 -0.5"}));
 }
