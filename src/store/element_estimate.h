@@ -6,8 +6,9 @@
 extern uint64_t max_elements;
 
 // A lower bound on the number of elements the domains' mesh will have,
-// once the sides are measured, from their lengths and ideal counts and the largest size anywhere
-// (vertex or submesh node). Per domain it takes the larger of two bounds:
+// once the sides are measured: from their lengths and ideal counts and the
+// largest size anywhere (vertex or submesh node). Per domain it takes the
+// larger of two bounds:
 // - a quadrilateral mesh of a loop of B boundary edges has at least
 //   B/2 − 1 elements, with B ≥ Σ max(1, c − 1.5) over its sides, c the
 //   side's ideal count (without a submesh) or length / largest size (with
