@@ -1,8 +1,9 @@
 // The mesher without a window: the same start-up, stages, console text and
-// output files as the window program; ends with status 0 once the last stage
-// has run. With --postscript it also writes the hardcopy that the viewer's
-// "Output .ps file" would write right after the pipeline; each --export
-// writes the finished mesh in the format of the file's suffix.
+// output files as the window program; its exit status tells whether the run
+// made the mesh asked for. It never waits for a key. With --postscript it
+// also writes the hardcopy that the viewer's "Output .ps file" would write
+// right after the pipeline; each --export writes the finished mesh in the
+// format of the file's suffix.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -15,7 +16,9 @@
 #include "plot/hardcopy.h"
 #include "run/driver.h"
 #include "run/error.h"
+#include "run/key_wait.h"
 #include "run/large_stack.h"
+#include "run/run_outcome.h"
 #include "store/element_estimate.h"
 
 static const char USAGE[] =
@@ -42,8 +45,14 @@ static const char USAGE[] =
     "  --help, -h    print this text\n"
     "  --version     print the version\n"
     "\n"
-    "Exit status: 0 when the pipeline has finished, 1 after an error, 2 for a\n"
-    "wrong command line.\n";
+    "Exit status:\n"
+    "  0  finished: every parameter line understood, at least one element, and\n"
+    "     every element valid for the finite element method\n"
+    "  1  an error message ended the run\n"
+    "  2  wrong command line\n"
+    "  3  finished, but not as asked: a parameter line was rejected, no element\n"
+    "     was made or an element failed the validity check (the files are\n"
+    "     still written)\n";
 
 // A positive whole number of elements.
 static bool parse_limit(const char* text, uint64_t& limit) {
@@ -87,11 +96,12 @@ static int run_batch(int argc, char** argv) {
     }
     bool options = static_cast<int>(rest.size()) < argc;
     if (options && rest.size() != 2) return wrong_command_line();
+    skip_key_waits();
     run_driver(static_cast<int>(rest.size()), rest.data());
     first_display();
     for (const std::string& name : exports) write_export(name);
     if (postscript) write_hardcopy();
-    return 0;
+    return run_not_as_asked() ? 3 : 0;
 }
 
 int main(int argc, char** argv) {

@@ -125,7 +125,9 @@ std::vector<std::string> case_problems(const CaseOutcome& outcome, bool check_du
     }
     if (outcome.status == 1) check_error_report(outcome.err, problems);
     const bool valid = outcome.err.find(".. Mesh valid for the finite element method.\n") != std::string::npos;
-    if (outcome.status != 0 || !valid || outcome.mesh.empty()) return problems;
+    if (outcome.status != 0) return problems;
+    if (!valid) problems.push_back("status 0 without \".. Mesh valid for the finite element method.\"");
+    if (!valid || outcome.mesh.empty()) return problems;
     ReadMesh mesh;
     if (!read_mesh(outcome.mesh, mesh, problems) || !check_dumps) return problems;
     for (const auto& [code, text] : outcome.dumps) check_dump(code, text, mesh, problems);

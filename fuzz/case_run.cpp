@@ -12,6 +12,7 @@
 
 #include "run/driver.h"
 #include "run/error.h"
+#include "run/key_wait.h"
 #include "run/large_stack.h"
 #include "run/program_state.h"
 #include "run/run_outcome.h"
@@ -101,6 +102,7 @@ CaseOutcome run_case(const CaseFiles& files) {
     char previous[4096];
     if (!getcwd(previous, sizeof previous) || chdir(scratch().c_str()) != 0) std::abort();
     reset_program_state();
+    skip_key_waits();
     max_elements = CASE_MAX_ELEMENTS;
     set_exit_handler(throw_exit);
 

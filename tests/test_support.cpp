@@ -36,6 +36,20 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
+void copy_example_inputs(const ScratchDir& dir, const std::string& example) {
+    const std::string examples = KIROM_SOURCE_DIR "/examples/";
+    std::string parameters = read_file(examples + example + ".par");
+    dir.write(example + ".par", parameters);
+    std::istringstream lines(parameters);
+    std::string line, keyword, name;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        if (!(words >> keyword >> name)) continue;
+        if (keyword.rfind("Cont", 0) == 0 || keyword.rfind("Subm", 0) == 0)
+            dir.write(name, read_file(examples + name));
+    }
+}
+
 std::vector<std::string> files_in(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir))

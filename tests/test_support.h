@@ -67,6 +67,11 @@ private:
 // Reads a whole file; empty when it cannot be read.
 std::string read_file(const std::string& path);
 
+// Copies the shipped example's parameter file and the input files its
+// Contour and Submesh lines name into dir, and nothing else: files that a run
+// in examples/ left there (mesh, dumps, hardcopies) are not inputs.
+void copy_example_inputs(const ScratchDir& dir, const std::string& example);
+
 // The names in a folder (hidden ones too, not "." and ".."), sorted.
 std::vector<std::string> files_in(const std::string& dir);
 

@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
-#include "io/input_fault.h"
 #include "io/input_file.h"
+#include "io/input_numbers.h"
 #include "io/line_reader.h"
 #include "run/error.h"
 #include "store/blocks.h"
@@ -21,18 +20,14 @@ namespace {
 
 class ContourReader {
 public:
-    ContourReader(std::FILE* file, const char* name) : lines_(file), name_(name) {}
-
-    // Error 9 at the line last read.
-    [[noreturn]] void corrupt() const { report_input_fault(9, name_, lines_.number()); }
+    ContourReader(std::FILE* file, const char* name) : lines_(file, name) {}
 
     // The next line, which must exist (error 9 otherwise).
-    const char* required() {
-        if (!lines_.next()) report_error(9);
-        return lines_.line();
-    }
+    const char* required() { return lines_.required(); }
     // The next line, or null at the end of the file.
     const char* optional() { return lines_.next() ? lines_.line() : nullptr; }
+    // Ends the program with `code`, naming the file and the line being read.
+    [[noreturn]] void fail(long code) const { lines_.fail(code); }
 
     long integer() {
         long value = 0;
@@ -47,13 +42,12 @@ public:
 
 private:
     LineReader lines_;
-    std::string name_;
 };
 
 void read_vertex(ContourReader& in, Node& v, Domain* d) {
     int code = 0;
     std::sscanf(in.required(), "%lf %lf %lf %d", &v.x, &v.y, &v.size, &code);
-    if (!valid_coordinate(v.x) || !valid_coordinate(v.y) || !valid_size(v.size)) in.corrupt();
+    if (!valid_coordinate(v.x) || !valid_coordinate(v.y) || !valid_size(v.size)) in.fail(9);
     // Only the low 8 bits of a code are kept.
     uint32_t kept = static_cast<uint32_t>(code) & 0xffu;
     v.flags = kept * 256 + NODE_OPEN + NODE_VERTEX + NODE_CONTOUR;
@@ -70,7 +64,7 @@ void read_radius(ContourReader& in, ContourSide& s) {
     double dx = s.end->x - s.start->x;
     double dy = s.end->y - s.start->y;
     double q = (dx * dx + dy * dy) / 4;
-    if (!valid_coordinate(s.radius) || !(s.radius * s.radius - q >= 0)) in.corrupt();
+    if (!valid_coordinate(s.radius) || !(s.radius * s.radius - q >= 0)) in.fail(9);
 }
 
 // Reads the kind of a side that is not the closing one.
@@ -81,7 +75,7 @@ void read_kind(ContourReader& in, ContourSide& s) {
     } else if (std::strncmp(line, "arc", 3) == 0) {
         read_radius(in, s);
     } else {
-        report_error(10);
+        in.fail(10);
     }
 }
 
@@ -106,7 +100,7 @@ ContourSide* make_side(Node* start, Node* end, Domain* d) {
 
 void read_domain(ContourReader& in, Domain* d) {
     long n = in.integer();
-    if (n < 1 || n > 0xffffffffL) report_error(9);
+    if (n < 1 || n > 0xffffffffL) in.fail(9);
     auto** sides = static_cast<ContourSide**>(std::calloc(static_cast<size_t>(n), sizeof(ContourSide*)));
     if (!sides) report_error(1);
     d->sides = sides;
@@ -136,11 +130,10 @@ void read_domain(ContourReader& in, Domain* d) {
 }  // namespace
 
 void read_contour_file(const char* name) {
-    InputFile file = open_input(name);
-    if (!file) report_error(8);
+    InputFile file(open_input_file(name));
     ContourReader in(file.get(), name);
     long count = in.integer();
-    if (count < 0 || static_cast<unsigned long>(count) > 0xffffffffUL) report_error(9);
+    if (count < 0 || static_cast<unsigned long>(count) > 0xffffffffUL) in.fail(9);
     Domain* domains = new_domains(static_cast<uint32_t>(count));
     in.integer();  // not used
     for (long i = 0; i < count; ++i) read_domain(in, &domains[i]);

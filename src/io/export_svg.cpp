@@ -13,6 +13,7 @@
 #include "size/submesh.h"
 #include "store/elems.h"
 #include "store/nodes.h"
+#include "store/unit_scale.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ View fit_view() {
         widen(c[0], c[1]);
     });
     if (submesh_loaded())
-        for (uint32_t i = 0; i < submesh.node_count; ++i) widen(submesh.nodes[i].x, submesh.nodes[i].y);
+        for (uint32_t i = 0; i < submesh.node_count; ++i)
+            widen(length_out(submesh.nodes[i].x), length_out(submesh.nodes[i].y));
     if (v.xmin > v.xmax) v.xmin = v.xmax = v.ymin = v.ymax = 0;
     double longer = v.xmax - v.xmin > v.ymax - v.ymin ? v.xmax - v.xmin : v.ymax - v.ymin;
     if (longer > 0) v.scale = SPAN / longer;
@@ -157,9 +159,10 @@ void draw_submesh(Picture& p) {
     p.open_path("fill=\"none\" stroke=\"#f00\" stroke-width=\"0.4\"");
     for (uint32_t i = 0; i < submesh.triangle_count; ++i) {
         const SubmeshTriangle& t = submesh.triangles[i];
-        p.point("M", t.corners[0]->x, t.corners[0]->y);
-        p.point(" ", t.corners[1]->x, t.corners[1]->y);
-        p.point(" ", t.corners[2]->x, t.corners[2]->y);
+        // In the input's units, as the nodes are.
+        p.point("M", length_out(t.corners[0]->x), length_out(t.corners[0]->y));
+        p.point(" ", length_out(t.corners[1]->x), length_out(t.corners[1]->y));
+        p.point(" ", length_out(t.corners[2]->x), length_out(t.corners[2]->y));
         p.f.put("Z\n");
     }
     p.close_path();

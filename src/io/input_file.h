@@ -1,13 +1,20 @@
 #pragma once
 #include <cstdio>
 #include <memory>
+#include <string>
 
-// An input file that is closed however its reader ends, also when an error
-// report unwinds through it (the tests' exit handler throws).
+// Opens a file named in the parameter file for reading. A relative name that
+// is not found from the current folder is looked up in the parameter file's
+// folder. When neither opens: message 8 and `  cannot open "NAME"`, with the
+// name as written.
+std::FILE* open_input_file(const std::string& name);
+
+// Message 8 for the file `name` as the user wrote it.
+[[noreturn]] void report_cannot_open(const std::string& name);
+
+// Closes an input file however its reader ends, also when an error report
+// unwinds through it (the tests' exit handler throws).
 struct CloseFile {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using InputFile = std::unique_ptr<std::FILE, CloseFile>;
-
-// Opens name for reading; null when it cannot be opened.
-inline InputFile open_input(const char* name) { return InputFile(std::fopen(name, "r")); }

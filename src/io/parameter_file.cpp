@@ -18,10 +18,12 @@
 #include "run/driver.h"
 #include "run/error.h"
 #include "run/hooks.h"
+#include "run/run_outcome.h"
 #include "run/stage_slots.h"
 #include "size/submesh.h"
 #include "store/contour.h"
 #include "store/stitch.h"
+#include "store/unit_scale.h"
 
 namespace {
 
@@ -128,13 +130,16 @@ void process_parameter_line(const char* line) {
         }
     }
     std::fprintf(stderr, "Error into the parameters file:\n %s\n", line);
+    note_not_as_asked();
 }
 
 void read_parameter_file() {
-    InputFile file = open_input(parameter_file.c_str());
-    if (!file) report_error(8);
+    InputFile file(std::fopen(parameter_file.c_str(), "r"));
+    if (!file) report_cannot_open(parameter_file);
     settings.orientation = ORIENTATION_PORTRAIT;
-    LineReader reader(file.get());
+    LineReader reader(file.get(), parameter_file);
     while (reader.next()) process_parameter_line(reader.line());
+    // Before the submesh is located and the sides are discretized.
+    choose_unit_scale();
     if (!settings.submesh_file.empty()) load_submesh(settings.submesh_file);
 }

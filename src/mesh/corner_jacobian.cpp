@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "improve/live_counts.h"
+#include "run/run_outcome.h"
 #include "store/geometry_ops.h"
+#include "store/unit_scale.h"
 
 namespace {
 
@@ -64,8 +67,8 @@ bool element_passes(const Element& e) {
 bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j) {
     if (corner_passes(e, j)) return false;
     const Node& corner = *e.nodes[k];
-    std::fprintf(stderr, " ... Node %d -- Element %d -> Jac = %lf (%lf,%lf)\n", k, e.number, j.det,
-                 corner.x, corner.y);
+    std::fprintf(stderr, " ... Node %d -- Element %d -> Jac = %lf (%lf,%lf)\n", k, e.number, area_out(j.det),
+                 length_out(corner.x), length_out(corner.y));
     return true;
 }
 
@@ -91,4 +94,6 @@ bool element_distortion(const Element& e, bool report, uint32_t& failures, doubl
 
 void report_validity(uint32_t failures) {
     if (failures == 0) std::fprintf(stderr, ".. Mesh valid for the finite element method.\n");
+    // A failing corner, or no element at all, is not the mesh the input asked for.
+    if (failures > 0 || live_element_count == 0) note_not_as_asked();
 }

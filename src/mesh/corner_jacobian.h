@@ -30,5 +30,6 @@ bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j);
 // when e has no distortion: a corner fails, or its Jacobian is not positive.
 bool element_distortion(const Element& e, bool report, uint32_t& failures, double& distortion);
 
-// Prints the success line when no corner failed.
+// Prints the success line when no corner failed; marks the run as not what
+// was asked when a corner failed or there is no element.
 void report_validity(uint32_t failures);

@@ -3,17 +3,20 @@
 #include <cstdio>
 
 #include "store/records.h"
+#include "store/unit_scale.h"
 
 namespace {
 
 constexpr int DUMP_LIMIT = 4001;
 
-void print_point(const Node& p) { std::fprintf(stderr, "(%5.3lf,%5.3lf)", p.x, p.y); }
+void print_point(const Node& p) {
+    std::fprintf(stderr, "(%5.3lf,%5.3lf)", length_out(p.x), length_out(p.y));
+}
 
 void check_link(const Node& p, const Node* before) {
     if (p.prev != before)
-        std::fprintf(stderr, "[!! Warning !! broken link !!(%5.3lf,%5.3lf)]", p.prev->x,
-                     p.prev->y);
+        std::fprintf(stderr, "[!! Warning !! broken link !!(%5.3lf,%5.3lf)]", length_out(p.prev->x),
+                     length_out(p.prev->y));
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "mesh/loop_partition.h"
 
-#include <cstdio>
-
 #include "mesh/dump_loop.h"
 #include "mesh/loop_task.h"
 #include "mesh/node_class.h"
 #include "mesh/split_search.h"
 #include "mesh/symmetry.h"
 #include "run/error.h"
+#include "run/key_wait.h"
 #include "run/stage_slots.h"
 #include "size/subdivide.h"
 #include "store/blocks.h"
@@ -71,7 +70,7 @@ void mesh_sub_loop(LoopTask& task, bool reflex) {
 
 [[noreturn]] void no_split_line(const Node& first) {
     dump_loop(first);
-    std::getchar();
+    wait_for_key();
     report_error(7);
 }
 

@@ -9,6 +9,7 @@
 #include "run/driver.h"
 #include "run/error.h"
 #include "run/hooks.h"
+#include "run/key_wait.h"
 #include "run/run_outcome.h"
 #include "run/stage_slots.h"
 #include "run/unfinished_files.h"
@@ -21,6 +22,7 @@
 #include "store/geometry_ops.h"
 #include "store/nodes.h"
 #include "store/sides.h"
+#include "store/unit_scale.h"
 #include "viewer/graphics.h"
 #include "viewer/viewer.h"
 
@@ -33,11 +35,13 @@ void reset_program_state() {
     reset_element_limit();
     reset_submesh();
     reset_geometry_ops();
+    reset_unit_scale();
     fill_default_slots();
     reset_hooks();
     reset_settings();
     reset_messages();
     reset_run_outcome();
+    reset_key_wait();
     reset_contour_reader();
     reset_driver();
     reset_view_state();

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "io/input_fault.h"
 #include "io/input_file.h"
+#include "io/input_numbers.h"
 #include "io/line_reader.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
@@ -17,6 +17,7 @@
 #include "size/submesh.h"
 #include "store/blocks.h"
 #include "store/nodes.h"
+#include "store/unit_scale.h"
 
 namespace {
 
@@ -40,70 +41,53 @@ struct Incidence {
     uint32_t offset;
 };
 
-// The submesh file being read, for the line that says where a fault is.
-class SubmeshLines {
-public:
-    SubmeshLines(std::FILE* file, const std::string& name) : reader_(file), name_(name) {}
-    // Reads the next line or ends the program with message 9.
-    const char* required() {
-        if (!reader_.next()) report_error(9);
-        return reader_.line();
-    }
-    // Error 9 at the line last read.
-    [[noreturn]] void corrupt() const { report_input_fault(9, name_, reader_.number()); }
-
-private:
-    LineReader reader_;
-    const std::string& name_;
-};
-
-uint32_t read_count(SubmeshLines& reader) {
+uint32_t read_count(LineReader& reader) {
     int n;
-    if (std::sscanf(reader.required(), "%d", &n) != 1 || n < 0) report_error(9);
+    if (std::sscanf(reader.required(), "%d", &n) != 1 || n < 0) reader.fail(9);
     return static_cast<uint32_t>(n);
 }
 
 // A record number k must lie in 1 ... count.
 bool in_range(int k, uint32_t count) { return k >= 1 && static_cast<uint32_t>(k) <= count; }
 
-void read_nodes(SubmeshLines& reader) {
+void read_nodes(LineReader& reader) {
     for (uint32_t i = 0; i < submesh.node_count; ++i) {
         int k;
         double x, y, size;
         if (std::sscanf(reader.required(), "%d %lf %lf %lf", &k, &x, &y, &size) != 4 ||
             !in_range(k, submesh.node_count))
-            report_error(9);
-        if (!valid_coordinate(x) || !valid_coordinate(y) || !valid_size(size)) reader.corrupt();
+            reader.fail(9);
+        if (!valid_coordinate(x) || !valid_coordinate(y) || !valid_size(size)) reader.fail(9);
         Node& n = submesh.nodes[k - 1];
         n.number = k;
-        n.x = x;
-        n.y = y;
-        n.size = size;
+        n.x = length_in(x);
+        n.y = length_in(y);
+        n.size = length_in(size);
     }
     // N lines numbered 1 ... N in any order give every number once.
     for (uint32_t i = 0; i < submesh.node_count; ++i)
-        if (submesh.nodes[i].number == 0) report_error(9);
+        if (submesh.nodes[i].number == 0) reader.fail_in_file(9);
 }
 
-void read_triangles(SubmeshLines& reader, Incidence* incidence) {
+void read_triangles(LineReader& reader, Incidence* incidence) {
     for (uint32_t i = 0; i < submesh.triangle_count; ++i) {
         int k, c[3];
         if (std::sscanf(reader.required(), "%d %d %d %d", &k, &c[0], &c[1], &c[2]) != 4 ||
             !in_range(k, submesh.triangle_count))
-            report_error(9);
+            reader.fail(9);
         for (int corner : c)
-            if (!in_range(corner, submesh.node_count)) report_error(9);
-        if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) report_error(9);
+            if (!in_range(corner, submesh.node_count)) reader.fail(9);
+        if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) reader.fail(9);
         SubmeshTriangle& t = submesh.triangles[k - 1];
         t.number = k;
         for (int f = 0; f < 3; ++f) {
             t.corners[f] = &submesh.nodes[c[f] - 1];
             incidence[c[f] - 1].count += 1;
         }
-        if (twice_signed_area(*t.corners[0], *t.corners[1], *t.corners[2]) == 0) report_error(9);
+        if (twice_signed_area(*t.corners[0], *t.corners[1], *t.corners[2]) == 0) reader.fail(9);
     }
     for (uint32_t i = 0; i < submesh.triangle_count; ++i)
-        if (submesh.triangles[i].number == 0) report_error(9);
+        if (submesh.triangles[i].number == 0) reader.fail_in_file(9);
 }
 
 uint32_t node_index(const Node* n) { return static_cast<uint32_t>(n - submesh.nodes); }
@@ -186,9 +170,8 @@ void use_submesh_operations(GeometryOps& ops) {
 }  // namespace
 
 void load_submesh(const std::string& name) {
-    InputFile file = open_input(name.c_str());
-    if (!file) report_error(8);
-    SubmeshLines reader(file.get(), name);
+    InputFile file(open_input_file(name));
+    LineReader reader(file.get(), name);
     uint32_t node_count = read_count(reader);
     uint32_t triangle_count = read_count(reader);
     submesh.nodes = allocate<Node>(node_count);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "size/subdivide.h"
+#include "store/unit_scale.h"
 
 GeometryOps current_ops = default_geometry_ops();
 
@@ -76,8 +77,8 @@ int default_points_coincide(const Point& p, const Point& q) {
 }
 
 void default_output_coordinates(const Node& n, double out[3]) {
-    out[0] = n.x;
-    out[1] = n.y;
+    out[0] = length_out(n.x);
+    out[1] = length_out(n.y);
     out[2] = 0;
 }
 

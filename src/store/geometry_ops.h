@@ -43,7 +43,8 @@ struct GeometryOps {
 
 extern GeometryOps current_ops;
 
-// The default table: straight and circular sides, output (x, y, 0).
+// The default table: straight and circular sides, output (x, y, 0) in the
+// input's units.
 GeometryOps default_geometry_ops();
 
 // Tolerances used throughout.

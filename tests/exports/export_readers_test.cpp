@@ -27,11 +27,11 @@ int shell(const std::string& command) {
 bool have_meshio() { return shell(std::string(PYTHON) + " -c 'import meshio, numpy'") == 0; }
 bool have(const char* program) { return shell(std::string("command -v ") + program) == 0; }
 
-// An example's files in a scratch folder, with extra parameter lines, and
+// An example's input files in a scratch folder, with extra parameter lines, and
 // without its Statistics line when asked.
 void copy_example(const ScratchDir& dir, const std::string& name, const std::string& extra_lines,
                   bool statistics = true) {
-    ASSERT_EQ(shell("cp -r '" KIROM_SOURCE_DIR "/examples/.' '" + dir.dir() + "'"), 0);
+    copy_example_inputs(dir, name);
     std::string parameters = read_file(dir.path(name + ".par"));
     std::size_t at = parameters.find("Statistics\n");
     if (!statistics && at != std::string::npos) parameters.erase(at, 11);

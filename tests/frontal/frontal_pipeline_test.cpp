@@ -65,8 +65,7 @@ std::vector<int> unlisted_corners(const std::string& mesh) {
 
 TEST_F(FrontalPipeline, ExamplePlateGetsTwoLayersAndAValidMesh) {
     ScratchDir dir;
-    for (const char* file : {"frontal_plate.par", "frontal_plate.dat"})
-        dir.write(file, read_file(std::string(KIROM_SOURCE_DIR) + "/examples/" + file));
+    copy_example_inputs(dir, "frontal_plate");
     std::string err = run_pipeline_in(dir.dir(), "frontal_plate.par");
     EXPECT_NE(err.find(".. Mesh valid for the finite element method.\n"), std::string::npos) << err;
     EXPECT_EQ(mesh_consistency_problems(), std::vector<std::string>{});

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "io/contour_file.h"
 #include "store/blocks.h"
 #include "store/nodes.h"
@@ -76,9 +78,12 @@ TEST_F(ContourFile, EveryTruncationOfAValidFileEndsWithMessageNineOrReadsWhole) 
             testing::internal::GetCapturedStderr();
             EXPECT_EQ(domain_count(), 1u) << cut;
         } else {
+            // The file ends early: the line named is one past its last.
+            long lines = std::count(valid.begin(), valid.begin() + cut + 1, '\n');
             EXPECT_EQ(exit_status_of([&] { read_contour_file(name.c_str()); }), 1) << cut;
             EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                      "\n\n Error:     9 Message: The input data file is corrupted.\n")
+                      "\n\n Error:     9 Message: The input data file is corrupted.\n  in \"" + name +
+                          "\", line " + std::to_string(lines + 1) + "\n")
                 << cut;
         }
     }
@@ -90,7 +95,7 @@ TEST_F(ContourFile, DomainTableIsMadeFromTheFirstLineBeforeTheSecondIsRead) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(exit_status_of([&] { read_contour_file(name.c_str()); }), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "\n\n Error:     9 Message: The input data file is corrupted.\n");
+              "\n\n Error:     9 Message: The input data file is corrupted.\n  in \"" + name + "\", line 2\n");
     EXPECT_EQ(domain_count(), 3u);
 }
 

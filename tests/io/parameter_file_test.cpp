@@ -81,7 +81,8 @@ TEST_F(ParameterFile, LanguageAppliesToLaterReports) {
     lines({"Catalan\n", "Spanish\n"});
     EXPECT_EQ(exit_status_of([] { process_parameter_line("Contour /nonexistent/x.dat\n"); }), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "\n\n Error:     8 Message: Fichero no disponible.\n");
+              "\n\n Error:     8 Message: Fichero no disponible.\n"
+              "  cannot open \"/nonexistent/x.dat\"\n");
 }
 
 TEST_F(ParameterFile, OrientationIsPortraitWhenReadingStarts) {

@@ -82,8 +82,7 @@ TEST(ExamplesList, ThereAreExamples) { EXPECT_GE(example_names().size(), 5u); }
 TEST_P(Examples, MeshIsConformingCounterClockwiseAndDumpsNameMeshNodes) {
     const std::string example = GetParam();
     ScratchDir dir;
-    std::string command = "cp -r '" KIROM_SOURCE_DIR "/examples/.' '" + dir.dir() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    copy_example_inputs(dir, example);
     std::string parameters = read_file(dir.path(example + ".par"));
     std::string mesh_name = output_name(parameters);
     ASSERT_NE(mesh_name, "") << "every example writes a mesh file";

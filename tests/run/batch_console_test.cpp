@@ -24,10 +24,11 @@ const std::string banner =
     "Postscript hardcopy of current window.\n"
     "Better platform portability.\n\n\n";
 
-std::string error_line(int code, const std::string& text) {
+// The catalogue line, then the line that says where.
+std::string error_line(int code, const std::string& text, const std::string& where) {
     char head[64];
     std::snprintf(head, sizeof head, "\n\n Error: %5d Message: ", code);
-    return head + text + "\n";
+    return head + text + "\n" + where + "\n";
 }
 
 }  // namespace
@@ -44,7 +45,7 @@ TEST(BatchConsole, NoArgumentPromptsAndReadsTheNameFromStandardInput) {
     ScratchDir dir;
     dir.write("empty.par", "# nothing\n");
     BatchRun r = run_batch(dir.dir(), {}, "  empty.par\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 3) << "no element";
     EXPECT_EQ(r.err, "\n\n     Input file: " + banner + ".. Mesh valid for the finite element method.\n");
 }
 
@@ -52,7 +53,7 @@ TEST(BatchConsole, MissingParameterFileIsErrorEight) {
     ScratchDir dir;
     BatchRun r = run_batch(dir.dir(), {"absent.par"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, banner + error_line(8, "File not found."));
+    EXPECT_EQ(r.err, banner + error_line(8, "File not found.", "  cannot open \"absent.par\""));
 }
 
 TEST(BatchConsole, MissingContourFileInEachLanguage) {
@@ -71,7 +72,7 @@ TEST(BatchConsole, MissingContourFileInEachLanguage) {
         dir.write("run.par", std::string("Catalan\n") + c.keyword + "\nContour absent.dat\n");
         BatchRun r = run_batch(dir.dir(), {"run.par"});
         EXPECT_EQ(r.status, 1) << c.keyword;
-        EXPECT_EQ(r.err, banner + error_line(8, c.text)) << c.keyword;
+        EXPECT_EQ(r.err, banner + error_line(8, c.text, "  cannot open \"absent.dat\"")) << c.keyword;
     }
 }
 
@@ -85,21 +86,26 @@ TEST(BatchConsole, UnknownLinesAreReportedAndReadingGoesOn) {
     EXPECT_EQ(r.err, banner + "Error into the parameters file:\n \n\n" +
                          "Error into the parameters file:\n noSmooth\n\n" +
                          "Error into the parameters file:\n " + std::string(21, 'y') + "\n\n" +
-                         error_line(8, "Fichier pas trouve."));
+                         error_line(8, "Fichier pas trouve.", "  cannot open \"absent.dat\""));
 }
 
 TEST(BatchConsole, ContourFileErrors) {
     struct Case {
-        const char* contour;
+        std::string contour;
         int code;
         const char* text;
+        int line;  // the line named after the message
     };
     const Case cases[] = {
-        {"1\n0\n3\n0 0 1 0\n1 0 1 0\n", 9, "The input data file is corrupted."},
-        {"1\n0\n3\n0 0 1 0\n1 0 1 0\nlin\n0 1 1 0\narc\n", 9, "The input data file is corrupted."},
-        {"1\n0\n3\n0 0 1 0\n1 0 1 0\ncurve\n0 1 1 0\nlin\n", 10, "Unknown contour type."},
-        {"1\n0\n0\n", 9, "The input data file is corrupted."},
-        {"1\n", 9, "The input data file is corrupted."},
+        {"1\n0\n3\n0 0 1 0\n1 0 1 0\n", 9, "The input data file is corrupted.", 6},
+        {"1\n0\n3\n0 0 1 0\n1 0 1 0\nlin\n0 1 1 0\narc\n", 9, "The input data file is corrupted.", 9},
+        {"1\n0\n3\n0 0 1 0\n1 0 1 0\ncurve\n0 1 1 0\nlin\n", 10, "Unknown contour type.", 6},
+        {"1\n0\n0\n", 9, "The input data file is corrupted.", 3},
+        {"1\n", 9, "The input data file is corrupted.", 2},
+        {"", 9, "The input data file is corrupted.", 1},
+        // A vertex line of 100 characters is read in two pieces; the second,
+        // taken as the side kind, is still line 5.
+        {"1\n0\n3\n0 0 1 0\n1 0 1 0" + std::string(91, ' ') + "x\nlin\n", 10, "Unknown contour type.", 5},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -107,7 +113,9 @@ TEST(BatchConsole, ContourFileErrors) {
         dir.write("run.par", "Contour c.dat\n");
         BatchRun r = run_batch(dir.dir(), {"run.par"});
         EXPECT_EQ(r.status, 1) << c.contour;
-        EXPECT_EQ(r.err, banner + error_line(c.code, c.text)) << c.contour;
+        EXPECT_EQ(r.err, banner + error_line(c.code, c.text,
+                                             "  in \"c.dat\", line " + std::to_string(c.line)))
+            << c.contour;
     }
 }
 
@@ -115,7 +123,7 @@ TEST(BatchConsole, ParameterFileWithoutContourRunsWithZeroDomains) {
     ScratchDir dir;
     dir.write("run.par", "Output\n");
     BatchRun r = run_batch(dir.dir(), {"run.par"});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 3) << "no element";
     EXPECT_EQ(r.err, banner + ".. Mesh valid for the finite element method.\n");
     EXPECT_EQ(r.out, "# Resultats del nou Kirom.\n"
                      "        0        0        0        0        0\n");
@@ -126,7 +134,9 @@ TEST(BatchConsole, ElementEstimateBeyondTheLimitStopsBeforeMeshing) {
     // A unit square at size 0.1: 16 by its boundary, (4 · (10 − 1.5)) / 2 − 1.
     const std::string big = "1\n0\n4\n0 0 1 0\n100000 0 1 0\nlin\n100000 100000 1 0\nlin\n0 100000 1 0\nlin\nlin\n";
     const std::string unit = "1\n0\n4\n0 0 0.1 0\n1 0 0.1 0\nlin\n1 1 0.1 0\nlin\n0 1 0.1 0\nlin\nlin\n";
-    const std::string stop = error_line(3, "There is not enough room for more nodes.");
+    auto stop = [](const std::string& where) {
+        return error_line(3, "There is not enough room for more nodes.", where);
+    };
     struct Case {
         std::string contour;
         std::vector<std::string> options;
@@ -135,10 +145,10 @@ TEST(BatchConsole, ElementEstimateBeyondTheLimitStopsBeforeMeshing) {
     };
     const Case cases[] = {
         {big, {}, 1,
-         banner + stop +
-             "  estimated at least 625000000 elements, more than the limit of 50000000 (kirom-batch --max-elements N)\n"},
+         banner + stop("  estimated at least 625000000 elements, more than the limit of 50000000 "
+                       "(kirom-batch --max-elements N)")},
         {unit, {"--max-elements", "15"}, 1,
-         banner + stop + "  estimated at least 16 elements, more than the limit of 15 (kirom-batch --max-elements N)\n"},
+         banner + stop("  estimated at least 16 elements, more than the limit of 15 (kirom-batch --max-elements N)")},
         {unit, {"--max-elements", "16"}, 0, banner + ".. Mesh valid for the finite element method.\n"},
     };
     for (const Case& c : cases) {
@@ -167,6 +177,7 @@ TEST(BatchConsole, WrongElementLimitIsAWrongCommandLine) {
         EXPECT_EQ(r.status, 2) << args[0] << " " << args[1];
         EXPECT_NE(r.err.find("Usage: kirom-batch"), std::string::npos);
     }
+    // With no domain the run makes no element: status 3, not a command line fault.
     BatchRun r = run_batch(dir.dir(), {"--postscript", "--max-elements", "10", "run.par"});
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 3) << r.err;
 }

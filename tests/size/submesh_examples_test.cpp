@@ -19,12 +19,7 @@ class SubmeshExample : public KiromTest, public testing::WithParamInterface<Exam
 protected:
     ScratchDir dir;
 
-    void copy_example() {
-        for (const char* ext : {".par", ".dat", ".sub"}) {
-            std::string file = std::string(GetParam().name) + ext;
-            dir.write(file, read_file(std::string(KIROM_SOURCE_DIR) + "/examples/" + file));
-        }
-    }
+    void copy_example() { copy_example_inputs(dir, GetParam().name); }
 };
 
 }  // namespace

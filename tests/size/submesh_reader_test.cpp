@@ -95,32 +95,38 @@ TEST_F(SubmeshReaderTest, MissingFileIsMessage8) {
 }
 
 // Every malformed file ends with message 9 and nothing else on the console.
-TEST_F(SubmeshReaderTest, MalformedFilesAreMessage9) {
+TEST_F(SubmeshReaderTest, MalformedFilesAreMessage9WithTheLineWhereTheFaultWasFound) {
     const char* nodes4 = "1 0 0 1\n2 1 0 1\n3 1 1 1\n4 0 1 1\n";
-    const std::vector<std::string> files = {
-        "",
-        "4\n",
-        "x\n1\n",
-        "-1\n1\n",
-        "4\n-2\n",
-        std::string("5\n2\n") + nodes4 + "1 1 2 3\n2 1 3 4\n",  // 5 nodes announced, 4 given
-        std::string("4\n2\n") + nodes4 + "1 1 2 3\n",           // a triangle line missing
-        "4\n2\n1 0 0 1\n2 1 0\n3 1 1 1\n4 0 1 1\n1 1 2 3\n2 1 3 4\n",  // short node line
-        "4\n2\n1 0 0 1\n2 1 0 1\n3 1 1 1\n5 0 1 1\n1 1 2 3\n2 1 3 4\n",  // node number 5
-        "4\n2\n1 0 0 1\n2 1 0 1\n2 1 1 1\n4 0 1 1\n1 1 2 3\n2 1 3 4\n",  // node 3 never given
-        std::string("4\n2\n") + nodes4 + "1 1 2 3\n2 1 3 5\n",   // corner 5
-        std::string("4\n2\n") + nodes4 + "1 1 2 3\n3 1 3 4\n",   // triangle number 3
-        std::string("4\n2\n") + nodes4 + "1 1 2 3\n1 1 3 4\n",   // triangle 2 never given
-        std::string("4\n2\n") + nodes4 + "1 1 2 3\n2 1 3 3\n",   // repeated corner
-        std::string("4\n2\n") + nodes4 + "1 1 2 3\n2 a 3 4\n",   // text
-        "3\n1\n1 0 0 1\n2 1 1 1\n3 2 2 1\n1 1 2 3\n",            // zero area
+    struct Case {
+        std::string text;
+        int line;  // 0: found once the file was read, no line named
     };
-    for (const std::string& text : files) {
+    const std::vector<Case> cases = {
+        {"", 1},
+        {"4\n", 2},
+        {"x\n1\n", 1},
+        {"-1\n1\n", 1},
+        {"4\n-2\n", 2},
+        {std::string("5\n2\n") + nodes4 + "1 1 2 3\n2 1 3 4\n", 0},  // 5 nodes announced, 4 given
+        {std::string("4\n2\n") + nodes4 + "1 1 2 3\n", 8},           // a triangle line missing
+        {"4\n2\n1 0 0 1\n2 1 0\n3 1 1 1\n4 0 1 1\n1 1 2 3\n2 1 3 4\n", 4},  // short node line
+        {"4\n2\n1 0 0 1\n2 1 0 1\n3 1 1 1\n5 0 1 1\n1 1 2 3\n2 1 3 4\n", 6},  // node number 5
+        {"4\n2\n1 0 0 1\n2 1 0 1\n2 1 1 1\n4 0 1 1\n1 1 2 3\n2 1 3 4\n", 0},  // node 3 never given
+        {std::string("4\n2\n") + nodes4 + "1 1 2 3\n2 1 3 5\n", 8},   // corner 5
+        {std::string("4\n2\n") + nodes4 + "1 1 2 3\n3 1 3 4\n", 8},   // triangle number 3
+        {std::string("4\n2\n") + nodes4 + "1 1 2 3\n1 1 3 4\n", 0},   // triangle 2 never given
+        {std::string("4\n2\n") + nodes4 + "1 1 2 3\n2 1 3 3\n", 8},   // repeated corner
+        {std::string("4\n2\n") + nodes4 + "1 1 2 3\n2 a 3 4\n", 8},   // text
+        {"3\n1\n1 0 0 1\n2 1 1 1\n3 2 2 1\n1 1 2 3\n", 6},            // zero area
+    };
+    for (const Case& c : cases) {
         reset_program_state();
         std::string console;
-        EXPECT_EQ(load(text, console), 1) << text;
-        EXPECT_EQ(console, "\n\n Error:     9 Message: The input data file is corrupted.\n")
-            << text;
+        EXPECT_EQ(load(c.text, console), 1) << c.text;
+        std::string where = "  in \"" + dir.path("s.sub") + "\"";
+        if (c.line > 0) where += ", line " + std::to_string(c.line);
+        EXPECT_EQ(console, "\n\n Error:     9 Message: The input data file is corrupted.\n" + where + "\n")
+            << c.text;
     }
 }
 
