@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "io/export_mesh.h"
@@ -19,19 +20,23 @@
 #include "run/key_wait.h"
 #include "run/large_stack.h"
 #include "run/run_outcome.h"
+#include "run/workers.h"
 #include "store/element_estimate.h"
 
 static const char USAGE[] =
     "Usage: kirom-batch [PARAMETER_FILE]\n"
     "       kirom-batch --postscript PARAMETER_FILE\n"
-    "       kirom-batch [--postscript] --export FILE [--export FILE]... PARAMETER_FILE\n"
-    "       kirom-batch [--postscript] [--export FILE]... --max-elements N PARAMETER_FILE\n"
+    "       kirom-batch [-j THREADS] [--postscript] [--export FILE]... [--max-elements N]\n"
+    "                   PARAMETER_FILE\n"
     "       kirom-batch --help | -h | --version\n"
     "\n"
     "Meshes the domains named in PARAMETER_FILE without a window and writes the\n"
     "mesh and dump files the parameter file asks for. Without PARAMETER_FILE the\n"
     "name is read from standard input.\n"
     "\n"
+    "  -j THREADS    threads for the work that does not depend on its order\n"
+    "                (default: the machine's hardware threads); the output is\n"
+    "                the same for every count\n"
     "  --postscript  after meshing, also write one PostScript hardcopy of the\n"
     "                whole geometry with the mesh, as the window's menu entry\n"
     "                \"Output .ps file\" would (BASE_1.ps, BASE from the Portrait or\n"
@@ -69,7 +74,19 @@ static int wrong_command_line() {
     return 2;
 }
 
+// The count of "-j N" or "-jN" at argv[i] (i moves past N), or 0 when N is
+// not a whole number from 1 to 1024.
+static int thread_count(int argc, char** argv, int& i) {
+    const char* text = argv[i][2] ? argv[i] + 2 : i + 1 < argc ? argv[++i] : "";
+    char* end = nullptr;
+    long n = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || n < 1 || n > 1024) return 0;
+    return static_cast<int>(n);
+}
+
 static int run_batch(int argc, char** argv) {
+    const unsigned hardware = std::thread::hardware_concurrency();
+    int threads = hardware == 0 ? 1 : static_cast<int>(hardware);
     bool postscript = false;
     std::vector<std::string> exports;
     // The driver sees the program name and the arguments that are not options.
@@ -84,6 +101,9 @@ static int run_batch(int argc, char** argv) {
         } else if (std::strcmp(arg, "--version") == 0) {
             std::puts("kirom-batch " KIROM_VERSION);
             return 0;
+        } else if (std::strncmp(arg, "-j", 2) == 0) {
+            threads = thread_count(argc, argv, i);
+            if (threads == 0) return wrong_command_line();
         } else if (std::strcmp(arg, "--postscript") == 0) {
             postscript = true;
         } else if (std::strcmp(arg, "--export") == 0 && i + 1 < argc && export_format_known(argv[i + 1])) {
@@ -97,6 +117,7 @@ static int run_batch(int argc, char** argv) {
     bool options = static_cast<int>(rest.size()) < argc;
     if (options && rest.size() != 2) return wrong_command_line();
     skip_key_waits();
+    set_worker_count(threads);
     run_driver(static_cast<int>(rest.size()), rest.data());
     first_display();
     for (const std::string& name : exports) write_export(name);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "mesh/element_edit.h"
 
 namespace {
 
@@ -38,13 +37,8 @@ ElementView view_from(const Node& p, const Node& a, const Node& b, double eps) {
 class Views {
 public:
     Views(const Node& p, double eps) {
-        for (int32_t i = 0; i < p.element_count; ++i) {
-            const Element& e = *p.elements[i];
-            if (e.flags & ELEM_DELETED) continue;
-            int32_t k = corner_position(e, &p);
-            if (k < 0) continue;
-            add(view_from(p, *e.nodes[(k + 3) % 4], *e.nodes[(k + 1) % 4], eps));
-        }
+        for_each_opposite_diagonal(
+            p, [&](const Node& a, const Node& b) { add(view_from(p, a, b, eps)); });
     }
     int32_t size() const { return count_; }
     const ElementView& operator[](int32_t i) const { return i < LOCAL ? local_[i] : more_[i - LOCAL]; }

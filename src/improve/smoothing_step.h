@@ -17,3 +17,17 @@ struct Step {
 // Zero for a node without elements, and where the system has no finite
 // solution (degenerate elements). Reads only.
 Step smoothing_step(const Node& p, SmoothingGoal goal, double eps);
+
+// Calls visit(a, b) for every live element around p, in list order, with a
+// and b the corners before and after p: the nodes whose positions p's step
+// reads besides its own.
+template <typename F>
+void for_each_opposite_diagonal(const Node& p, F&& visit) {
+    for (int32_t i = 0; i < p.element_count; ++i) {
+        const Element& e = *p.elements[i];
+        if (e.flags & ELEM_DELETED) continue;
+        int32_t k = corner_position(e, &p);
+        if (k < 0) continue;
+        visit(*e.nodes[(k + 3) % 4], *e.nodes[(k + 1) % 4]);
+    }
+}

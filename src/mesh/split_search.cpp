@@ -1,9 +1,13 @@
 #include "mesh/split_search.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <vector>
 
 #include "mesh/mesh_reflex.h"
 #include "mesh/node_class.h"
+#include "run/workers.h"
 #include "store/geometry_ops.h"
 
 namespace {
@@ -35,19 +39,78 @@ double bounding_diagonal(const Node* first) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-}  // namespace
+// The loop's geometry through the current operation table.
+struct TableGeometry {
+    static double length(Segment& s) { return current_ops.line_length(s); }
+    static double cross(const Point& p, const Point& q) { return current_ops.cross(p, q); }
+    static double angle_at(const Point& p, const Point& o, const Point& q) {
+        return current_ops.angle_at(p, o, q);
+    }
+};
 
-bool find_split_line(const LoopTask& task, const double* weights, bool check_visibility,
-                     SplitLine& best, const SplitQuality& quality) {
-    const double min_angle = quality.min_partial_angle;
-    const uint32_t n = task.node_count;
-    Node* const F = task.first;
-    const double D = bounding_diagonal(F);
-    double best_score = NO_SCORE;
-    bool found = false;
-    const bool rounding_scored = weights[2] != 0.0;
+// The same with the default operations inlined.
+struct DefaultGeometry {
+    static double length(Segment& s) {
+        s.length = plane_length(*s.a, *s.b);
+        return s.length;
+    }
+    static double cross(const Point& p, const Point& q) { return plane_cross(p, q); }
+    static double angle_at(const Point& p, const Point& o, const Point& q) {
+        if (plane_coincide(p, q)) return TWO_PI;
+        return plane_angle_at(p, o, q);
+    }
+};
 
-    for (Node* A = F; A != F->prev; A = A->next) {
+// Whether the whole search runs on the default operations: then they are
+// inlined, and nothing it calls writes anywhere, so rows may be scored on
+// several threads.
+bool uses_default_geometry() {
+    return current_ops.line_length == default_line_length && current_ops.cross == default_cross &&
+           current_ops.angle_at == default_angle_at &&
+           current_ops.points_coincide == default_points_coincide &&
+           current_ops.line_element_count == default_line_element_count &&
+           current_ops.distance_to_line == default_distance_to_line;
+}
+
+// The loop's per-search quantities, and the scoring of one row: the pairs
+// (A, B) for one A, B in enumeration order.
+//
+// Every term and weight of the score is non-negative and rounded addition is
+// monotonic, so the weighted sum of all terms but the angle term t1, added in
+// the score's order, never exceeds the score. A pair whose bound is not below
+// the threshold cannot qualify, and is left before its two arc cosines.
+template <class Geometry>
+struct RowScorer {
+    const uint32_t n;
+    Node* const F;
+    const double area2;
+    const double D;
+    const double* const w;
+    const bool rounding_scored;
+    const bool small;
+    const bool check_visibility;
+    const double min_angle;
+    const double reflex_clearance;
+
+    RowScorer(const LoopTask& task, const double* weights, bool visibility,
+              const SplitQuality& quality)
+        : n(task.node_count),
+          F(task.first),
+          area2(task.area2),
+          D(bounding_diagonal(task.first)),
+          w(weights),
+          rounding_scored(weights[2] != 0.0),
+          small(task.node_count <= 6),
+          check_visibility(visibility),
+          min_angle(quality.min_partial_angle),
+          reflex_clearance(quality.reflex_clearance) {}
+
+    // Calls accept(line, score) for every pair of A's row, in order, that may
+    // become the best (score below the threshold, B not A's predecessor, a
+    // finite rounding term, visible); accept returns the new threshold.
+    template <class Accept>
+    void scan(Node* A, double threshold, Accept&& accept) const {
+        const double fA = openness(A->angle);
         // S: doubled-area contribution of the sides from A to B, grown as B advances.
         double S = 0.0;
         S = S + A->next->area_term;
@@ -56,35 +119,42 @@ bool find_split_line(const LoopTask& task, const double* weights, bool check_vis
             k += 1;
             S = S + B->area_term;
             const uint32_t m = n - k;
-            const double S_back = task.area2 - S;
-
-            // The partial-angle test first: the operations skipped for a
-            // rejected pair have no side effects.
-            const double a1 = current_ops.angle_at(*B, *A, *A->next);
-            const double a2 = A->angle - a1;
-            if (a1 < min_angle || a2 < min_angle) continue;
-            const double a3 = current_ops.angle_at(*B->prev, *B, *A);
-            const double a4 = B->angle - a3;
-            if (a3 < min_angle || a4 < min_angle) continue;
+            const double S_back = area2 - S;
 
             Segment chord{A, B, 0};
-            const double L = current_ops.line_length(chord);
+            const double L = Geometry::length(chord);
             // With a rounding weight of zero, t3 adds exactly nothing to a
             // finite score, so the element count is needed only for a pair
-            // that becomes the best (a non-finite t3 makes the score NaN,
-            // which never does).
+            // that qualifies (a non-finite t3 makes the score NaN, which
+            // never does).
             double x = 0;
             uint32_t R = 1;
             if (rounding_scored) {
                 x = current_ops.line_element_count(chord);
                 R = round_to_parity(x, k % 2);
             }
-            const double fA = openness(A->angle);
-            const double fB = openness(B->angle);
-
-            const double M = current_ops.cross(*B, *A);
+            const double M = Geometry::cross(*B, *A);
             double t[6];
-            if (n <= 6)
+            t[1] = (A->weight + B->weight) * 0.025;
+            t[2] = rounding_scored ? std::fabs(x / R - 1) : 0.0;
+            t[3] = L / D;
+            const double N = std::fabs(2 * M + S - S_back) / area2;
+            const double N3 = N * N * N;
+            t[4] = 0.9 * N3 + 0.1 * N;
+            t[5] = std::fabs(static_cast<double>(k) - static_cast<double>(m));
+            double bound = 0.0;
+            for (int i = 1; i < 6; ++i) bound = bound + t[i] * w[i];
+            if (!(bound < threshold)) continue;
+
+            const double a1 = Geometry::angle_at(*B, *A, *A->next);
+            const double a2 = A->angle - a1;
+            if (a1 < min_angle || a2 < min_angle) continue;
+            const double a3 = Geometry::angle_at(*B->prev, *B, *A);
+            const double a4 = B->angle - a3;
+            if (a3 < min_angle || a4 < min_angle) continue;
+
+            const double fB = openness(B->angle);
+            if (small)
                 t[0] = (std::fabs(a4 - HALF_PI) + std::fabs(a3 - HALF_PI) +
                         std::fabs(a2 - HALF_PI) + std::fabs(a1 - HALF_PI)) *
                        ONE_OVER_TWO_PI;
@@ -92,27 +162,103 @@ bool find_split_line(const LoopTask& task, const double* weights, bool check_vis
                 t[0] = (std::fabs(a3 - a4) + std::fabs(a1 - a2)) * fB * fA /
                            (A->angle + B->angle) +
                        1 - fA * fB;
-            t[1] = (A->weight + B->weight) * 0.025;
-            t[2] = rounding_scored ? std::fabs(x / R - 1) : 0.0;
-            t[3] = L / D;
-            const double N = std::fabs(2 * M + S - S_back) / task.area2;
-            const double N3 = N * N * N;
-            t[4] = 0.9 * N3 + 0.1 * N;
-            t[5] = std::fabs(static_cast<double>(k) - static_cast<double>(m));
-            const double score = weighted_sum6(t, weights);
+            const double score = weighted_sum6(t, w);
 
-            if (!(score < best_score - EPS) || B == A->prev) continue;
+            if (!(score < threshold) || B == A->prev) continue;
             if (!rounding_scored) {
                 x = current_ops.line_element_count(chord);
                 R = round_to_parity(x, k % 2);
                 if (!std::isfinite(std::fabs(x / R - 1))) continue;
             }
-            if (!(check_visibility && split_line_blocked(*A, *B, quality.reflex_clearance))) {
-                best_score = score;
+            if (check_visibility && split_line_blocked(*A, *B, reflex_clearance)) continue;
+            threshold = accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
+        }
+    }
+};
+
+// In enumeration order, a pair becomes the best when its score is below the
+// best score so far less the tie margin.
+template <class Geometry>
+bool search(const RowScorer<Geometry>& rows, SplitLine& best) {
+    double best_score = NO_SCORE;
+    bool found = false;
+    for (Node* A = rows.F; A != rows.F->prev; A = A->next) {
+        rows.scan(A, best_score - EPS, [&](const SplitLine& line, double score) {
+            best = line;
+            best_score = score;
+            found = true;
+            return best_score - EPS;
+        });
+    }
+    return found;
+}
+
+// Loops this large have their rows scored on every worker.
+constexpr uint32_t PARALLEL_NODES = 256;
+// Pairs in one run of rows that a worker takes at a time.
+constexpr uint32_t PAIRS_PER_RUN = 8192;
+// Runs of rows scored between two commits of the best pair, per worker.
+constexpr int RUNS_PER_WORKER = 4;
+
+struct Candidate {
+    SplitLine line;
+    double score;
+};
+
+// The same search with the rows scored in turns: the workers take runs of
+// consecutive rows and keep, in order, every pair that may become the best.
+// The best score only falls along the enumeration, so a pair that becomes the
+// best scores below the threshold at the start of the turn, and below every
+// pair kept before it (which either became the best or was no better than
+// the best of its time). A worker therefore tightens its threshold to each
+// pair it keeps within a run, and the kept pairs, committed in enumeration
+// order with the sequential rule, give the pair the sequential search gives.
+template <class Geometry>
+bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
+    std::vector<Node*> starts;
+    for (Node* A = rows.F; A != rows.F->prev; A = A->next) starts.push_back(A);
+    const size_t run_rows = std::max<size_t>(1, PAIRS_PER_RUN / rows.n);
+    const size_t runs = static_cast<size_t>(RUNS_PER_WORKER) * worker_count();
+    std::vector<std::vector<Candidate>> kept(runs);
+    double best_score = NO_SCORE;
+    bool found = false;
+    for (size_t first = 0; first < starts.size(); first += runs * run_rows) {
+        const double threshold = best_score - EPS;
+        std::atomic<size_t> next_run{0};
+        run_on_workers([&](int) {
+            for (size_t run; (run = next_run.fetch_add(1, std::memory_order_relaxed)) < runs;) {
+                std::vector<Candidate>& mine = kept[run];
+                mine.clear();
+                const size_t from = std::min(starts.size(), first + run * run_rows);
+                const size_t to = std::min(starts.size(), from + run_rows);
+                double t = threshold;
+                for (size_t r = from; r < to; ++r)
+                    rows.scan(starts[r], t, [&](const SplitLine& line, double score) {
+                        mine.push_back(Candidate{line, score});
+                        t = score;
+                        return t;
+                    });
+            }
+        });
+        for (const std::vector<Candidate>& mine : kept) {
+            for (const Candidate& c : mine) {
+                if (!(c.score < best_score - EPS)) continue;
+                best = c.line;
+                best_score = c.score;
                 found = true;
-                best = SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M};
             }
         }
     }
     return found;
+}
+
+}  // namespace
+
+bool find_split_line(const LoopTask& task, const double* weights, bool check_visibility,
+                     SplitLine& best, const SplitQuality& quality) {
+    if (!uses_default_geometry())
+        return search(RowScorer<TableGeometry>(task, weights, check_visibility, quality), best);
+    const RowScorer<DefaultGeometry> rows(task, weights, check_visibility, quality);
+    if (worker_count() > 1 && task.node_count >= PARALLEL_NODES) return search_on_workers(rows, best);
+    return search(rows, best);
 }

@@ -14,6 +14,7 @@
 #include "run/stage_slots.h"
 #include "run/unfinished_files.h"
 #include "run/view_state.h"
+#include "run/workers.h"
 #include "size/submesh.h"
 #include "store/blocks.h"
 #include "store/contour.h"
@@ -53,4 +54,5 @@ void reset_program_state() {
     live_node_count = 0;
     live_element_count = 0;
     set_graphics(nullptr);
+    reset_workers();
 }

@@ -20,9 +20,7 @@ GeometryOps default_geometry_ops() {
 void reset_geometry_ops() { current_ops = default_geometry_ops(); }
 
 double default_line_length(Segment& s) {
-    double dx = s.a->x - s.b->x;
-    double dy = s.a->y - s.b->y;
-    s.length = std::sqrt(dx * dx + dy * dy);
+    s.length = plane_length(*s.a, *s.b);
     return s.length;
 }
 
@@ -72,9 +70,7 @@ double default_arc_element_count(const Arc& a) {
     return element_count(a.a->size, a.b->size, a.arc_length);
 }
 
-int default_points_coincide(const Point& p, const Point& q) {
-    return std::fabs(p.x - q.x) < EPS && std::fabs(p.y - q.y) < EPS ? 1 : 0;
-}
+int default_points_coincide(const Point& p, const Point& q) { return plane_coincide(p, q) ? 1 : 0; }
 
 void default_output_coordinates(const Node& n, double out[3]) {
     out[0] = length_out(n.x);
@@ -82,7 +78,7 @@ void default_output_coordinates(const Node& n, double out[3]) {
     out[2] = 0;
 }
 
-double default_cross(const Point& p, const Point& q) { return p.x * q.y - p.y * q.x; }
+double default_cross(const Point& p, const Point& q) { return plane_cross(p, q); }
 
 void default_point_on_line(const Point& p, const Point& q, double length, double t, Point& out) {
     out.x = p.x + (q.x - p.x) * t / length;
@@ -97,14 +93,7 @@ void default_point_on_arc(const Arc& a, double s, Point& out) {
 
 double default_angle_at(const Point& p, const Point& o, const Point& q) {
     if (current_ops.points_coincide(p, q)) return TWO_PI;
-    double ux = p.x - o.x, uy = p.y - o.y;
-    double vx = q.x - o.x, vy = q.y - o.y;
-    double P = (ux * ux + uy * uy) * (vx * vx + vy * vy);
-    if (P < EPS_SQUARED) return 0;
-    double k = 0.999999 * (ux * vx + uy * vy) / std::sqrt(P);
-    double theta = std::acos(k);
-    if (ux * vy - uy * vx < EPS) return theta;
-    return TWO_PI - theta;
+    return plane_angle_at(p, o, q);
 }
 
 Point perpendicular_foot(const Point& p, const Point& q, const Point& r) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "store/records.h"
@@ -52,6 +53,32 @@ inline constexpr double EPS = 3.725290298461914e-09;       // 2^-28
 inline constexpr double EPS_SQUARED = 1.3877787807814457e-17;  // 2^-56
 inline constexpr double PI = 3.141592653589793;
 inline constexpr double TWO_PI = 6.283185307179586;
+
+// The formulas of the default operations, inline for the hot loops that
+// call them directly when a domain uses the defaults.
+inline double plane_length(const Point& p, const Point& q) {
+    double dx = p.x - q.x;
+    double dy = p.y - q.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+inline double plane_cross(const Point& p, const Point& q) { return p.x * q.y - p.y * q.x; }
+
+inline bool plane_coincide(const Point& p, const Point& q) {
+    return std::fabs(p.x - q.x) < EPS && std::fabs(p.y - q.y) < EPS;
+}
+
+// The default angle_at once the coincidence of p and q has been tested.
+inline double plane_angle_at(const Point& p, const Point& o, const Point& q) {
+    double ux = p.x - o.x, uy = p.y - o.y;
+    double vx = q.x - o.x, vy = q.y - o.y;
+    double P = (ux * ux + uy * uy) * (vx * vx + vy * vy);
+    if (P < EPS_SQUARED) return 0;
+    double k = 0.999999 * (ux * vx + uy * vy) / std::sqrt(P);
+    double theta = std::acos(k);
+    if (ux * vy - uy * vx < EPS) return theta;
+    return TWO_PI - theta;
+}
 
 // The default operations, also callable directly by tests.
 double default_line_length(Segment& s);

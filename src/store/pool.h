@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 
 #include "run/error.h"
 
@@ -31,6 +32,14 @@ public:
     int32_t count() const { return counter_; }
     // The record at pool index i (0 <= i < count()).
     T& at(int32_t i) const { return chunks_[i / CHUNK][i % CHUNK]; }
+
+    // Pool index of a record this pool handed out, or -1.
+    int32_t index_of(const T* record) const {
+        for (int32_t c = 0; c <= chunk_index_; ++c)
+            if (std::less_equal<>{}(chunks_[c], record) && std::less<>{}(record, chunks_[c] + CHUNK))
+                return c * CHUNK + static_cast<int32_t>(record - chunks_[c]);
+        return -1;
+    }
 
     // Visits every record in pool order, chunk by chunk.
     template <typename F>

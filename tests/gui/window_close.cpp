@@ -19,4 +19,9 @@ bool request_window_close(const std::string& display, unsigned long window) {
     XCloseDisplay(d);
     return true;
 }
+#else
+#include "window_close.h"
+
+// Without the window program its tests skip before they close a window.
+bool request_window_close(const std::string&, unsigned long) { return false; }
 #endif

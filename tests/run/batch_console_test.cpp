@@ -181,3 +181,36 @@ TEST(BatchConsole, WrongElementLimitIsAWrongCommandLine) {
     BatchRun r = run_batch(dir.dir(), {"--postscript", "--max-elements", "10", "run.par"});
     EXPECT_EQ(r.status, 3) << r.err;
 }
+
+TEST(BatchConsole, ThreadCountOption) {
+    ScratchDir dir;
+    dir.write("empty.par", "# nothing\n");
+    for (const char* bad : {"0", "x", "2x", "-3", "2000"}) {
+        BatchRun r = run_batch(dir.dir(), {"-j", bad, "empty.par"});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("Usage: kirom-batch"), std::string::npos) << bad;
+    }
+    EXPECT_EQ(run_batch(dir.dir(), {"-j"}).status, 2);
+    // Accepted: the run finishes, with status 3 because it makes no element.
+    EXPECT_EQ(run_batch(dir.dir(), {"-j3", "empty.par"}).status, 3);
+    EXPECT_EQ(run_batch(dir.dir(), {"-j", "3", "--postscript", "empty.par"}).status, 3);
+}
+
+// Large enough for the split search on workers (loops of 256 nodes and more)
+// and for smoothing in rounds (20000 nodes and more).
+TEST(BatchConsole, SameBytesForEveryThreadCount) {
+    ScratchDir dir;
+    dir.write("g.dat", "1\n0\n4\n0 0 0.014 1\n4 0 0.0045 2\nlin\n4 1 0.0045 0\nlin\n0 1 0.014 0\nlin\nlin\n");
+    dir.write("g.par", "Contour g.dat\nNoDraw\nStatistics\nOutput g.msh\n");
+    BatchRun one = run_batch(dir.dir(), {"-j", "1", "g.par"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    const std::string mesh = read_file(dir.dir() + "/g.msh");
+    ASSERT_GT(mesh.size(), 20000u * 40);
+    for (const char* threads : {"2", "4", "8"}) {
+        BatchRun many = run_batch(dir.dir(), {"-j", threads, "g.par"});
+        EXPECT_EQ(many.status, 0) << threads;
+        EXPECT_EQ(many.err, one.err) << threads;
+        EXPECT_EQ(many.out, one.out) << threads;
+        EXPECT_TRUE(read_file(dir.dir() + "/g.msh") == mesh) << threads << " threads";
+    }
+}
