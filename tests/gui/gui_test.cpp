@@ -58,6 +58,8 @@ public:
         : x_(x), dir_(dir) {
 #ifdef KIROM_WINDOW_PATH
         pid_ = x.start({KIROM_WINDOW_PATH, param}, dir.dir(), dir.path("kirom.log"));
+#else
+        (void)param;
 #endif
     }
     ~KiromWindow() {

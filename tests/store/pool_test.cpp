@@ -75,8 +75,10 @@ TEST_F(Pools, TruncateGivesBackRecordsZeroFilledAtAndBetweenChunkEnds) {
         Node* kept = keep > 0 ? &small.at(keep - 1) : nullptr;
         small.truncate(keep);
         EXPECT_EQ(small.count(), keep);
-        if (kept) EXPECT_EQ(&small.at(keep - 1), kept);
-        if (kept) EXPECT_EQ(kept->x, 1);
+        if (kept) {
+            EXPECT_EQ(&small.at(keep - 1), kept);
+            EXPECT_EQ(kept->x, 1);
+        }
         while (small.count() < 12) EXPECT_EQ(small.take()->x, 0) << small.count();
     }
     small.reset();
