@@ -95,3 +95,11 @@ std::string run_pipeline_in(const std::string& dir, const std::string& name) {
     }
     return testing::internal::GetCapturedStderr();
 }
+
+Node loose_node(double x, double y, double size) {
+    Node n{};
+    n.x = x;
+    n.y = y;
+    n.size = size;
+    return n;
+}

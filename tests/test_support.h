@@ -6,6 +6,7 @@
 
 #include "run/error.h"
 #include "run/program_state.h"
+#include "store/records.h"
 
 // Thrown instead of ending the process, so error paths can be tested.
 struct ProgramExit {
@@ -63,6 +64,9 @@ public:
 private:
     std::string previous_;
 };
+
+// A node outside every pool, at (x, y) with the given size.
+Node loose_node(double x, double y, double size = 1);
 
 // Reads a whole file; empty when it cannot be read.
 std::string read_file(const std::string& path);

@@ -12,6 +12,7 @@
 #include "size/point_location.h"
 #include "size/span_ends.h"
 #include "size/subdivide.h"
+#include "store/nearly_straight_arc.h"
 
 namespace {
 
@@ -33,11 +34,6 @@ Node point_node(double x, double y, double size) {
     return n;
 }
 
-// Arc length from p to q along the span's circle.
-double arc_piece_length(Node& p, Node& q, double radius) {
-    Arc piece{&p, &q, radius, 0, 0, 0, 0, 0};
-    return current_ops.arc_geometry(piece);
-}
 
 // Walks an arc through the submesh triangles, handing over its pieces in
 // order along the arc. The walk ends when no edge of the current triangle
@@ -53,7 +49,9 @@ public:
           left_(centre_.x - rho_ - EPS),
           right_(centre_.x + rho_ + EPS),
           bottom_(centre_.y - rho_ - EPS),
-          top_(centre_.y + rho_ + EPS) {
+          top_(centre_.y + rho_ + EPS),
+          straight_(nearly_straight(span)),
+          chord_(span) {
         end_sweep_ = sweep(*span.b);
     }
 
@@ -75,21 +73,42 @@ public:
             Node X = point_node(c.x.x, c.x.y, 0);
             X.triangle = locate_in_submesh(X, T);
             interpolate_size(X);
-            take(Piece{arc_piece_length(Q, X, span_.radius), Q.size, X.size, T});
+            take(Piece{piece_length(Q, X), Q.size, X.size, T});
             left_last = T;
             T = T->neighbours[c.edge];
             if (c.kind == Crossing::Forward) entered.clear();
             entered.push_back(T);
             Q = point_node(X.x, X.y, X.size);
         }
-        take(Piece{arc_piece_length(Q, b, span_.radius), Q.size, b.size, T});
+        take(Piece{piece_length(Q, b), Q.size, b.size, T});
     }
 
 private:
-    // Angle about the centre from the start node to x, in the arc's sense.
+    // Arc length from p to q along the span's circle.
+    double piece_length(Node& p, Node& q) const {
+        if (straight_) {
+            double dx = q.x - p.x, dy = q.y - p.y;
+            return rho_ * chord_angle(std::sqrt(dx * dx + dy * dy), span_.radius);
+        }
+        Arc piece{&p, &q, span_.radius, 0, 0, 0, 0, 0};
+        return current_ops.arc_geometry(piece);
+    }
+
+    // Angle about the centre from the start node to x, in the arc's sense;
+    // on a nearly straight arc the arc length instead.
     double sweep(const Point& x) const {
+        if (straight_) return chord_.along_arc(x);
         if (sign_ > 0) return current_ops.angle_at(x, centre_, *span_.a);
         return current_ops.angle_at(*span_.a, centre_, x);
+    }
+
+    // The true angle about the centre from p to q, in the arc's sense, in
+    // [0, 2 pi).
+    double true_turn(const Point& p, const Point& q) const {
+        double ux = p.x - centre_.x, uy = p.y - centre_.y;
+        double vx = q.x - centre_.x, vy = q.y - centre_.y;
+        double turn = std::atan2(sign_ * (ux * vy - uy * vx), ux * vx + uy * vy);
+        return turn < 0 ? turn + TWO_PI : turn;
     }
 
     bool misses_box(const Node& v, const Node& w) const {
@@ -110,21 +129,14 @@ private:
             const Node& V = *T.corners[e];
             const Node& W = *T.corners[(e + 1) % 3];
             if (misses_box(V, W)) continue;
-            Node O = point_node(centre_.x, centre_.y, 0);
-            Point foot = perpendicular_foot(V, W, centre_);
-            Node F = point_node(foot.x, foot.y, 0);
-            Segment to_foot{&O, &F, 0};
-            double q = current_ops.line_length(to_foot);
-            if (rho_ < q) continue;
-            double h = std::sqrt(span_.radius * span_.radius - q * q);
-            double dx = V.x - W.x, dy = V.y - W.y;
-            double length = std::sqrt(dx * dx + dy * dy);
-            double wx = dx / length, wy = dy / length;
-            const Point crossings[2] = {{F.x + h * wx, F.y + h * wy}, {F.x - h * wx, F.y - h * wy}};
+            Point crossings[2];
+            int count = straight_ ? chord_.line_crossings(V, W, crossings)
+                                  : edge_line_crossings(V, W, crossings);
             const SubmeshTriangle* across = T.neighbours[e];
-            for (const Point& X : crossings) {
+            for (int k = 0; k < count; ++k) {
+                const Point& X = crossings[k];
                 double phi = sweep(X);
-                if (std::fabs(phi - TWO_PI) < EPS) phi = TWO_PI - phi;
+                if (!straight_ && std::fabs(phi - TWO_PI) < EPS) phi = TWO_PI - phi;
                 if (reached + EPS < phi && phi < end_sweep_ - EPS) {
                     // The smallest angle wins; a later one within EPS replaces it.
                     if (forward.kind == Crossing::None || phi - EPS <= forward.angle)
@@ -135,20 +147,37 @@ private:
                 }
             }
         }
-        if (forward.kind == Crossing::Forward && runs_inside(T, Q, forward.x))
+        if (forward.kind == Crossing::Forward && runs_inside(T, Q, reached, forward))
             return forward;
         return at_current;
     }
 
-    // Whether the arc from Q to the crossing x lies in T. No edge line is
-    // crossed in between, so its middle point decides; it is found from the
-    // true angle between the two (the sweep angles are damped near 0 and pi).
-    bool runs_inside(const SubmeshTriangle& T, const Node& Q, const Point& x) const {
-        double ux = Q.x - centre_.x, uy = Q.y - centre_.y;
-        double vx = x.x - centre_.x, vy = x.y - centre_.y;
-        double turn = std::atan2(sign_ * (ux * vy - uy * vx), ux * vx + uy * vy);
-        if (turn < 0) turn = turn + TWO_PI;
-        double polar = std::atan2(uy, ux) + sign_ * turn / 2;
+    // Where the circle meets the line through V and W, from the foot of the
+    // perpendicular from the centre: none when the line passes outside it.
+    int edge_line_crossings(const Node& V, const Node& W, Point out[2]) const {
+        Node O = point_node(centre_.x, centre_.y, 0);
+        Point foot = perpendicular_foot(V, W, centre_);
+        Node F = point_node(foot.x, foot.y, 0);
+        Segment to_foot{&O, &F, 0};
+        double q = current_ops.line_length(to_foot);
+        if (rho_ < q) return 0;
+        double h = std::sqrt(span_.radius * span_.radius - q * q);
+        double dx = V.x - W.x, dy = V.y - W.y;
+        double length = std::sqrt(dx * dx + dy * dy);
+        double wx = dx / length, wy = dy / length;
+        out[0] = Point{F.x + h * wx, F.y + h * wy};
+        out[1] = Point{F.x - h * wx, F.y - h * wy};
+        return 2;
+    }
+
+    // Whether the arc from Q (reached so far) to the crossing c lies in T. No
+    // edge line is crossed in between, so its middle point decides; it is
+    // found from the true angle between the two (the sweep angles are damped
+    // near 0 and pi), or on a nearly straight arc from the arc lengths.
+    bool runs_inside(const SubmeshTriangle& T, const Node& Q, double reached,
+                     const Candidate& c) const {
+        if (straight_) return point_in_triangle(&T, chord_.at((reached + c.angle) / 2));
+        double polar = std::atan2(Q.y - centre_.y, Q.x - centre_.x) + sign_ * true_turn(Q, c.x) / 2;
         Point middle{centre_.x + rho_ * std::cos(polar), centre_.y + rho_ * std::sin(polar)};
         return point_in_triangle(&T, middle);
     }
@@ -165,6 +194,8 @@ private:
     double rho_;
     Point centre_;
     double left_, right_, bottom_, top_;  // the circle's box, widened by EPS
+    bool straight_;                       // measured from chords, not damped angles
+    ChordFrame chord_;                    // used when straight_
     double end_sweep_;
 };
 
@@ -193,7 +224,7 @@ void subdivide_arc_by_submesh(Arc& span, double, int n, uint32_t flags) {
     walk_arc(span, [&](const Piece& p) { distribution.add(p); });
 
     close_span(*last, *span.b);
-    finish_arc_chain(*span.a, *span.b);
+    finish_arc_chain(span);
     refresh_span_end(*span.a);
     refresh_span_end(*span.b);
 }

@@ -10,6 +10,8 @@
 #include "size/node_insertion.h"
 #include "size/point_location.h"
 #include "size/span_ends.h"
+#include "size/span_walk.h"
+#include "size/submesh.h"
 
 namespace {
 
@@ -27,11 +29,47 @@ Node trace_point(const Point& p, double size, SubmeshTriangle* triangle) {
     return n;
 }
 
-// Where the trace stopped, for the triangle of the last point.
+// Where the trace stopped, for the triangle of the last point; stuck when
+// it could not go on (a missing triangle, no exit, or a walk round in a
+// circle).
 struct TraceEnd {
     SubmeshTriangle* T;
     bool current_in_end_triangle;
     bool end_in_T;
+    bool stuck;
+};
+
+// What decides the rest of the walk at the top of a step. The walk is
+// deterministic, so a state met twice means it goes round for ever.
+struct WalkState {
+    const SubmeshTriangle* T;
+    const SubmeshTriangle* left;
+    bool retry;
+    bool crossed;
+    double x, y;
+    bool operator==(const WalkState&) const = default;
+};
+
+// Finds a repeated state within about twice the walk's length before the
+// repetition (Brent): remembers one state and compares the later ones with
+// it, remembering a new one at every power of two.
+class CycleWatch {
+public:
+    bool repeats(const WalkState& s) {
+        if (steps_ > 0 && s == saved_) return true;
+        if (steps_ == span_) {
+            saved_ = s;
+            span_ *= 2;
+            steps_ = 0;
+        }
+        steps_ += 1;
+        return false;
+    }
+
+private:
+    WalkState saved_{};
+    uint64_t span_ = 1;
+    uint64_t steps_ = 0;
 };
 
 // The corner a corner exit code names, and the two edges that meet there.
@@ -48,17 +86,27 @@ CornerExit corner_exit(int code) {
 }
 
 // Follows the span from its start through the triangles it crosses,
-// appending a trace point at every edge crossing.
+// appending a trace point at every edge crossing. The walk is stuck where
+// it finds no triangle or no exit, when it comes back to a state it was in,
+// or when it would hold more points than there are triangles or take more
+// than four steps a triangle.
 TraceEnd trace_span(const Node& a, const Node& b, Trace& trace) {
     SubmeshTriangle* J = b.triangle;
-    TraceEnd end{a.triangle, false, false};
+    TraceEnd end{a.triangle, false, false, false};
     if (point_in_triangle(J, a)) return end;
     SubmeshTriangle*& T = end.T;
     SubmeshTriangle* left = nullptr;  // the triangle left last
     bool retry = true;
     int crossings = 0;
-    for (;;) {
-        if (!T) report_error(19);
+    CycleWatch watch;
+    const uint64_t step_limit = 4 * uint64_t{submesh.triangle_count} + 16;
+    for (uint64_t steps = 0;; ++steps) {
+        if (!T || steps > step_limit || trace.size() > submesh.triangle_count + 1 ||
+            watch.repeats(WalkState{T, left, retry, crossings > 0, trace.back().x,
+                                    trace.back().y})) {
+            end.stuck = true;
+            return end;
+        }
         if (point_in_triangle(T, b)) {
             end.end_in_T = true;
             return end;
@@ -70,9 +118,11 @@ TraceEnd trace_span(const Node& a, const Node& b, Trace& trace) {
         int code = exit_edge(*T, trace.back(), d, X);
         if (code == -4) {
             T = locate_in_submesh(trace.back(), T);
-            if (!T) report_error(19);
-            code = exit_edge(*T, trace.back(), d, X);
-            if (code == -4) report_error(19);
+            if (T) code = exit_edge(*T, trace.back(), d, X);
+            if (!T || code == -4) {
+                end.stuck = true;
+                return end;
+            }
         }
         if (code >= 0) {
             trace.back().triangle = T;
@@ -156,9 +206,14 @@ std::vector<Node> trace_segment(const Node& a, const Node& b) {
     Trace trace;
     trace.push_back(trace_point(a, a.size, a.triangle));
     TraceEnd end = trace_span(a, b, trace);
-    if (!end.T) report_error(19);
-    if (end.current_in_end_triangle) trace.back().triangle = b.triangle;
-    if (end.end_in_T) trace.back().triangle = end.T;
+    if (end.stuck || !end.T) {
+        // Traced again from the start, by the sides of the vertices.
+        trace.assign(1, trace_point(a, a.size, a.triangle));
+        walk_span_by_sides(a, b, trace);
+    } else {
+        if (end.current_in_end_triangle) trace.back().triangle = b.triangle;
+        if (end.end_in_T) trace.back().triangle = end.T;
+    }
     // A corner move may have shifted the first point.
     trace.front().x = a.x;
     trace.front().y = a.y;

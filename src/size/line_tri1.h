@@ -10,15 +10,17 @@
 // summed over the pieces, and count = -n when n < 0, else the nearest count
 // of n's parity to m. Inserts count - 1 nodes between s.a and s.b (each
 // located in the submesh), recomputes the ends' area_term and angle and
-// returns count. The ideal count argument is not used. A trace that leaves
+// returns count. The ideal count argument is not used. A segment that leaves
 // the submesh: message 19.
 int subdivide_line_by_submesh(Segment& s, double ideal, int n, uint32_t flags);
 
 // The trace of the segment a -> b through the submesh: a's position, the
 // points where the segment crosses triangle edges, and b's position, with
 // points closer than 2^-14 merged (a and b are always kept). Each point
-// carries its size and the triangle of the piece that starts there. A trace
-// that reaches a missing triangle, or finds no exit: message 19.
+// carries its size and the triangle of the piece that starts there. Where
+// the crossing-point walk cannot go on (a missing triangle, no exit, or a
+// walk that comes round to where it was), the segment is traced again by
+// walk_span_by_sides; message 19 when that walk leaves the submesh.
 std::vector<Node> trace_segment(const Node& a, const Node& b);
 
 // True when all three barycentric coordinates of p in t lie in

@@ -1,5 +1,6 @@
 #include "size/node_insertion.h"
 
+#include "store/nearly_straight_arc.h"
 #include "store/nodes.h"
 
 // Links n after P and gives it the flags and P's domain. P need not have a
@@ -22,6 +23,7 @@ Node* insert_line_node(const Segment& s, double d, Node& P, uint32_t flags) {
 
 Node* insert_arc_node(const Arc& a, double t, Node& P, uint32_t flags) {
     Node* n = new_node();
-    current_ops.point_on_arc(a, t, *n);
+    if (nearly_straight(a)) point_on_nearly_straight_arc(a, t, *n);
+    else current_ops.point_on_arc(a, t, *n);
     return link_after(n, P, flags);
 }

@@ -3,6 +3,7 @@
 #include "size/subdivide.h"
 #include "mesh/node_class.h"
 #include "store/geometry_ops.h"
+#include "store/nearly_straight_arc.h"
 
 void close_span(Node& last, Node& b) {
     b.prev = &last;
@@ -15,9 +16,11 @@ void refresh_span_end(Node& n) {
     if (n.angle > REFLEX_ANGLE) n.flags |= NODE_REFLEX;
 }
 
-void finish_arc_chain(const Node& a, const Node& b) {
-    for (Node* m = a.next; m != &b; m = m->next) {
-        m->angle = current_ops.angle_at(*m->prev, *m, *m->next);
+void finish_arc_chain(const Arc& span) {
+    bool straight = nearly_straight(span);
+    for (Node* m = span.a->next; m != span.b; m = m->next) {
+        m->angle = straight ? nearly_straight_node_angle(*m, span.radius)
+                            : current_ops.angle_at(*m->prev, *m, *m->next);
         if (m->angle > REFLEX_ANGLE) m->flags |= NODE_REFLEX;
         m->weight = split_weight(*m);
     }

@@ -77,7 +77,7 @@ void subdivide_arc(Arc& a, double ideal, int count, uint32_t flags) {
         P = place_arc_node(a, sign * d, *P, flags, uniform ? sa : sa + (sb - sa) * d / L);
     });
     close_span(*P, *a.b);
-    finish_arc_chain(*a.a, *a.b);
+    finish_arc_chain(a);
     refresh_span_end(*a.a);
     refresh_span_end(*a.b);
 }

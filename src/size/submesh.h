@@ -31,8 +31,9 @@ bool submesh_loaded();
 // every node of the node pool in it and takes its size there, and switches
 // the subdivision operations (current and of every domain) and the meshers
 // to the submesh variants. Messages: 8 (cannot open), 9 (short or malformed
-// file), 1 (allocation), 13 (location), 20 (bad orientation or a node
-// outside, after their console lines).
+// file; or a submesh that folds over itself, with the line `  in "NAME"`),
+// 1 (allocation), 13 (location), 20 (bad orientation or a node outside,
+// after their console lines).
 void load_submesh(const std::string& name);
 
 void reset_submesh();

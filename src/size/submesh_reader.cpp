@@ -15,6 +15,7 @@
 #include "size/line_tri1.h"
 #include "size/point_location.h"
 #include "size/submesh.h"
+#include "size/submesh_fold.h"
 #include "store/blocks.h"
 #include "store/nodes.h"
 #include "store/unit_scale.h"
@@ -185,6 +186,7 @@ void load_submesh(const std::string& name) {
     read_nodes(reader);
     read_triangles(reader, incidence.get());
     bool sound = build_adjacency(incidence.get(), listed.get());
+    if (sound && submesh_folds()) reader.fail_in_file(9);
     file.reset();
     incidence.reset();
     listed.reset();

@@ -9,6 +9,7 @@
 #include "run/error.h"
 #include "store/blocks.h"
 #include "store/element_estimate.h"
+#include "store/nearly_straight_arc.h"
 #include "store/parity_search.h"
 #include "store/shared_sides.h"
 #include "store/sides.h"
@@ -33,11 +34,18 @@ bool sides_never_equal(const ContourSide&, const ContourSide&) { return false; }
 
 namespace {
 
+// The arc's geometry, measured from its chord when it is nearly straight.
+double measure_arc(Arc& arc) {
+    current_ops.arc_geometry(arc);
+    measure_nearly_straight(arc);
+    return arc.arc_length;
+}
+
 void measure(ContourSide& s) {
     use_domain_ops(*s.domain);
     if (s.kind == SIDE_ARC) {
         Arc arc{s.start, s.end, s.radius, 0, 0, 0, 0, 0};
-        s.length = current_ops.arc_geometry(arc);
+        s.length = measure_arc(arc);
         s.ideal_count = current_ops.arc_element_count(arc);
     } else {
         Segment seg{s.start, s.end, 0};
@@ -92,7 +100,7 @@ void place_nodes(ContourSide& s) {
     int placed = s.count;
     if (s.kind == SIDE_ARC) {
         Arc arc{s.start, s.end, s.radius, 0, 0, 0, 0, 0};
-        current_ops.arc_geometry(arc);
+        measure_arc(arc);
         current_ops.arc_subdivision(arc, s.ideal_count, s.count, flags);
         placed = elements_between(s.start, s.end);
     } else {
@@ -108,7 +116,7 @@ void place_nodes(ContourSide& s) {
         // that a placement recomputing its own count cannot give the two
         // rows different lengths.
         Arc arc{s.twin_start, s.twin_end, -s.radius, 0, 0, 0, 0, 0};
-        current_ops.arc_geometry(arc);
+        measure_arc(arc);
         current_ops.arc_subdivision(arc, s.ideal_count, -placed, flags);
     } else {
         // A negative count asks for exactly that many elements.

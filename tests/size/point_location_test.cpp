@@ -15,16 +15,9 @@ protected:
 
 double ramp(double x, double y) { return 1 + x + 2 * y; }
 
-Node point(double x, double y) {
-    Node n{};
-    n.x = x;
-    n.y = y;
-    return n;
-}
-
 TEST_F(PointLocationTest, CentroidGetsTheMeanOfTheCornerSizes) {
     load_test_submesh(dir, {{0, 0, 1}, {3, 0, 2}, {0, 3, 3}}, {{1, 2, 3}});
-    Node c = point(1, 1);
+    Node c = loose_node(1, 1);
     c.triangle = locate_in_submesh(c, &submesh.triangles[0]);
     ASSERT_EQ(c.triangle, &submesh.triangles[0]);
     interpolate_size(c);
@@ -34,7 +27,7 @@ TEST_F(PointLocationTest, CentroidGetsTheMeanOfTheCornerSizes) {
 
 TEST_F(PointLocationTest, ClockwiseTriangleGivesTheSameWeights) {
     load_test_submesh(dir, {{0, 0, 1}, {0, 3, 3}, {3, 0, 2}}, {{1, 2, 3}});
-    Node c = point(1, 1);
+    Node c = loose_node(1, 1);
     c.triangle = &submesh.triangles[0];
     interpolate_size(c);
     EXPECT_DOUBLE_EQ(c.size, 2);
@@ -42,7 +35,7 @@ TEST_F(PointLocationTest, ClockwiseTriangleGivesTheSameWeights) {
 
 TEST_F(PointLocationTest, NodeOnASharedEdgeGetsOneSizeFromEitherTriangle) {
     load_grid(dir, ramp, 1);
-    Node p = point(0.3, 0.3);
+    Node p = loose_node(0.3, 0.3);
     double sizes[2];
     for (int t = 0; t < 2; ++t) {
         p.triangle = &submesh.triangles[t];
@@ -56,7 +49,7 @@ TEST_F(PointLocationTest, NodeOnASharedEdgeGetsOneSizeFromEitherTriangle) {
 
 TEST_F(PointLocationTest, RepeatedLocationsTakeNewStamps) {
     load_grid(dir, ramp, 4);
-    Node p = point(3.6, 3.2);
+    Node p = loose_node(3.6, 3.2);
     SubmeshTriangle* first = locate_in_submesh(p, &submesh.triangles[0]);
     SubmeshTriangle* second = locate_in_submesh(p, &submesh.triangles[0]);
     ASSERT_NE(first, nullptr);
@@ -69,15 +62,15 @@ TEST_F(PointLocationTest, WrappedCounterClearsEveryStamp) {
     load_grid(dir, ramp, 3);
     for (uint32_t i = 0; i < submesh.triangle_count; ++i) submesh.triangles[i].visit_stamp = 1;
     submesh.visit_counter = UINT32_MAX;
-    Node p = point(2.5, 2.2);
+    Node p = loose_node(2.5, 2.2);
     EXPECT_NE(locate_in_submesh(p, &submesh.triangles[0]), nullptr);
     EXPECT_EQ(submesh.visit_counter, 1u);
 }
 
 TEST_F(PointLocationTest, PointOutsideAndNullStartGiveNull) {
     load_grid(dir, ramp, 2);
-    EXPECT_EQ(locate_in_submesh(point(5, 1), &submesh.triangles[0]), nullptr);
-    EXPECT_EQ(locate_in_submesh(point(1, 1), nullptr), nullptr);
+    EXPECT_EQ(locate_in_submesh(loose_node(5, 1), &submesh.triangles[0]), nullptr);
+    EXPECT_EQ(locate_in_submesh(loose_node(1, 1), nullptr), nullptr);
 }
 
 // The search written as recursion, in the order of the neighbour tries.
@@ -110,7 +103,7 @@ TEST_F(PointLocationTest, WalkFollowsTheRecursiveOrder) {
     for (int j = 0; j <= 10; ++j)
         for (int i = 0; i <= 11; ++i)
             for (uint32_t start : {0u, n / 2, n - 1}) {
-                Node p = point(i * 0.5, j * 0.5);
+                Node p = loose_node(i * 0.5, j * 0.5);
                 uint32_t mine = ++stamp, reference = ++stamp;
                 SubmeshTriangle* found = walk(p, &submesh.triangles[start], mine);
                 std::vector<bool> visited(n);
@@ -140,7 +133,7 @@ TEST_F(PointLocationTest, WalkAlongALongStrip) {
         triangles.push_back({b, b + 3, b + 1});
     }
     load_test_submesh(dir, nodes, triangles);
-    SubmeshTriangle* t = locate_in_submesh(point(k - 0.5, 0.2), &submesh.triangles[0]);
+    SubmeshTriangle* t = locate_in_submesh(loose_node(k - 0.5, 0.2), &submesh.triangles[0]);
     EXPECT_EQ(t, &submesh.triangles[2 * k - 2]);
 }
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -137,6 +138,61 @@ TEST_F(SubmeshReaderTest, NumbersInAnyOrderGoToTheirPlaces) {
     EXPECT_EQ(submesh.nodes[2].size, 3);
     EXPECT_EQ(submesh.triangles[1].corners[2], &submesh.nodes[3]);
     EXPECT_EQ(submesh.triangles[0].neighbours[2], &submesh.triangles[1]);
+}
+
+// A 4 x 3 grid of unit cells, 24 triangles, all counter-clockwise or (with
+// clockwise) all clockwise.
+std::string grid_24(bool clockwise, double moved_x, double moved_y) {
+    std::vector<SubmeshNode> nodes;
+    for (int j = 0; j <= 3; ++j)
+        for (int i = 0; i <= 4; ++i) nodes.push_back({double(i), double(j), 1});
+    nodes[6] = {moved_x, moved_y, 1};  // the inner node at (1, 1)
+    std::vector<SubmeshCorners> triangles;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 4; ++i) {
+            int v = j * 5 + i + 1;
+            if (clockwise) {
+                triangles.push_back({v, v + 6, v + 1});
+                triangles.push_back({v, v + 5, v + 6});
+            } else {
+                triangles.push_back({v, v + 1, v + 6});
+                triangles.push_back({v, v + 6, v + 5});
+            }
+        }
+    return submesh_text(nodes, triangles);
+}
+
+// Five triangles round the origin, each with the given angle there, all
+// counter-clockwise; the origin lies on the submesh boundary.
+std::string fan(double angle) {
+    std::vector<SubmeshNode> nodes = {{0, 0, 1}};
+    for (int k = 0; k <= 5; ++k) nodes.push_back({std::cos(k * angle), std::sin(k * angle), 1});
+    return submesh_text(nodes, {{1, 2, 3}, {1, 3, 4}, {1, 4, 5}, {1, 5, 6}, {1, 6, 7}});
+}
+
+// A submesh folds when an inner node moves so far that a triangle turns
+// over its neighbour, or when the triangles round a boundary vertex wind
+// past the full turn (5 x 80 degrees); moved within its cells, or short of
+// the full turn (5 x 69 degrees), it loads.
+TEST_F(SubmeshReaderTest, FoldedSubmeshIsMessage9InTheFile) {
+    const struct {
+        std::string text;
+        bool folds;
+    } files[] = {
+        {grid_24(false, 2.5, 1.7), true}, {grid_24(true, 2.5, 1.7), true},
+        {fan(1.3962634), true},           {grid_24(false, 1, 1), false},
+        {grid_24(true, 1, 1), false},     {grid_24(false, 1.4, 0.7), false},
+        {fan(1.2), false},
+    };
+    for (const auto& f : files) {
+        reset_program_state();
+        std::string console;
+        EXPECT_EQ(load(f.text, console), f.folds ? 1 : 0) << console;
+        if (f.folds) {
+            EXPECT_EQ(console, "\n\n Error:     9 Message: The input data file is corrupted.\n  in \"" +
+                                   dir.path("s.sub") + "\"\n");
+        }
+    }
 }
 
 }  // namespace

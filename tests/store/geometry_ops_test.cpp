@@ -5,14 +5,6 @@
 
 namespace {
 
-Node point(double x, double y, double size = 1) {
-    Node n{};
-    n.x = x;
-    n.y = y;
-    n.size = size;
-    return n;
-}
-
 const double DAMPING = std::acos(0.999999);  // 0.0014142...
 
 }  // namespace
@@ -20,7 +12,7 @@ const double DAMPING = std::acos(0.999999);  // 0.0014142...
 using GeometryOpsTest = KiromTest;
 
 TEST_F(GeometryOpsTest, HalfCirclesRoundTheOriginAddUpToAFullCircle) {
-    Node a = point(-1, 0), b = point(1, 0);
+    Node a = loose_node(-1, 0), b = loose_node(1, 0);
     Arc lower{&a, &b, 1, 0, 0, 0, 0, 0};
     Arc upper{&b, &a, 1, 0, 0, 0, 0, 0};
     double l1 = current_ops.arc_geometry(lower);
@@ -37,7 +29,7 @@ TEST_F(GeometryOpsTest, HalfCirclesRoundTheOriginAddUpToAFullCircle) {
 }
 
 TEST_F(GeometryOpsTest, ClockwiseArcAndCoincidentEnds) {
-    Node a = point(1, 0), b = point(-1, 0), c = point(1, 0);
+    Node a = loose_node(1, 0), b = loose_node(-1, 0), c = loose_node(1, 0);
     Arc clockwise{&a, &b, -1, 0, 0, 0, 0, 0};
     EXPECT_NEAR(current_ops.arc_geometry(clockwise), PI + 2 * DAMPING, 1e-12);
     EXPECT_LT(clockwise.end_angle, clockwise.start_angle);
@@ -50,7 +42,7 @@ TEST_F(GeometryOpsTest, ClockwiseArcAndCoincidentEnds) {
 }
 
 TEST_F(GeometryOpsTest, ElementCounts) {
-    Node a = point(0, 0, 1), b = point(1, 0, 2), c = point(3, 4, 0.5), d = point(0, 0, 0.5);
+    Node a = loose_node(0, 0, 1), b = loose_node(1, 0, 2), c = loose_node(3, 4, 0.5), d = loose_node(0, 0, 0.5);
     Segment graded{&a, &b, 0};
     current_ops.line_length(graded);
     EXPECT_DOUBLE_EQ(current_ops.line_element_count(graded), std::log(2.0));
@@ -87,7 +79,7 @@ TEST_F(GeometryOpsTest, PointsCoincideAndSmallOps) {
     current_ops.point_on_line(Point{1, 1}, Point{5, 1}, 4, 1, out);
     EXPECT_EQ(out.x, 2);
     EXPECT_EQ(out.y, 1);
-    Node n = point(1.5, -2);
+    Node n = loose_node(1.5, -2);
     double c[3];
     current_ops.output_coordinates(n, c);
     EXPECT_EQ(c[0], 1.5);
