@@ -24,25 +24,9 @@ new_rev=${2:-}
 cases=${CASES:-300}
 seed=${SEED:-1}
 jobs=$(nproc)
-scratch=$(mktemp -d)
-[ "${KEEP:-0}" = 1 ] || trap 'rm -rf "$scratch"; git -C "$root" worktree prune' EXIT
-
-# Builds kirom-batch of a revision (or of the working tree) into $2.
-build() {
-  local rev=$1 out=$2 src
-  if [ -z "$rev" ]; then
-    src=$root
-  else
-    src=$scratch/src-$(basename "$out")
-    git -C "$root" worktree add -q --detach "$src" "$rev"
-  fi
-  cmake -S "$src" -B "$out" -DCMAKE_BUILD_TYPE=Release -DKIROM_GUI=OFF >/dev/null
-  cmake --build "$out" -j"$jobs" --target kirom-batch >/dev/null
-}
-
-echo "compare-builds: base $(git -C "$root" rev-parse --short "$base_rev"), new ${new_rev:-working tree}"
-build "$base_rev" "$scratch/build-base"
-build "$new_rev" "$scratch/build-new"
+# shellcheck source=build-batch.sh
+source "$root/scripts/build-batch.sh"
+build_pair "$base_rev" "$new_rev"
 inputs=$root
 [ -z "$new_rev" ] || inputs=$scratch/src-build-new
 

@@ -20,6 +20,7 @@
 #include "run/hooks.h"
 #include "run/run_outcome.h"
 #include "run/stage_slots.h"
+#include "run/unscaled_probe.h"
 #include "size/submesh.h"
 #include "store/contour.h"
 #include "store/stitch.h"
@@ -84,6 +85,10 @@ void keyword_csmooth(const char* line) {
     settings.constrained_smoothing = !settings.constrained_smoothing;
 }
 
+void load_named_submesh() {
+    if (!settings.submesh_file.empty()) load_submesh(settings.submesh_file);
+}
+
 struct Keyword {
     const char* name;
     void (*apply)(const char* line);
@@ -139,7 +144,10 @@ void read_parameter_file() {
     settings.orientation = ORIENTATION_PORTRAIT;
     LineReader reader(file.get(), parameter_file);
     while (reader.next()) process_parameter_line(reader.line());
-    // Before the submesh is located and the sides are discretized.
-    choose_unit_scale();
-    if (!settings.submesh_file.empty()) load_submesh(settings.submesh_file);
+    file.reset();
+    // Before the submesh is located and the sides are discretized: geometry
+    // far from the unit's size is scaled, unless it meshes soundly as it is.
+    int k = wanted_unit_exponent();
+    if (k != 0 && !unscaled_run_sound(load_named_submesh)) apply_unit_scale(k);
+    load_named_submesh();
 }

@@ -25,10 +25,7 @@ unsigned pipeline_domain_count = 0;
 void run_driver(int argc, char** argv) {
     startup(argc, argv);
     stage_slots.read_input();
-    run_start_hooks();
-    discretize_sides();
-    run_preprocess_hooks();
-    pipeline_domain_count = domain_count();
+    prepare_domains();
 
     Graphics& g = graphics();
     g.init_display_mode(0);
@@ -45,6 +42,13 @@ void run_driver(int argc, char** argv) {
     g.set_colour(0, 0, 0);
     g.set_display_callback(first_display);
     apply_view();
+}
+
+void prepare_domains() {
+    run_start_hooks();
+    discretize_sides();
+    run_preprocess_hooks();
+    pipeline_domain_count = domain_count();
 }
 
 void mesh_domain(Domain& d) {
@@ -65,26 +69,8 @@ void mesh_domain(Domain& d) {
         stage_slots.mesh_loop(task);
 }
 
-// What the viewer's status line tells of the finished mesh.
-static MeshSummary summarize_mesh() {
-    MeshQuality q = measure_mesh_quality();
-    bool boundary = false;
-    node_pool.for_each([&](const Node& n) { boundary = boundary || (n.flags & NODE_OPEN); });
-    return {live_node_count,
-            live_element_count,
-            q.invalid_elements,
-            q.worst_distortion,
-            settings.draw_enabled && boundary,
-            settings.draw_enabled && submesh.triangle_count > 0};
-}
-
-void first_display() {
+void build_mesh() {
     Graphics& g = graphics();
-    g.set_viewport(0, STATUS_BAR_HEIGHT, view_state.window_width, view_state.window_height);
-    g.clear();
-    draw_submesh();
-    draw_contours();
-    g.finish();
     for (unsigned i = 0; i < pipeline_domain_count; ++i) {
         Domain& d = domain_table[i];
         use_domain_ops(d);
@@ -107,6 +93,29 @@ void first_display() {
     // Only a mesh that would fail the check is mended; a mended topology
     // needs new numbers.
     if (repair_invalid_mesh()) stage_slots.renumber();
+}
+
+// What the viewer's status line tells of the finished mesh.
+static MeshSummary summarize_mesh() {
+    MeshQuality q = measure_mesh_quality();
+    bool boundary = false;
+    node_pool.for_each([&](const Node& n) { boundary = boundary || (n.flags & NODE_OPEN); });
+    return {live_node_count,
+            live_element_count,
+            q.invalid_elements,
+            q.worst_distortion,
+            settings.draw_enabled && boundary,
+            settings.draw_enabled && submesh.triangle_count > 0};
+}
+
+void first_display() {
+    Graphics& g = graphics();
+    g.set_viewport(0, STATUS_BAR_HEIGHT, view_state.window_width, view_state.window_height);
+    g.clear();
+    draw_submesh();
+    draw_contours();
+    g.finish();
+    build_mesh();
     g.finish();
     stage_slots.check_mesh();
     run_end_hooks();

@@ -14,9 +14,17 @@ void startup(int argc, char** argv);
 // creation; the pipeline itself runs in first_display.
 void run_driver(int argc, char** argv);
 
+// After reading: the start hooks, side discretization and the preprocess
+// hooks; sets pipeline_domain_count.
+void prepare_domains();
+
 // The first redraw: meshes every domain and runs the global stages, then
 // hands the window to the viewer.
 void first_display();
+
+// The meshing part of first_display: every domain, then stitching,
+// cosmetics, renumbering, smoothing and the repair, up to the check.
+void build_mesh();
 
 // Meshes one domain's loop through mesh_loop or mesh_loop_reflex.
 void mesh_domain(Domain& d);

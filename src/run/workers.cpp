@@ -29,18 +29,22 @@ public:
 
     int count() const { return count_; }
 
+    // The threads start with the first job that needs them, so that a
+    // process that forks before its meshing (unscaled_probe.h) has no thread
+    // that could hold a lock the child needs.
     void resize(int count) {
         if (count < 1) count = 1;
         if (count == count_) return;
-        stop_ = true;
-        generation_.fetch_add(1, std::memory_order_release);
-        generation_.notify_all();
-        for (std::thread& t : threads_) t.join();
-        threads_.clear();
-        stop_ = false;
+        stop_threads();
         count_ = count;
-        const unsigned start = generation_.load(std::memory_order_acquire);
-        for (int w = 1; w < count; ++w) threads_.emplace_back([this, w, start] { serve(w, start); });
+    }
+
+    // In a child made by fork the threads are not there: their handles are
+    // let go of, never joined or destroyed, and the calling thread works alone.
+    void forget_threads() {
+        new std::vector<std::thread>(std::move(threads_));
+        threads_.clear();
+        count_ = 1;
     }
 
     void run(const std::function<void(int)>& job) {
@@ -48,6 +52,7 @@ public:
             job(0);
             return;
         }
+        if (threads_.empty()) start_threads();
         job_ = &job;
         pending_.store(count_ - 1, std::memory_order_relaxed);
         generation_.fetch_add(1, std::memory_order_release);
@@ -58,6 +63,21 @@ public:
     }
 
 private:
+    void start_threads() {
+        const unsigned start = generation_.load(std::memory_order_acquire);
+        for (int w = 1; w < count_; ++w) threads_.emplace_back([this, w, start] { serve(w, start); });
+    }
+
+    void stop_threads() {
+        if (threads_.empty()) return;
+        stop_ = true;
+        generation_.fetch_add(1, std::memory_order_release);
+        generation_.notify_all();
+        for (std::thread& t : threads_) t.join();
+        threads_.clear();
+        stop_ = false;
+    }
+
     void serve(int w, unsigned seen) {
         for (;;) {
             await_change(generation_, seen);
@@ -98,3 +118,4 @@ void set_worker_count(int count) { pool().resize(count); }
 int worker_count() { return pool().count(); }
 void run_on_workers(const std::function<void(int)>& job) { pool().run(job); }
 void reset_workers() { pool().resize(1); }
+void forget_workers_after_fork() { pool().forget_threads(); }

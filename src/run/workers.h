@@ -3,7 +3,8 @@
 #include <functional>
 
 // A small pool of threads for work that is independent of its order. The
-// calling thread takes part, so a count of 1 starts no thread.
+// calling thread takes part, so a count of 1 starts no thread; the others
+// start with the first run_on_workers.
 void set_worker_count(int count);
 int worker_count();
 
@@ -14,6 +15,10 @@ void run_on_workers(const std::function<void(int)>& job);
 
 // Back to one thread (the pool's threads end).
 void reset_workers();
+
+// In a child process made by fork, where only the calling thread exists:
+// one thread from now on, without waiting for the pool's threads.
+void forget_workers_after_fork();
 
 // A barrier for the jobs of one run_on_workers call that waits by spinning,
 // then yielding, and sleeps only when the wait is long: the waits between

@@ -379,6 +379,40 @@ void write_fine_plate(const ScratchDir& dir, const std::string& size) {
     dir.write("fine.par", "Contour fine.dat\nOutput fine.inp\n");
 }
 
+// Geometry far from the unit's size is first meshed as it is in a child
+// process. The unit square at 10^-3 stops there with error 7 (the window
+// program waits for a key before it), so it is meshed scaled; the plate at
+// 10^-3 meshes soundly as it is. Neither child touches the display: the
+// window shows the mesh, the log has no window-system error and q ends
+// the program with status 0.
+TEST_F(WindowProgramTest, ProbedGeometryMeshesAndTheWindowWorks) {
+    struct Case {
+        const char* contour;
+        long elements;
+    };
+    const Case cases[] = {
+        {"1\n0\n4\n0 0 3.125e-05 0\n0.001 0 3.125e-05 0\nlin\n0.001 0.001 3.125e-05 0\nlin\n"
+         "0 0.001 3.125e-05 0\nlin\nlin\n",
+         1024},
+        {"1\n0\n4\n0 0 0.00025 1\n0.004 0 0.00025 2\nlin\n0.004 0.002 0.00025 2\nlin\n"
+         "0 0.002 0.00025 3\narc\n0.0025\nlin\n",
+         186},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.write("c.dat", c.contour);
+        dir.write("run.par", "Contour c.dat\nOutput run.inp\n");
+        KiromWindow w(*display_, dir, "run.par");
+        ASSERT_TRUE(w.ready("run.inp")) << read_file(dir.path("kirom.log"));
+        EXPECT_EQ(mesh_elements(dir.path("run.inp")), c.elements);
+        EXPECT_GT(w.shot(Part::PICTURE).dark_pixels(), 500);
+        w.key("q");
+        EXPECT_EQ(w.exit_status(10000), 0) << read_file(dir.path("kirom.log"));
+        EXPECT_EQ(read_file(dir.path("kirom.log")).find("X Error"), std::string::npos);
+        EXPECT_NE(read_file(dir.path("kirom.log")).find(".. Mesh valid"), std::string::npos);
+    }
+}
+
 TEST_F(WindowProgramTest, QAndEscapeEndTheProgramWithStatusZero) {
     for (const char* key : {"q", "Escape"}) {
         PlateWindow w(*display_);

@@ -1,8 +1,10 @@
 // The same geometry in any unit: every shipped example and a square, an
 // L-shape and a plate with a hole of about 1000 elements, scaled by every
-// power of ten from 10^-6 to 10^6, mesh validly with the element count of
-// the unscaled input within 1 %; copies scaled by a power of two give the
-// same mesh, scaled exactly.
+// power of ten from 10^-6 to 10^6 and by 10^9 and 10^12, mesh validly with
+// the element count of the unscaled input within 1 % (where meshing as it is
+// fails, the geometry is meshed at the unit's size); inputs that mesh soundly
+// as they are keep their bytes; copies scaled by a power of two that are
+// meshed at the unit's size give the same mesh, scaled exactly.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -144,6 +146,20 @@ std::string write_input(const ScratchDir& dir, const std::string& name) {
     return par;
 }
 
+// Runs that mesh soundly as they are keep today's mesh, and with it an
+// element count further from the unscaled one.
+struct KeptMesh {
+    const char* input;
+    int power;
+    long elements;
+};
+const KeptMesh KEPT_MESHES[] = {
+    // A tie between split lines broken the other way: elements of better
+    // quality than the unscaled 48.
+    {"two_squares", 5, 46},
+    {"holed1000", -3, 1168},
+};
+
 class AnyUnit : public testing::TestWithParam<std::string> {};
 
 TEST_P(AnyUnit, EveryPowerOfTenMeshesValidlyWithTheSameElementCount) {
@@ -154,7 +170,7 @@ TEST_P(AnyUnit, EveryPowerOfTenMeshesValidlyWithTheSameElementCount) {
     ASSERT_EQ(plain.status, 0) << plain.err;
     MeshSummary unscaled = summary_of(read_file(source.path(mesh)));
     ASSERT_GT(unscaled.elements, 0);
-    for (int power = -6; power <= 6; ++power) {
+    for (int power : {-6, -5, -4, -3, -2, -1, 1, 2, 3, 4, 5, 6, 9, 12}) {
         double f = std::pow(10.0, power);
         ScratchDir dir;
         scaled_copy(source, par, dir, f);
@@ -163,11 +179,14 @@ TEST_P(AnyUnit, EveryPowerOfTenMeshesValidlyWithTheSameElementCount) {
         EXPECT_NE(r.err.find(".. Mesh valid for the finite element method."), std::string::npos)
             << "10^" << power;
         MeshSummary s = summary_of(read_file(dir.path(mesh)));
-        // Geometry this large is meshed as it is, and there two_squares breaks a
-        // tie between split lines the other way: 46 elements, of better quality
-        // than the unscaled 48.
-        long allowed = GetParam() == "two_squares" && power == 5 ? 2 : unscaled.elements / 100;
-        EXPECT_LE(std::labs(s.elements - unscaled.elements), allowed)
+        long expected = unscaled.elements, allowed = unscaled.elements / 100;
+        for (const KeptMesh& k : KEPT_MESHES) {
+            if (GetParam() == k.input && power == k.power) {
+                expected = k.elements;
+                allowed = 0;
+            }
+        }
+        EXPECT_LE(std::labs(s.elements - expected), allowed)
             << "10^" << power << ": " << s.elements << " elements, unscaled " << unscaled.elements;
         // Written in the input's units (the mesh file keeps seven decimals).
         EXPECT_NEAR(s.largest_coordinate, unscaled.largest_coordinate * f,
@@ -214,43 +233,102 @@ std::string pictures_in(const ScratchDir& dir) {
     return pictures;
 }
 
-class PowerOfTwoCopies : public KiromTest, public testing::WithParamInterface<std::string> {};
+// An example and the power of two 2^k at which its copy does not mesh
+// soundly as it is.
+struct ScaledCopy {
+    std::string example;
+    int k;
+};
 
-// Each example is meshed as it is at 2^-6 (the plate's extent becomes 2^-4),
-// while at 2^-7 and 2^-30 it is meshed at the unit's size and scaled back:
-// all give the example's mesh, scaled exactly, its console text (statistics
-// have no unit) and its pictures (the page shows the whole geometry whatever
-// its size).
+class PowerOfTwoCopies : public KiromTest, public testing::WithParamInterface<ScaledCopy> {};
+
+// Each copy is meshed at the unit's size and scaled back: it gives the
+// example's mesh, scaled exactly, its console text (statistics have no unit)
+// and its pictures (the page shows the whole geometry whatever its size).
 TEST_P(PowerOfTwoCopies, GiveTheExamplesMeshScaledExactly) {
+    const std::string example = GetParam().example;
+    const int k = GetParam().k;
     ScratchDir original;
-    copy_example_inputs(original, GetParam());
+    copy_example_inputs(original, example);
     // Without a Portrait line, so that the hardcopy has the default name.
-    std::string par = GetParam() + ".par", parameters = read_file(original.path(par));
+    std::string par = example + ".par", parameters = read_file(original.path(par));
     if (std::size_t at = parameters.find("\nPortrait"); at != std::string::npos) parameters.insert(at + 1, "#");
     original.write(par, parameters);
     std::string console = run_pipeline_in(original.dir(), par);
     MeshRecord reference = record_mesh();
     std::string pictures = pictures_in(original);
-    ASSERT_GT(reference.elements.size(), 100u);
-    for (int k : {6, 7, 30}) {
-        reset_program_state();
-        set_exit_handler([](int status) { throw ProgramExit{status}; });
-        ScratchDir dir;
-        double f = std::ldexp(1.0, -k);
-        scaled_copy(original, par, dir, f);
-        EXPECT_EQ(run_pipeline_in(dir.dir(), par), console) << "2^-" << k;
-        MeshRecord m = record_mesh();
-        ASSERT_EQ(m.nodes.size(), reference.nodes.size()) << "2^-" << k;
-        for (std::size_t i = 0; i < m.nodes.size(); ++i) {
-            EXPECT_EQ(m.nodes[i][0], reference.nodes[i][0]) << "2^-" << k;
-            EXPECT_EQ(m.nodes[i][1], reference.nodes[i][1] * f) << "2^-" << k << " node " << m.nodes[i][0];
-            EXPECT_EQ(m.nodes[i][2], reference.nodes[i][2] * f) << "2^-" << k << " node " << m.nodes[i][0];
-        }
-        EXPECT_EQ(m.elements, reference.elements) << "2^-" << k;
-        EXPECT_EQ(pictures_in(dir), pictures) << "2^-" << k;
+    ASSERT_GT(reference.elements.size(), 40u);
+    reset_program_state();
+    set_exit_handler([](int status) { throw ProgramExit{status}; });
+    ScratchDir dir;
+    double f = std::ldexp(1.0, k);
+    scaled_copy(original, par, dir, f);
+    EXPECT_EQ(run_pipeline_in(dir.dir(), par), console);
+    MeshRecord m = record_mesh();
+    ASSERT_EQ(m.nodes.size(), reference.nodes.size());
+    for (std::size_t i = 0; i < m.nodes.size(); ++i) {
+        EXPECT_EQ(m.nodes[i][0], reference.nodes[i][0]);
+        EXPECT_EQ(m.nodes[i][1], reference.nodes[i][1] * f) << "node " << m.nodes[i][0];
+        EXPECT_EQ(m.nodes[i][2], reference.nodes[i][2] * f) << "node " << m.nodes[i][0];
+    }
+    EXPECT_EQ(m.elements, reference.elements);
+    EXPECT_EQ(pictures_in(dir), pictures);
+}
+
+// Tiny copies stop with error 7 as they are; two_squares this large stops
+// with an error too.
+INSTANTIATE_TEST_SUITE_P(Examples, PowerOfTwoCopies,
+                         testing::Values(ScaledCopy{"plate", -30}, ScaledCopy{"nodes_on_submesh", -30},
+                                         ScaledCopy{"two_squares", 40}),
+                         [](const testing::TestParamInfo<ScaledCopy>& i) {
+                             return i.param.example + (i.param.k < 0 ? "_minus" : "_") +
+                                    std::to_string(std::abs(i.param.k));
+                         });
+
+// Copies that mesh soundly as they are, in units that would be scaled (each
+// folder under kept_units: the input files and, in expected/, the console
+// text and the files that the program wrote for them before it scaled any
+// geometry): the same status, console text and files, byte for byte.
+std::vector<std::string> kept_unit_cases() {
+    std::vector<std::string> names;
+    for (const std::string& name : files_in(KIROM_SOURCE_DIR "/tests/pipeline/kept_units"))
+        if (name[0] != '.') names.push_back(name);
+    return names;
+}
+
+class KeptUnits : public testing::TestWithParam<std::string> {};
+
+TEST_P(KeptUnits, SoundRunsKeepTheirBytes) {
+    const std::string folder = KIROM_SOURCE_DIR "/tests/pipeline/kept_units/" + GetParam();
+    ScratchDir dir;
+    std::string par;
+    for (const std::string& name : files_in(folder)) {
+        if (name == "expected") continue;
+        dir.write(name, read_file(folder + "/" + name));
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".par") == 0) par = name;
+    }
+    std::vector<std::string> inputs = files_in(dir.dir());
+    BatchRun r = run_batch(dir.dir(), {par});
+    EXPECT_EQ(r.status, 0);
+    std::vector<std::string> expected = files_in(folder + "/expected");
+    for (const std::string& name : expected) {
+        std::string wanted = read_file(folder + "/expected/" + name);
+        std::string got = name == "stdout.txt" ? r.out : name == "stderr.txt" ? r.err : read_file(dir.path(name));
+        EXPECT_EQ(got, wanted) << name;
+    }
+    // Nothing else is written (the run's standard streams are kept in dot files).
+    for (const std::string& name : files_in(dir.dir())) {
+        bool known = name[0] == '.' || std::find(inputs.begin(), inputs.end(), name) != inputs.end() ||
+                     std::find(expected.begin(), expected.end(), name) != expected.end();
+        EXPECT_TRUE(known) << name;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, PowerOfTwoCopies, testing::Values("plate", "nodes_on_submesh"));
+INSTANTIATE_TEST_SUITE_P(Fixtures, KeptUnits, testing::ValuesIn(kept_unit_cases()),
+                         [](const testing::TestParamInfo<std::string>& i) {
+                             std::string name = i.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace

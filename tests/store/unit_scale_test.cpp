@@ -1,5 +1,5 @@
-// Choosing the power-of-two scale for tiny geometry, and the lengths the
-// program prints scaled back to the input's units.
+// Choosing the power-of-two scale for geometry far from the unit's size,
+// and the lengths the program prints scaled back to the input's units.
 #include <cmath>
 
 #include "mesh/corner_jacobian.h"
@@ -23,10 +23,10 @@ Node* vertex(double x, double y, double size) {
     return n;
 }
 
-TEST_F(UnitScale, TinyGeometryIsScaledIntoOneToTwoByAPowerOfTwo) {
+TEST_F(UnitScale, GeometryFarFromTheUnitIsScaledIntoOneToTwoByAPowerOfTwo) {
     struct Case {
         double width, height;
-        int exponent;  // 2^exponent applied, 0 for none
+        int exponent;  // 2^exponent wanted, 0 for none
     };
     const Case cases[] = {
         {0.01, 0.005, 7},             // 0.01 * 2^7 = 1.28
@@ -36,7 +36,10 @@ TEST_F(UnitScale, TinyGeometryIsScaledIntoOneToTwoByAPowerOfTwo) {
         {0x1p-30, 0x1p-31, 30},       // exactly 1 after scaling
         {0, 0, 0},                    // a single point has no extent
         {4, 2, 0},
-        {1e6, 1, 0},
+        {1023.5, 1, 0},               // just below 2^10
+        {1024, 1, -10},               // 2^10 is scaled to 1
+        {1e6, 1, -19},                // 1e6 * 2^-19 = 1.907...
+        {3, 0x1p40, -40},
     };
     for (const Case& c : cases) {
         reset_program_state();
@@ -44,7 +47,8 @@ TEST_F(UnitScale, TinyGeometryIsScaledIntoOneToTwoByAPowerOfTwo) {
         Node* b = vertex(c.width, c.height, c.width / 4);
         ContourSide* s = new_side();
         s->radius = -c.width;
-        choose_unit_scale();
+        ASSERT_EQ(wanted_unit_exponent(), c.exponent) << c.width;
+        apply_unit_scale(c.exponent);
         double f = std::ldexp(1.0, c.exponent);
         EXPECT_EQ(b->x, c.width * f) << c.width;
         EXPECT_EQ(b->y, c.height * f) << c.width;
@@ -64,7 +68,7 @@ TEST_F(UnitScale, TinyGeometryIsScaledIntoOneToTwoByAPowerOfTwo) {
 // loop dump give the Jacobian and the points in the input's units.
 TEST_F(UnitScale, PrintedLengthsAreInTheInputsUnits) {
     Node* p[4] = {vertex(0, 0, 1), vertex(0, 0.01, 1), vertex(0.01, 0.01, 1), vertex(0.01, 0, 1)};
-    choose_unit_scale();
+    apply_unit_scale(wanted_unit_exponent());
     ASSERT_EQ(p[2]->x, 1.28);
     Element e{};
     e.number = 1;

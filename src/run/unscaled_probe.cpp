@@ -1,0 +1,58 @@
+#include "run/unscaled_probe.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "improve/live_counts.h"
+#include "mesh/mesh_quality.h"
+#include "run/driver.h"
+#include "run/error.h"
+#include "run/key_wait.h"
+#include "run/workers.h"
+#include "viewer/graphics.h"
+
+namespace {
+
+constexpr int SOUND = 0;
+constexpr int NOT_SOUND = 1;
+
+[[noreturn]] void end_probe(int) { _exit(NOT_SOUND); }
+
+[[noreturn]] void run_probe(void (*finish_reading)()) {
+    int null = open("/dev/null", O_RDWR);
+    if (null < 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0) _exit(NOT_SOUND);
+    forget_workers_after_fork();
+    set_exit_handler(end_probe);
+    set_graphics(nullptr);
+    skip_key_waits();
+    finish_reading();
+    prepare_domains();
+    build_mesh();
+    bool sound = live_element_count > 0 && measure_mesh_quality().invalid_elements == 0;
+    _exit(sound ? SOUND : NOT_SOUND);
+}
+
+}  // namespace
+
+bool unscaled_run_sound(void (*finish_reading)()) {
+    // An inherited "ignore" for SIGCHLD would reap the child before its
+    // status could be read.
+    struct sigaction wanted = {}, previous = {};
+    wanted.sa_handler = SIG_DFL;
+    sigemptyset(&wanted.sa_mask);
+    sigaction(SIGCHLD, &wanted, &previous);
+    pid_t child = fork();
+    if (child == 0) run_probe(finish_reading);
+    int status = 0;
+    pid_t waited = -1;
+    if (child > 0)
+        while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+        }
+    sigaction(SIGCHLD, &previous, nullptr);
+    if (child < 0 || waited != child) return true;
+    return WIFEXITED(status) && WEXITSTATUS(status) == SOUND;
+}
