@@ -4,7 +4,10 @@
 // also writes the hardcopy that the viewer's "Output .ps file" would write
 // right after the pipeline; each --export writes the finished mesh in the
 // format of the file's suffix.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -18,7 +21,8 @@
 static const char USAGE[] =
     "Usage: kirom-batch [PARAMETER_FILE]\n"
     "       kirom-batch --postscript PARAMETER_FILE\n"
-    "       kirom-batch [-j THREADS] [--postscript] [--export FILE]... PARAMETER_FILE\n"
+    "       kirom-batch [-j THREADS] [--postscript] [--export FILE]... [--max-elements N]\n"
+    "                   PARAMETER_FILE\n"
     "       kirom-batch --help | -h | --version\n"
     "\n"
     "Meshes the domains named in PARAMETER_FILE without a window and writes the\n"
@@ -35,6 +39,9 @@ static const char USAGE[] =
     "  --export FILE after meshing, also write the mesh to FILE in the format\n"
     "                its suffix names: .msh (Gmsh MSH 2.2), .vtu (VTK XML\n"
     "                unstructured grid) or .svg (a picture); may be repeated\n"
+    "  --max-elements N\n"
+    "                stop with message 3 before meshing when the domains would\n"
+    "                need more than N elements (50000000 by default)\n"
     "  --help, -h    print this text\n"
     "  --version     print the version\n"
     "\n"
@@ -46,6 +53,16 @@ static const char USAGE[] =
     "  3  finished, but not as asked: a parameter line was rejected, no element\n"
     "     was made or an element failed the validity check (the files are\n"
     "     still written)\n";
+
+// A positive whole number of elements.
+static bool parse_limit(const char* text, uint64_t& limit) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long value = std::strtoull(text, &end, 10);
+    if (errno != 0 || end == text || *end != 0 || text[0] == '-' || value == 0) return false;
+    limit = value;
+    return true;
+}
 
 static int wrong_command_line() {
     std::fputs(USAGE, stderr);
@@ -74,6 +91,7 @@ static int run_batch(int argc, char** argv) {
     int threads = hardware == 0 ? 1 : static_cast<int>(hardware);
     bool postscript = false;
     std::vector<std::string> exports;
+    uint64_t max_elements = kirom::Options().max_elements;
     // Start-up sees the program name and the arguments that are not options.
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
@@ -93,6 +111,8 @@ static int run_batch(int argc, char** argv) {
             postscript = true;
         } else if (std::strcmp(arg, "--export") == 0 && i + 1 < argc && export_format_known(argv[i + 1])) {
             exports.push_back(argv[++i]);
+        } else if (std::strcmp(arg, "--max-elements") == 0 && i + 1 < argc && parse_limit(argv[i + 1], max_elements)) {
+            i += 1;
         } else {
             return wrong_command_line();
         }
@@ -107,6 +127,7 @@ static int run_batch(int argc, char** argv) {
     o.hardcopy = postscript;
     o.keep_exports = false;
     o.threads = threads;
+    o.max_elements = max_elements;
     try {
         kirom::Mesh m = kirom::mesh(kirom::parameter_file(parameter_file), o,
                                     kirom::Console{write_console, flush_console, nullptr});

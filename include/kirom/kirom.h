@@ -52,6 +52,7 @@ struct Options {
     bool hardcopy = false;                 // the PostScript hardcopy, as kirom-batch --postscript
     bool keep_exports = true;              // keep the export texts for Mesh::write
     int threads = 1;                       // for work independent of its order; same mesh for any count
+    uint64_t max_elements = 50000000;      // estimated elements beyond which the run stops (message 3)
 };
 
 enum class SideKind { Line, Arc };

@@ -91,5 +91,10 @@ Step smoothing_step(const Node& p, SmoothingGoal goal, double eps) {
         ry = ry + (w * (g - v.height) * v.ny / v.length - e * v.offset * v.nx / v.length);
     }
     double det = a11 * a22 - a12 * a12;
-    return {(a22 * rx - a12 * ry) / det, (a11 * ry - a12 * rx) / det};
+    // Degenerate elements around p (zero-length diagonals) leave no system
+    // to solve: p stays where it is.
+    if (det == 0 || !std::isfinite(det)) return {0, 0};
+    Step step{(a22 * rx - a12 * ry) / det, (a11 * ry - a12 * rx) / det};
+    if (!std::isfinite(step.dx) || !std::isfinite(step.dy)) return {0, 0};
+    return step;
 }

@@ -14,7 +14,8 @@ struct Step {
 
 // The displacement of p that solves its weighted least-squares problem over
 // its live elements, at p's current position; areas below eps count as eps.
-// Zero for a node without elements. Reads only.
+// Zero for a node without elements, and where the system has no finite
+// solution (degenerate elements). Reads only.
 Step smoothing_step(const Node& p, SmoothingGoal goal, double eps);
 
 // Calls visit(a, b) for every live element around p, in list order, with a

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "io/input_file.h"
+#include "io/input_numbers.h"
 #include "io/line_reader.h"
 #include "run/error.h"
 #include "store/blocks.h"
@@ -47,6 +47,7 @@ private:
 void read_vertex(ContourReader& in, Node& v, Domain* d) {
     int code = 0;
     std::sscanf(in.required(), "%lf %lf %lf %d", &v.x, &v.y, &v.size, &code);
+    if (!valid_coordinate(v.x) || !valid_coordinate(v.y) || !valid_size(v.size)) in.fail(9);
     // Only the low 8 bits of a code are kept.
     uint32_t kept = static_cast<uint32_t>(code) & 0xffu;
     v.flags = kept * 256 + NODE_OPEN + NODE_VERTEX + NODE_CONTOUR;
@@ -55,14 +56,24 @@ void read_vertex(ContourReader& in, Node& v, Domain* d) {
     if (kept > max_code) max_code = kept;
 }
 
+// An arc's radius must be finite and at least half its chord, measured as
+// the arc geometry measures it; the side's ends are read already.
+void read_radius(ContourReader& in, ContourSide& s) {
+    s.kind = SIDE_ARC;
+    s.radius = in.real();
+    double dx = s.end->x - s.start->x;
+    double dy = s.end->y - s.start->y;
+    double q = (dx * dx + dy * dy) / 4;
+    if (!valid_coordinate(s.radius) || !(s.radius * s.radius - q >= 0)) in.fail(9);
+}
+
 // Reads the kind of a side that is not the closing one.
 void read_kind(ContourReader& in, ContourSide& s) {
     const char* line = in.required();
     if (std::strncmp(line, "lin", 3) == 0) {
         s.kind = SIDE_LINE;
     } else if (std::strncmp(line, "arc", 3) == 0) {
-        s.kind = SIDE_ARC;
-        s.radius = in.real();
+        read_radius(in, s);
     } else {
         in.fail(10);
     }
@@ -73,8 +84,7 @@ void read_kind(ContourReader& in, ContourSide& s) {
 void read_closing_kind(ContourReader& in, ContourSide& s) {
     const char* line = in.optional();
     if (line && std::strncmp(line, "arc", 3) == 0) {
-        s.kind = SIDE_ARC;
-        s.radius = in.real();
+        read_radius(in, s);
     } else {
         s.kind = SIDE_LINE;
     }
@@ -121,7 +131,7 @@ void read_domain(ContourReader& in, Domain* d) {
 
 // The file is closed however the reading ends: an error may throw.
 static void read_contour_stream(std::FILE* file, const char* name) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+    InputFile closer(file);
     ContourReader in(file, name);
     long count = in.integer();
     if (count < 0 || static_cast<unsigned long>(count) > 0xffffffffUL) in.fail(9);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // Opens a file named in the parameter file for reading. A relative name that
@@ -10,3 +11,10 @@ std::FILE* open_input_file(const std::string& name);
 
 // Message 8 for the file `name` as the user wrote it.
 [[noreturn]] void report_cannot_open(const std::string& name);
+
+// Closes an input file however its reader ends, also when an error report
+// unwinds through it (the tests' exit handler throws).
+struct CloseFile {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using InputFile = std::unique_ptr<std::FILE, CloseFile>;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "frontal/frontal.h"
@@ -142,11 +141,9 @@ void process_parameter_line(const char* line) {
 }
 
 void read_parameter_lines(const std::string& name) {
-    std::FILE* file = std::fopen(name.c_str(), "r");
+    InputFile file(std::fopen(name.c_str(), "r"));
     if (!file) report_cannot_open(name);
-    // Closed however the reading ends: an error may throw.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
-    LineReader reader(file, name);
+    LineReader reader(file.get(), name);
     while (reader.next()) process_parameter_line(reader.line());
 }
 

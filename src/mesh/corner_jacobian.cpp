@@ -42,7 +42,21 @@ CornerJacobian corner_jacobian(const Element& e, int32_t k) {
     return j;
 }
 
-bool corner_passes(const Element& e, const CornerJacobian& j) { return !(j.det < e.area2 * EPS); }
+// An element with a repeated corner, without a positive area or with a
+// coordinate that is not a number fails at every corner, whatever its
+// Jacobians say.
+static bool degenerate(const Element& e) {
+    if (!(e.area2 > 0)) return true;
+    for (int32_t i = 0; i < 4; ++i) {
+        if (!std::isfinite(e.nodes[i]->x) || !std::isfinite(e.nodes[i]->y)) return true;
+        for (int32_t m = i + 1; m < 4; ++m)
+            if (e.nodes[i] == e.nodes[m]) return true;
+    }
+    return false;
+}
+
+// Written so that a Jacobian that is not a number fails too.
+bool corner_passes(const Element& e, const CornerJacobian& j) { return j.det >= e.area2 * EPS && !degenerate(e); }
 
 bool element_passes(const Element& e) {
     for (int32_t k = 0; k < 4; ++k)
@@ -69,7 +83,8 @@ bool element_distortion(const Element& e, bool report, uint32_t& failures, doubl
         } else if (j.det > 0) {
             sum = sum + corner_distortion(j);
         } else {
-            // Passes only because area2 is not positive: no shape to measure.
+            // Passes with a zero Jacobian only where area2 * 2^-28 underflows to
+            // zero: no shape to measure.
             measurable = false;
         }
     }

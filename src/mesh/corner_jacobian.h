@@ -15,14 +15,14 @@ struct CornerJacobian {
 CornerJacobian corner_jacobian(const Element& e, int32_t k);
 
 // Whether the Jacobian j at a corner of e meets the validity criterion: at
-// least e.area2 * 2^-28.
+// least e.area2 * 2^-28 (so not a number fails), in an element with four
+// different corners, a positive area2 and finite coordinates.
 bool corner_passes(const Element& e, const CornerJacobian& j);
 
 // Whether every corner of e passes.
 bool element_passes(const Element& e);
 
-// True, after printing the failure line, when the Jacobian at corner k is
-// below e.area2 * 2^-28.
+// True, after printing the failure line, when corner k fails the criterion.
 bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j);
 
 // The mean corner distortion of e (0 for a square) into `distortion`. Adds

@@ -14,6 +14,7 @@
 #include "run/program_state.h"
 #include "run/stage_slots.h"
 #include "run/workers.h"
+#include "store/element_estimate.h"
 #include "store/geometry_ops.h"
 
 namespace {
@@ -85,6 +86,7 @@ void run_pipeline_once(void* data) {
     current_ops = default_geometry_ops();
     skip_key_waits();
     set_worker_count(r.options.threads);
+    max_elements = r.options.max_elements;
     apply_library_options(r.options);
     use_library_input(r.input);
     prepare_pipeline();

@@ -22,6 +22,7 @@
 #include "store/blocks.h"
 #include "store/contour.h"
 #include "store/elems.h"
+#include "store/element_estimate.h"
 #include "store/geometry_ops.h"
 #include "store/nodes.h"
 #include "store/sides.h"
@@ -35,6 +36,7 @@ void reset_program_state() {
     reset_sides();
     reset_domains();
     reset_contour();
+    reset_element_limit();
     reset_submesh();
     reset_geometry_ops();
     reset_unit_scale();

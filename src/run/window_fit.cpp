@@ -4,6 +4,15 @@
 #include "store/nodes.h"
 #include "viewer/graphics.h"
 
+// 720 · a / b pixels (a ≤ b), at least 1; a value that is not a number (a
+// geometry of infinite extent) gives 1.
+static int window_side(double a, double b) {
+    double pixels = 720 * a / b;
+    if (!(pixels >= 1)) return 1;
+    if (pixels >= 720) return 720;
+    return static_cast<int>(pixels);
+}
+
 void fit_window_to_geometry() {
     ViewState& v = view_state;
     ScreenSize screen = graphics().screen_size();
@@ -42,13 +51,11 @@ void fit_window_to_geometry() {
     v.view_height = H;
     if (W > H) {
         v.window_width = 720;
-        v.window_height = static_cast<int>(720 * H / W);
+        v.window_height = window_side(H, W);
     } else {
         v.window_height = 720;
-        v.window_width = static_cast<int>(720 * W / H);
+        v.window_width = window_side(W, H);
     }
-    if (v.window_width < 1) v.window_width = 1;
-    if (v.window_height < 1) v.window_height = 1;
     v.window_x = 10;
     v.window_y = 10;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "io/input_file.h"
+#include "io/input_numbers.h"
 #include "io/line_reader.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
@@ -22,9 +23,6 @@
 
 namespace {
 
-struct CloseFile {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 struct FreeMemory {
     void operator()(void* p) const { std::free(p); }
 };
@@ -61,6 +59,7 @@ void read_nodes(LineReader& reader) {
         if (std::sscanf(reader.required(), "%d %lf %lf %lf", &k, &x, &y, &size) != 4 ||
             !in_range(k, submesh.node_count))
             reader.fail(9);
+        if (!valid_coordinate(x) || !valid_coordinate(y) || !valid_size(size)) reader.fail(9);
         Node& n = submesh.nodes[k - 1];
         n.number = k;
         n.x = length_in(x);
@@ -172,7 +171,7 @@ void use_submesh_operations(GeometryOps& ops) {
 }  // namespace
 
 void load_submesh(const std::string& name) {
-    std::unique_ptr<std::FILE, CloseFile> file(open_input_file(name));
+    InputFile file(open_input_file(name));
     LineReader reader(file.get(), name);
     uint32_t node_count = read_count(reader);
     uint32_t triangle_count = read_count(reader);

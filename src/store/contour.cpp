@@ -8,6 +8,7 @@
 #include "mesh/node_class.h"
 #include "run/error.h"
 #include "store/blocks.h"
+#include "store/element_estimate.h"
 #include "store/nearly_straight_arc.h"
 #include "store/parity_search.h"
 #include "store/shared_sides.h"
@@ -130,6 +131,7 @@ void place_nodes(ContourSide& s) {
 void discretize_sides() {
     make_sorted_list();
     fold_shared_sides(sides);
+    check_element_estimate();
     if (!assign_counts(sides)) report_error(6);
     for (ContourSide* s : sides) place_nodes(*s);
 }

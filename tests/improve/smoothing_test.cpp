@@ -253,3 +253,27 @@ TEST_F(Smoothing, NoSmoothLeavesEveryCoordinate) {
     stage_slots.smooth();
     for (size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(same_position(node_pool.at(i), before[i]));
 }
+
+TEST_F(Smoothing, DegenerateElementsLeaveTheNodeWhereItIs) {
+    // Around p: elements whose neighbours of p coincide (a zero diagonal)
+    // and elements of points so far apart that the system overflows. Both
+    // leave no finite step.
+    for (SmoothingGoal goal : GOALS) {
+        reset_program_state();
+        Node* p = grid_node(0.5, 0.5);
+        Node* a = grid_node(1, 0, NODE_OPEN);
+        Node* c = grid_node(1, 1, NODE_OPEN);
+        grid_quad(p, a, c, a);
+        Step s = smoothing_step(*p, goal, 1e-9);
+        EXPECT_EQ(s.dx, 0);
+        EXPECT_EQ(s.dy, 0);
+
+        reset_program_state();
+        Node* q = grid_node(0, 0);
+        grid_quad(q, grid_node(1e300, 0, NODE_OPEN), grid_node(1e300, 1e300, NODE_OPEN),
+                  grid_node(0, 1e300, NODE_OPEN));
+        smooth_mesh(goal);
+        EXPECT_EQ(q->x, 0);
+        EXPECT_EQ(q->y, 0);
+    }
+}

@@ -98,3 +98,35 @@ TEST_F(ContourFile, DomainTableIsMadeFromTheFirstLineBeforeTheSecondIsRead) {
               "\n\n Error:     9 Message: The input data file is corrupted.\n  in \"" + name + "\", line 2\n");
     EXPECT_EQ(domain_count(), 3u);
 }
+
+TEST_F(ContourFile, SizesCoordinatesAndRadiiThatCannotBeMeshedAreMessage9AtTheirLine) {
+    // Vertex 1 of a square, or the radius of its first side.
+    struct Case {
+        const char* vertex;
+        const char* kind;
+        int line;
+    };
+    const Case cases[] = {
+        {"1 0 0 0", "lin", 5},   {"1 0 -0.1 0", "lin", 5}, {"1 0 nan 0", "lin", 5},
+        {"1 0 inf 0", "lin", 5}, {"nan 0 0.1 0", "lin", 5}, {"1 -inf 0.1 0", "lin", 5},
+        {"1 0 0.1 0", "arc\nnan", 7}, {"1 0 0.1 0", "arc\n0.4999", 7},
+    };
+    for (const Case& c : cases) {
+        reset_program_state();
+        ScratchDir dir;
+        std::string name = dir.write("c.dat", std::string("1\n0\n4\n0 0 0.1 0\n") + c.vertex + "\n" + c.kind +
+                                                   "\n1 1 0.1 0\nlin\n0 1 0.1 0\nlin\nlin\n");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(exit_status_of([&] { read_contour_file(name.c_str()); }), 1) << c.vertex << " " << c.kind;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "\n\n Error:     9 Message: The input data file is corrupted.\n  in \"" + name + "\", line " +
+                      std::to_string(c.line) + "\n")
+            << c.vertex << " " << c.kind;
+    }
+    // A radius of exactly half the chord is a half circle.
+    reset_program_state();
+    ScratchDir dir;
+    std::string name = dir.write("c.dat", "1\n0\n2\n-1 0 0.2 0\n1 0 0.2 0\narc\n1\narc\n1\n");
+    read_contour_file(name.c_str());
+    EXPECT_EQ(domain_count(), 1u);
+}

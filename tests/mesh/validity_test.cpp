@@ -184,3 +184,59 @@ TEST_F(Validity, RunningStatisticsAreOnePass) {
     negative.add(-3.0, -3.0);
     EXPECT_EQ(negative.max, -3.0);  // the first value sets the maximum
 }
+
+TEST_F(Validity, DegenerateElementsFailAtEveryCorner) {
+    // A repeated corner, an area2 that is not positive, a coordinate that is
+    // not a number: each fails at all four corners, with the Jacobian line,
+    // whatever the Jacobians say.
+    struct Case {
+        const char* name;
+        Element* (*make)();
+    };
+    const Case cases[] = {
+        {"repeated corner",
+         [] {
+             Node* a = grid_node(0, 0);
+             Node* b = grid_node(1, 0);
+             Element* e = grid_quad(a, b, a, grid_node(0, 1));
+             e->area2 = 0;
+             return e;
+         }},
+        {"zero area2",
+         [] {
+             Element* e = square(0, 0, 1, 1);
+             e->area2 = 0;
+             return e;
+         }},
+        {"area2 not a number",
+         [] {
+             Element* e = square(0, 0, 1, 1);
+             e->area2 = NAN;
+             return e;
+         }},
+        {"coordinate not a number",
+         [] {
+             Element* e = square(0, 0, 1, 1);
+             e->nodes[2]->x = NAN;
+             e->nodes[2]->y = NAN;
+             return e;
+         }},
+    };
+    for (const Case& c : cases) {
+        reset_program_state();
+        Element* e = c.make();
+        live_element_count = 1;
+        testing::internal::CaptureStderr();
+        check_validity();
+        std::string plain = testing::internal::GetCapturedStderr();
+        std::string statistics = statistics_output();
+        for (const std::string& out : {plain, statistics}) {
+            EXPECT_EQ(out.find(VALID), std::string::npos) << c.name << "\n" << out;
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NE(out.find(" ... Node " + std::to_string(k) + " -- Element 1 -> Jac = "),
+                          std::string::npos)
+                    << c.name << "\n" << out;
+        }
+        EXPECT_EQ(e->shape_quality, 268435456.0) << c.name;
+    }
+}

@@ -129,6 +129,59 @@ TEST(BatchConsole, ParameterFileWithoutContourRunsWithZeroDomains) {
                      "        0        0        0        0        0\n");
 }
 
+TEST(BatchConsole, ElementEstimateBeyondTheLimitStopsBeforeMeshing) {
+    // A 10^5 square at size 1: at least (10^5)^2 / 16 elements by its area.
+    // A unit square at size 0.1: 16 by its boundary, (4 · (10 − 1.5)) / 2 − 1.
+    const std::string big = "1\n0\n4\n0 0 1 0\n100000 0 1 0\nlin\n100000 100000 1 0\nlin\n0 100000 1 0\nlin\nlin\n";
+    const std::string unit = "1\n0\n4\n0 0 0.1 0\n1 0 0.1 0\nlin\n1 1 0.1 0\nlin\n0 1 0.1 0\nlin\nlin\n";
+    auto stop = [](const std::string& where) {
+        return error_line(3, "There is not enough room for more nodes.", where);
+    };
+    struct Case {
+        std::string contour;
+        std::vector<std::string> options;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {big, {}, 1,
+         banner + stop("  estimated at least 625000000 elements, more than the limit of 50000000 "
+                       "(kirom-batch --max-elements N)")},
+        {unit, {"--max-elements", "15"}, 1,
+         banner + stop("  estimated at least 16 elements, more than the limit of 15 (kirom-batch --max-elements N)")},
+        {unit, {"--max-elements", "16"}, 0, banner + ".. Mesh valid for the finite element method.\n"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.write("c.dat", c.contour);
+        dir.write("run.par", "Contour c.dat\nNoDraw\nOutput m.msh\n");
+        std::vector<std::string> args = c.options;
+        args.push_back("run.par");
+        BatchRun r = run_batch(dir.dir(), args);
+        EXPECT_EQ(r.status, c.status) << c.options.size();
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(BatchConsole, WrongElementLimitIsAWrongCommandLine) {
+    ScratchDir dir;
+    dir.write("run.par", "Output\n");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--max-elements", "0", "run.par"},
+             {"--max-elements", "-5", "run.par"},
+             {"--max-elements", "12x", "run.par"},
+             {"--max-elements", "run.par"},
+             {"--max-elements", "10"},
+             {"--bogus", "run.par"}}) {
+        BatchRun r = run_batch(dir.dir(), args);
+        EXPECT_EQ(r.status, 2) << args[0] << " " << args[1];
+        EXPECT_NE(r.err.find("Usage: kirom-batch"), std::string::npos);
+    }
+    // With no domain the run makes no element: status 3, not a command line fault.
+    BatchRun r = run_batch(dir.dir(), {"--postscript", "--max-elements", "10", "run.par"});
+    EXPECT_EQ(r.status, 3) << r.err;
+}
+
 TEST(BatchConsole, ThreadCountOption) {
     ScratchDir dir;
     dir.write("empty.par", "# nothing\n");

@@ -78,3 +78,12 @@ TEST_F(WindowFit, NothingWhenDrawingIsOff) {
     fit_window_to_geometry();
     EXPECT_EQ(view_state.window_width, 720);
 }
+
+TEST_F(WindowFit, GeometryOfInfiniteExtentGetsAOnePixelSide) {
+    // Both extents overflow to infinity: their ratio is not a number.
+    node_at(-1e308, -1e308);
+    node_at(1e308, 1e308);
+    fit_window();
+    EXPECT_EQ(view_state.window_height, 720);
+    EXPECT_EQ(view_state.window_width, 1);
+}

@@ -196,3 +196,16 @@ TEST_F(SubmeshReaderTest, FoldedSubmeshIsMessage9InTheFile) {
 }
 
 }  // namespace
+
+TEST_F(SubmeshReaderTest, SizesAndCoordinatesThatCannotBeMeshedAreMessage9AtTheirLine) {
+    const std::string head = "4\n2\n1 0 0 1\n2 1 0 1\n";
+    const std::string tail = "4 0 1 1\n1 1 2 3\n2 1 3 4\n";
+    for (const char* node3 : {"3 1 1 0", "3 1 1 -0.5", "3 1 1 nan", "3 1 1 inf", "3 nan 1 1", "3 1 -inf 1"}) {
+        reset_program_state();
+        std::string console;
+        EXPECT_EQ(load(head + node3 + "\n" + tail, console), 1) << node3;
+        EXPECT_EQ(console, "\n\n Error:     9 Message: The input data file is corrupted.\n  in \"" +
+                               dir.path("s.sub") + "\", line 5\n")
+            << node3;
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "case_run.h"
+
+// What a case run must satisfy, whatever its input:
+// - status 0, 1 or 3;
+// - on status 1, a catalogue error line ("\n\n Error: %5ld Message: TEXT\n"
+//   with the code's text in one of the four languages) as the last report;
+// - on status 0, ".. Mesh valid for the finite element method."; with a
+//   mesh file, a consistent mesh (counts line agreeing with the node and
+//   element lines, node numbers 1..N once each, element numbers 1..M once
+//   each, finite coordinates, corners among the nodes, no repeated corner);
+//   and dump files whose lines name nodes on the mesh boundary (on an edge
+//   of one element only), at their mesh coordinates (unless check_dumps is
+//   false).
+// Returns the violations found, empty when there are none.
+std::vector<std::string> case_problems(const CaseOutcome& outcome, bool check_dumps = true);

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The input files of one case. Each is written under a fixed name into a
+// scratch folder: the parameter file as run.par, the contour file as c.dat,
+// the submesh as s.sub.
+struct CaseFiles {
+    std::string parameters;
+    std::string contour;
+    std::string submesh;
+};
+
+// What a case run left behind, read back before the next case clears it.
+struct CaseOutcome {
+    int status;          // 0, 1 or 3 as kirom-batch would end; others are faults
+    std::string err;     // standard error
+    std::string mesh;    // the mesh file, wherever the parameter file sent it
+    std::vector<std::pair<int, std::string>> dumps;  // code and text of each contour_N.dat
+};
+
+// Most elements a case may ask for before it is stopped with message 3, so
+// that one case runs in milliseconds.
+inline constexpr unsigned long long CASE_MAX_ELEMENTS = 1000;
+
+// False for inputs beyond the case bounds: a line of the contour or submesh
+// file that starts with a whole number above 10000 (a count that would only
+// make a huge allocation fail), and a parameter file naming anything
+// outside the scratch folder.
+bool case_within_bounds(const CaseFiles& files);
+
+// Runs the whole pipeline in this process on a fresh program state, as
+// kirom-batch does (no key waits, status 3 for a run not as asked), with the
+// program's exit turned into a return.
+CaseOutcome run_case(const CaseFiles& files);

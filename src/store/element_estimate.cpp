@@ -1,0 +1,87 @@
+#include "store/element_estimate.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "run/error.h"
+#include "size/submesh.h"
+#include "store/blocks.h"
+#include "store/nodes.h"
+
+uint64_t max_elements = 50000000;
+
+void reset_element_limit() { max_elements = 50000000; }
+
+namespace {
+
+double largest_size() {
+    double h = 0;
+    node_pool.for_each([&](const Node& n) {
+        if (!(n.size <= h)) h = n.size;
+    });
+    for (uint32_t i = 0; i < submesh.node_count; ++i)
+        if (!(submesh.nodes[i].size <= h)) h = submesh.nodes[i].size;
+    return h;
+}
+
+// At most the area between an arc and its chord: a thin band of the chord's
+// length for an arc of at most half a turn, the whole disc otherwise.
+double arc_area_bound(const ContourSide& s) {
+    double r = std::fabs(s.radius);
+    double dx = s.end->x - s.start->x;
+    double dy = s.end->y - s.start->y;
+    double chord = std::sqrt(dx * dx + dy * dy);
+    if (s.length <= M_PI * r) return chord * (r - std::sqrt(std::fmax(r * r - chord * chord / 4, 0)));
+    return M_PI * r * r;
+}
+
+double boundary_edges(const Domain& d, double h) {
+    double B = 0;
+    for (uint32_t i = 0; i < d.side_count; ++i) {
+        const ContourSide& s = *d.sides[i];
+        double c = submesh.loaded ? s.length / h : s.ideal_count;
+        B += std::isnan(c) ? c : std::fmax(1, c - 1.5);
+    }
+    return B;
+}
+
+double area_bound(const Domain& d) {
+    double A = 0;
+    const Node* p = d.first;
+    do {
+        A += p->x * p->next->y - p->y * p->next->x;
+        p = p->next;
+    } while (p != d.first);
+    A = std::fabs(A) / 2;
+    for (uint32_t i = 0; i < d.side_count; ++i)
+        if (d.sides[i]->kind == SIDE_ARC) A -= arc_area_bound(*d.sides[i]);
+    return std::isnan(A) ? A : std::fmax(A, 0);
+}
+
+}  // namespace
+
+double estimate_element_count() {
+    const double h = largest_size();
+    double E = 0;
+    for (uint32_t i = 0; i < domain_count(); ++i) {
+        const Domain& d = domain_table[i];
+        double by_boundary = boundary_edges(d, h) / 2 - 1;
+        double A = area_bound(d);
+        double by_area = A > 0 ? A / (16 * h * h) : A;
+        if (std::isnan(by_boundary) || std::isnan(by_area)) return NAN;
+        E += std::fmax(by_boundary, by_area);
+    }
+    return E;
+}
+
+void check_element_estimate() {
+    double E = estimate_element_count();
+    if (E <= static_cast<double>(max_elements)) return;
+    char detail[200];
+    std::snprintf(detail, sizeof detail,
+                  "  estimated at least %.0f elements, more than the limit of %llu"
+                  " (kirom-batch --max-elements N)",
+                  E, static_cast<unsigned long long>(max_elements));
+    report_error(3, detail);
+}

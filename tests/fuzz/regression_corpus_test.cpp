@@ -1,0 +1,56 @@
+// Replays every file of the regression corpus (fuzz/regression/TARGET/NAME)
+// through its fuzz target's case and the fuzzers' invariant checks. The
+// fuzzers' input bounds do not apply here: a file may hold a case they skip.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "case_invariants.h"
+#include "case_targets.h"
+#include "test_support.h"
+
+namespace {
+
+struct CorpusFile {
+    std::string target;
+    std::filesystem::path path;
+};
+
+std::vector<CorpusFile> corpus() {
+    std::vector<CorpusFile> files;
+    for (const char* target : {"parameters", "contour", "submesh", "pipeline"}) {
+        std::filesystem::path dir = std::filesystem::path(KIROM_SOURCE_DIR) / "fuzz" / "regression" / target;
+        if (!std::filesystem::is_directory(dir)) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            files.push_back(CorpusFile{target, entry.path()});
+    }
+    std::sort(files.begin(), files.end(),
+              [](const CorpusFile& a, const CorpusFile& b) { return a.path < b.path; });
+    return files;
+}
+
+void PrintTo(const CorpusFile& f, std::ostream* os) { *os << f.path.string(); }
+
+class RegressionCorpus : public testing::TestWithParam<CorpusFile> {};
+
+}  // namespace
+
+TEST_P(RegressionCorpus, KeepsTheInvariants) {
+    const CorpusFile& f = GetParam();
+    const CaseFiles files = case_for_target(f.target, read_file(f.path.string()));
+    const CaseOutcome outcome = run_case(files);
+    std::string all;
+    for (const std::string& p : case_problems(outcome)) all += p + "\n";
+    EXPECT_EQ(all, "") << "status " << outcome.status << ", standard error:\n" << outcome.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RegressionCorpus, testing::ValuesIn(corpus()),
+                         [](const testing::TestParamInfo<CorpusFile>& i) {
+                             std::string name = i.param.target + "_" + i.param.path.filename().string();
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
