@@ -115,6 +115,20 @@ void check_dump(int code, const std::string& text, const ReadMesh& mesh, std::ve
     }
 }
 
+// Every mesh repair line says it left at most as many failing corners as it
+// found.
+void check_repair_lines(const std::string& err, std::vector<std::string>& problems) {
+    const std::string head = " .. Mesh repair: ";
+    for (size_t at = err.find(head); at != std::string::npos; at = err.find(head, at + 1)) {
+        unsigned long found = 0, left = 0;
+        if (std::sscanf(err.c_str() + at, " .. Mesh repair: %lu failing corners found, %lu left.", &found,
+                        &left) == 2 &&
+            left > found)
+            problems.push_back("mesh repair left more failing corners than it found: " +
+                               err.substr(at + 1, err.find('\n', at) - at - 1));
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> case_problems(const CaseOutcome& outcome, bool check_dumps) {
@@ -124,6 +138,7 @@ std::vector<std::string> case_problems(const CaseOutcome& outcome, bool check_du
         return problems;
     }
     if (outcome.status == 1) check_error_report(outcome.err, problems);
+    check_repair_lines(outcome.err, problems);
     const bool valid = outcome.err.find(".. Mesh valid for the finite element method.\n") != std::string::npos;
     if (outcome.status != 0) return problems;
     if (!valid) problems.push_back("status 0 without \".. Mesh valid for the finite element method.\"");

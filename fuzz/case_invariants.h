@@ -8,6 +8,7 @@
 // - status 0, 1 or 3;
 // - on status 1, a catalogue error line ("\n\n Error: %5ld Message: TEXT\n"
 //   with the code's text in one of the four languages) as the last report;
+// - no mesh repair line with more failing corners left than found;
 // - on status 0, ".. Mesh valid for the finite element method."; with a
 //   mesh file, a consistent mesh (counts line agreeing with the node and
 //   element lines, node numbers 1..N once each, element numbers 1..M once

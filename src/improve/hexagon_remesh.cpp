@@ -109,7 +109,7 @@ double worst_of(Node* const q[][4], int32_t count, double scale2) {
 // Places the two new nodes of a four-element choice where the worst element
 // scores best, starting between the hexagon's centre and the middle of the
 // two corners each joins.
-void place_new_nodes(Choice& c) {
+void place_new_nodes(Choice& c, SearchBudget& budget) {
     const Hexagon& x = c.x;
     double cx = 0, cy = 0;
     for (const Node* n : x.h) {
@@ -128,8 +128,8 @@ void place_new_nodes(Choice& c) {
     auto quality = [&] { return worst_of(q, 4, x.scale2); };
     const double step = std::sqrt(x.scale2) * 0.25;
     for (int32_t round = 0; round < PLACEMENT_ROUNDS; ++round) {
-        compass_search(g1, step, quality);
-        compass_search(g2, step, quality);
+        compass_search(g1, step, quality, budget);
+        compass_search(g2, step, quality, budget);
     }
     c.g1 = {g1.x, g1.y};
     c.g2 = {g2.x, g2.y};
@@ -197,7 +197,7 @@ void apply(const Choice& c) {
 
 // The best choice of one kind over the hexagons of e, if it beats the pair
 // it replaces.
-bool best_choice(Element& e, bool four, Choice& best) {
+bool best_choice(Element& e, bool four, Choice& best, SearchBudget& budget) {
     bool found = false;
     for (int32_t i = 0; i < 4; ++i) {
         Hexagon x;
@@ -207,7 +207,7 @@ bool best_choice(Element& e, bool four, Choice& best) {
         for (int32_t d = four ? 0 : 1; d <= 2; ++d) {
             Choice c{x, four, d, {0, 0}, {0, 0}, 0};
             if (four) {
-                place_new_nodes(c);
+                place_new_nodes(c, budget);
             } else {
                 if (joined_elsewhere(x, *x.at(d), *x.at(d + 3))) continue;
                 Node* q[4][4];
@@ -227,12 +227,12 @@ bool best_choice(Element& e, bool four, Choice& best) {
 // Two elements along another diagonal where that gives an unfolded pair;
 // otherwise four, but only when all four are unfolded: two new nodes are
 // not added to a patch that stays folded.
-bool remesh_hexagon(Element& e) {
+bool remesh_hexagon(Element& e, SearchBudget& budget) {
     Choice c;
-    bool found = best_choice(e, false, c);
+    bool found = best_choice(e, false, c, budget);
     if (!found || c.quality <= 0) {
         Choice four;
-        if (best_choice(e, true, four) && four.quality > 0) {
+        if (best_choice(e, true, four, budget) && four.quality > 0) {
             c = four;
             found = true;
         }

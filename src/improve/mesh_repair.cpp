@@ -1,5 +1,6 @@
 #include "improve/mesh_repair.h"
 
+#include "improve/mesh_snapshot.h"
 #include "improve/smoothing.h"
 #include "mesh/corner_jacobian.h"
 #include "mesh/cosmetics.h"
@@ -9,22 +10,26 @@
 namespace {
 
 constexpr int32_t MAX_ROUNDS = 8;
+// Compass-search tries of one repair, all rounds together: far above what
+// meshes that the repair mends take (a few thousand), and a bound on its
+// time on meshes that fail in hundreds of places.
+constexpr int64_t SEARCH_TRIES = 1 << 20;
 
 // Moves the free corners of every failing element.
-bool untangle_failing_elements() {
+bool untangle_failing_elements(SearchBudget& budget) {
     bool moved = false;
     for_each_live_element([&](Element& e) {
         if (element_passes(e)) return;
         for (Node* corner : e.nodes)
-            if (!(corner->flags & FIXED_FOR_SMOOTHING) && untangle_node(*corner)) moved = true;
+            if (!(corner->flags & FIXED_FOR_SMOOTHING) && untangle_node(*corner, budget)) moved = true;
     });
     return moved;
 }
 
-bool remesh_failing_elements() {
+bool remesh_failing_elements(SearchBudget& budget) {
     bool remeshed = false;
     for_each_live_element([&](Element& e) {
-        if (!element_passes(e) && remesh_hexagon(e)) remeshed = true;
+        if (!element_passes(e) && remesh_hexagon(e, budget)) remeshed = true;
     });
     return remeshed;
 }
@@ -43,15 +48,31 @@ uint32_t failing_corner_count() {
 bool repair_invalid_mesh() {
     const uint32_t found = failing_corner_count();
     if (found == 0) return false;
-    bool topology = false;
+    // A round may leave more failing corners than it found: the mesh with
+    // the fewest seen is kept and put back at the end.
+    MeshSnapshot best;
+    best.take();
+    uint32_t fewest = found;
+    bool topology = false, best_topology = false;
     uint32_t left = found;
-    for (int32_t round = 0; round < MAX_ROUNDS && left > 0; ++round) {
+    SearchBudget budget{SEARCH_TRIES};
+    for (int32_t round = 0; round < MAX_ROUNDS && left > 0 && budget.tries > 0; ++round) {
         bool changed = false;
         if (remove_doublet_nodes() > 0) changed = topology = true;
-        if (untangle_failing_elements()) changed = true;
-        if (remesh_failing_elements()) changed = topology = true;
+        if (untangle_failing_elements(budget)) changed = true;
+        if (remesh_failing_elements(budget)) changed = topology = true;
         left = failing_corner_count();
+        if (left < fewest) {
+            fewest = left;
+            best_topology = topology;
+            if (left > 0) best.take();
+        }
         if (!changed) break;
+    }
+    if (left > fewest) {
+        best.restore();
+        left = fewest;
+        topology = best_topology;
     }
     console_printf(" .. Mesh repair: %u failing corners found, %u left.\n", found, left);
     return topology;

@@ -19,16 +19,24 @@ bool repair_invalid_mesh();
 // Corners of live elements that fail the validity criterion.
 uint32_t failing_corner_count();
 
+// Compass-search tries left to a repair; every search takes its tries from
+// it and stops when none is left.
+struct SearchBudget {
+    int64_t tries;
+};
+
 // Moves a node that smoothing may move to where the worst corner of its
 // elements is best (a compass search from a quarter of its mean side length,
 // halving the step when no direction improves). True when it moved.
-bool untangle_node(Node& p);
+bool untangle_node(Node& p, SearchBudget& budget);
 
 // Moves p from where it stands, in the eight compass directions, to where
 // quality() is largest: a direction is taken when it is the best and better
 // than the position so far, otherwise the step is halved, down to a
-// millionth of the first. Returns the quality reached.
-double compass_search(Node& p, double step, const std::function<double()>& quality);
+// millionth of the first, or until the budget is spent. Returns the quality
+// reached.
+double compass_search(Node& p, double step, const std::function<double()>& quality,
+                      SearchBudget& budget);
 
 // Joins e with the neighbour across one of its edges into a hexagon and
 // meshes that anew, with the choice whose worst corner is best, when that
@@ -37,4 +45,4 @@ double compass_search(Node& p, double step, const std::function<double()>& quali
 // new interior nodes (the six corners but two opposite ones then get an
 // interior edge). The two records are kept, with new corners
 // and area2; lists and degrees follow. True when it changed something.
-bool remesh_hexagon(Element& e);
+bool remesh_hexagon(Element& e, SearchBudget& budget);

@@ -34,10 +34,12 @@ double mean_side(const Node& p) {
 
 }  // namespace
 
-double compass_search(Node& p, double step, const std::function<double()>& quality) {
+double compass_search(Node& p, double step, const std::function<double()>& quality,
+                      SearchBudget& budget) {
     double best = quality();
     const double last_step = step * SMALLEST_STEP;
-    for (int32_t tries = 0; tries < MAX_TRIES && step > last_step; ++tries) {
+    for (int32_t tries = 0; tries < MAX_TRIES && step > last_step && budget.tries > 0; ++tries) {
+        budget.tries -= 1;
         const double x = p.x, y = p.y;
         double best_x = x, best_y = y;
         for (const auto& d : DIRECTIONS) {
@@ -57,9 +59,9 @@ double compass_search(Node& p, double step, const std::function<double()>& quali
     return best;
 }
 
-bool untangle_node(Node& p) {
+bool untangle_node(Node& p, SearchBudget& budget) {
     const double side = mean_side(p);
     const double scale2 = side * side;
     const double start = star_score(p, scale2);
-    return compass_search(p, side * 0.25, [&] { return star_score(p, scale2); }) > start;
+    return compass_search(p, side * 0.25, [&] { return star_score(p, scale2); }, budget) > start;
 }
