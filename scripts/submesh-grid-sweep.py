@@ -15,6 +15,7 @@ Prints a line for every run that does not end with status 0 (killed runs:
 their signal; runs over 300 s: "timeout"; every run is limited to 4 GB of
 memory), then the count of each status per domain and shift.
 """
+import importlib.util
 import math
 import os
 import resource
@@ -23,6 +24,12 @@ import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+_spec = importlib.util.spec_from_file_location("gen_domains", os.path.join(HERE, "gen-domains.py"))
+gen = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(gen)
+contour = gen.contour
 
 SHIFTS = [0.0, 0.37, 1e-7]
 MEMORY = 4 << 30
@@ -60,13 +67,6 @@ def loop(points, closing_radius=None):
             out.append("lin")
     out += ["lin"] if closing_radius is None else ["arc", repr(closing_radius)]
     return out
-
-
-def contour(loops):
-    lines = [str(len(loops)), "0"]
-    for lines_of_loop in loops:
-        lines += lines_of_loop
-    return "\n".join(lines) + "\n"
 
 
 def holed_plate():
