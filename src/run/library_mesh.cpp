@@ -12,10 +12,8 @@
 #include "run/library_run.h"
 #include "run/large_stack.h"
 #include "run/program_state.h"
-#include "run/stage_slots.h"
 #include "run/workers.h"
 #include "store/element_estimate.h"
-#include "store/geometry_ops.h"
 
 namespace {
 
@@ -78,12 +76,11 @@ struct Run {
     kirom::Mesh mesh;
 };
 
-// The programs' start-up without its banner and prompt, then the pipeline
-// and what the options ask for after it.
+// The pipeline on the state reset_program_state left (default stage slots
+// and geometry operations, as start-up sets them), then what the options
+// ask for after it.
 void run_pipeline_once(void* data) {
     Run& r = *static_cast<Run*>(data);
-    fill_default_slots();
-    current_ops = default_geometry_ops();
     skip_key_waits();
     set_worker_count(r.options.threads);
     max_elements = r.options.max_elements;
