@@ -118,6 +118,7 @@ struct RowScorer {
         // S: doubled-area contribution of the sides from A to B, grown as B advances.
         double S = 0.0;
         S = S + A->next->area_term;
+        const Node* blocker = nullptr;
         uint32_t k = 1;
         for (Node* B = A->next->next; B != F; B = B->next) {
             k += 1;
@@ -179,7 +180,7 @@ struct RowScorer {
                 R = round_to_parity(x, k % 2);
                 if (!std::isfinite(std::fabs(x / R - 1))) continue;
             }
-            if (check_visibility && split_line_blocked(*A, *B, reflex_clearance)) continue;
+            if (check_visibility && split_line_blocked(*A, *B, reflex_clearance, blocker)) continue;
             threshold = accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
         }
     }
