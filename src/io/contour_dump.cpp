@@ -112,7 +112,7 @@ void dump_contour_files() {
         if (!settings.write_contour_files)
             f.out.open_memory();
         else if (!f.out.open(name))
-            report_error(15);
+            report_error(Message::CannotOpenOutputFile);
         dump_code(f, c, on_boundary);
         f.out.close();
     }
