@@ -31,10 +31,10 @@ public:
     }
     void set_viewer_callbacks(const ViewerCallbacks&) override { calls.push_back("viewer"); }
     void create_menu(void (*)(int)) override { calls.push_back("menu"); }
-    void set_view(double sx, double sy, double l, double r, double b, double t, double tx,
-                  double ty) override {
+    void set_view(const ViewTransform& v) override {
         char text[160];
-        std::snprintf(text, sizeof text, "view %g %g %g %g %g %g %g %g", sx, sy, l, r, b, t, tx, ty);
+        std::snprintf(text, sizeof text, "view %g %g %g %g %g %g %g %g", v.scale_x, v.scale_y, v.left,
+                      v.right, v.bottom, v.top, v.shift_x, v.shift_y);
         calls.push_back(text);
     }
 };
