@@ -47,7 +47,8 @@ private:
 void read_vertex(ContourReader& in, Node& v, Domain* d) {
     int code = 0;
     std::sscanf(in.required(), "%lf %lf %lf %d", &v.x, &v.y, &v.size, &code);
-    if (!valid_coordinate(v.x) || !valid_coordinate(v.y) || !valid_size(v.size)) in.fail(Message::CorruptInputFile);
+    if (!valid_coordinate(v.x) || !valid_coordinate(v.y) || !valid_size(v.size))
+        in.fail(Message::CorruptInputFile);
     // Only the low 8 bits of a code are kept.
     uint32_t kept = static_cast<uint32_t>(code) & 0xffu;
     v.flags = kept * 256 + NODE_OPEN + NODE_VERTEX + NODE_CONTOUR;

@@ -59,7 +59,8 @@ void read_nodes(LineReader& reader) {
         if (std::sscanf(reader.required(), "%d %lf %lf %lf", &k, &x, &y, &size) != 4 ||
             !in_range(k, submesh.node_count))
             reader.fail(Message::CorruptInputFile);
-        if (!valid_coordinate(x) || !valid_coordinate(y) || !valid_size(size)) reader.fail(Message::CorruptInputFile);
+        if (!valid_coordinate(x) || !valid_coordinate(y) || !valid_size(size))
+            reader.fail(Message::CorruptInputFile);
         Node& n = submesh.nodes[k - 1];
         n.number = k;
         n.x = length_in(x);
@@ -86,7 +87,8 @@ void read_triangles(LineReader& reader, Incidence* incidence) {
             t.corners[f] = &submesh.nodes[c[f] - 1];
             incidence[c[f] - 1].count += 1;
         }
-        if (twice_signed_area(*t.corners[0], *t.corners[1], *t.corners[2]) == 0) reader.fail(Message::CorruptInputFile);
+        if (twice_signed_area(*t.corners[0], *t.corners[1], *t.corners[2]) == 0)
+            reader.fail(Message::CorruptInputFile);
     }
     for (uint32_t i = 0; i < submesh.triangle_count; ++i)
         if (submesh.triangles[i].number == 0) reader.fail_in_file(Message::CorruptInputFile);
