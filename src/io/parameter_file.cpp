@@ -77,7 +77,7 @@ void keyword_fix_contours() {
 }
 
 void keyword_frontal() {
-    if (register_preprocess_hook(frontal_layer) != 0) report_error(22);
+    if (register_preprocess_hook(frontal_layer) != 0) report_error(Message::TooManyPreprocessFunctions);
 }
 
 void keyword_csmooth(const char* line) {
