@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "io/export_mesh.h"
+#include "io/input_file.h"
 #include "kirom/kirom.h"
 #include "run/driver.h"
-#include "run/error.h"
+#include "base/error.h"
 
 static const char USAGE[] =
     "Usage: kirom-batch [PARAMETER_FILE]\n"

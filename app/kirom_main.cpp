@@ -9,7 +9,7 @@
 #include "gl_graphics.h"
 #include "run/driver.h"
 #include "run/large_stack.h"
-#include "viewer/graphics.h"
+#include "draw/graphics.h"
 
 static const char USAGE[] =
     "Usage: kirom [PARAMETER_FILE]\n"

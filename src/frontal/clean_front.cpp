@@ -1,6 +1,6 @@
 #include "frontal/frontal.h"
 #include "frontal/layer_build.h"
-#include "mesh/node_class.h"
+#include "store/node_class.h"
 #include "store/blocks.h"
 
 // Lowest and highest front angle left alone: 0.17 pi and pi.

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "frontal/layer_build.h"
-#include "io/settings.h"
-#include "mesh/node_class.h"
-#include "run/console.h"
-#include "run/error.h"
-#include "run/run_outcome.h"
+#include "base/settings.h"
+#include "store/node_class.h"
+#include "base/console.h"
+#include "base/error.h"
+#include "base/run_outcome.h"
 #include "size/barycentric.h"
 #include "size/point_location.h"
 #include "store/blocks.h"

@@ -1,6 +1,6 @@
 #include "improve/element_numbering.h"
 
-#include "improve/live_counts.h"
+#include "store/live_counts.h"
 #include "store/elems.h"
 
 void number_elements_in_pool_order() {

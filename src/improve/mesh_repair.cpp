@@ -4,7 +4,7 @@
 #include "improve/smoothing.h"
 #include "mesh/corner_jacobian.h"
 #include "mesh/cosmetics.h"
-#include "run/console.h"
+#include "base/console.h"
 #include "store/elems.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "improve/node_numbering.h"
 
-#include "improve/live_counts.h"
+#include "store/live_counts.h"
 #include "improve/work_array.h"
 #include "store/nodes.h"
 

@@ -1,7 +1,7 @@
 #include "improve/renum_fron.h"
 
 #include "improve/element_numbering.h"
-#include "improve/live_counts.h"
+#include "store/live_counts.h"
 #include "improve/node_numbering.h"
 #include "improve/work_array.h"
 #include "store/elems.h"

@@ -7,8 +7,8 @@
 
 #include "improve/smoothing_constraint.h"
 #include "improve/smoothing_rounds.h"
-#include "io/settings.h"
-#include "run/workers.h"
+#include "base/settings.h"
+#include "base/workers.h"
 #include "store/geometry_ops.h"
 #include "store/nodes.h"
 

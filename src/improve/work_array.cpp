@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "run/error.h"
+#include "base/error.h"
 
 WorkArray::WorkArray(size_t n) {
     // One entry at least, so an empty mesh is not mistaken for a failure.

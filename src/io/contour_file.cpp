@@ -6,8 +6,8 @@
 
 #include "io/input_file.h"
 #include "io/input_numbers.h"
-#include "io/line_reader.h"
-#include "run/error.h"
+#include "base/line_reader.h"
+#include "base/error.h"
 #include "store/blocks.h"
 #include "store/nodes.h"
 #include "store/sides.h"

@@ -4,8 +4,8 @@
 #include "io/export_parts.h"
 #include "io/output_file.h"
 #include "mesh/validity.h"
-#include "run/error.h"
-#include "run/stage_slots.h"
+#include "base/error.h"
+#include "base/stage_slots.h"
 #include "store/nodes.h"
 
 std::vector<CodedEdge> coded_edges() {

@@ -1,7 +1,8 @@
 #include "io/input_file.h"
 
-#include "run/driver.h"
-#include "run/error.h"
+#include "base/error.h"
+
+std::string parameter_file = "TestMesh.par";
 
 void report_cannot_open(const std::string& name) { report_error(8, "  cannot open \"" + name + "\""); }
 

@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+// Name of the parameter file ("TestMesh.par" until start-up sets it).
+extern std::string parameter_file;
+
 // Opens a file named in the parameter file for reading. A relative name that
 // is not found from the current folder is looked up in the parameter file's
 // folder. When neither opens: message 8 and `  cannot open "NAME"`, with the

@@ -1,10 +1,10 @@
 #include "io/mesh_file.h"
 
-#include "improve/live_counts.h"
+#include "store/live_counts.h"
 #include "io/node_coordinates.h"
 #include "io/output_file.h"
-#include "io/settings.h"
-#include "run/error.h"
+#include "base/settings.h"
+#include "base/error.h"
 #include "store/elems.h"
 #include "store/nodes.h"
 

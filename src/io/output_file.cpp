@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "run/console.h"
-#include "run/error.h"
-#include "run/unfinished_files.h"
+#include "base/console.h"
+#include "base/error.h"
+#include "base/unfinished_files.h"
 
 namespace {
 

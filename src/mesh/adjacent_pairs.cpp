@@ -1,6 +1,6 @@
 #include "mesh/cosmetics.h"
 #include "mesh/element_edit.h"
-#include "mesh/node_class.h"
+#include "store/node_class.h"
 #include "store/elems.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "improve/live_counts.h"
-#include "run/console.h"
-#include "run/run_outcome.h"
+#include "store/live_counts.h"
+#include "base/console.h"
+#include "base/run_outcome.h"
 #include "store/geometry_ops.h"
 #include "store/unit_scale.h"
 

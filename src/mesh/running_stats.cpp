@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "run/console.h"
+#include "base/console.h"
 
 void RunningStats::add(double value, double sum_term) {
     sum = sum + sum_term;

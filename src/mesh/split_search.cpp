@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "mesh/mesh_reflex.h"
-#include "mesh/node_class.h"
-#include "run/workers.h"
+#include "mesh/visibility.h"
+#include "base/rounding.h"
+#include "base/workers.h"
 #include "store/geometry_ops.h"
 
 namespace {

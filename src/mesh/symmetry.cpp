@@ -7,7 +7,7 @@
 #include "store/elems.h"
 #include "store/geometry_ops.h"
 #include "store/nodes.h"
-#include "viewer/drawing.h"
+#include "draw/drawing.h"
 
 bool symmetric_halves(Node* p, Node* q) {
     while (p != q) {

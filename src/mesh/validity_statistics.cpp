@@ -1,10 +1,10 @@
 #include <cmath>
 
-#include "improve/live_counts.h"
+#include "store/live_counts.h"
 #include "mesh/corner_jacobian.h"
 #include "mesh/running_stats.h"
 #include "mesh/validity.h"
-#include "run/console.h"
+#include "base/console.h"
 #include "store/blocks.h"
 #include "store/elems.h"
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "io/settings.h"
+#include "base/settings.h"
 #include "plot/plot_writer.h"
 #include "plot/plotlib.h"
-#include "run/view_state.h"
-#include "size/submesh.h"
+#include "base/view_state.h"
+#include "store/submesh.h"
 #include "store/elems.h"
 #include "store/nodes.h"
-#include "viewer/viewer_state.h"
+#include "base/viewer_state.h"
 
 namespace {
 

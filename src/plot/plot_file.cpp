@@ -7,8 +7,8 @@
 #include "plot/plot_transform.h"
 #include "plot/plot_writer.h"
 #include "plot/plotlib.h"
-#include "run/console.h"
-#include "run/error.h"
+#include "base/console.h"
+#include "base/error.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "io/parameter_file.h"
-#include "io/settings.h"
+#include "base/settings.h"
 #include "kirom/kirom.h"
 #include "run/library_run.h"
 

@@ -8,7 +8,7 @@
 #include "mesh/mesh_quality.h"
 #include "mesh/validity.h"
 #include "run/library_run.h"
-#include "run/run_outcome.h"
+#include "base/run_outcome.h"
 #include "store/elems.h"
 #include "store/nodes.h"
 

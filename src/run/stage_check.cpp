@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "mesh/consistency.h"
-#include "run/error.h"
+#include "base/error.h"
 
 static void add(std::vector<std::string>& all, std::vector<std::string> more) {
     all.insert(all.end(), more.begin(), more.end());

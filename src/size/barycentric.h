@@ -1,5 +1,5 @@
 #pragma once
-#include "size/submesh.h"
+#include "store/submesh.h"
 
 // P.x*Q.y - P.y*Q.x + Q.x*R.y - Q.y*R.x + R.x*P.y - R.y*P.x: positive when
 // P, Q, R run counter-clockwise.

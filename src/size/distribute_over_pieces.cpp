@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "size/subdivide.h"
+#include "store/subdivide.h"
 #include "store/geometry_ops.h"
 
 namespace {

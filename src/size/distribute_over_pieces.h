@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "size/submesh.h"
+#include "store/submesh.h"
 
 // A stretch of a span inside one submesh triangle, along which the size
 // varies linearly from s0 to s1.

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "mesh/node_class.h"
+#include "store/geometry_ops.h"
 #include "size/barycentric.h"
 #include "size/line_tri1.h"
 

@@ -3,15 +3,17 @@
 #include <cmath>
 #include <vector>
 
-#include "mesh/node_class.h"
-#include "run/error.h"
+#include "base/rounding.h"
+#include "store/geometry_ops.h"
+#include "store/node_class.h"
+#include "base/error.h"
 #include "size/barycentric.h"
 #include "size/distribute_over_pieces.h"
-#include "size/node_insertion.h"
+#include "store/node_insertion.h"
 #include "size/point_location.h"
-#include "size/span_ends.h"
+#include "store/span_ends.h"
 #include "size/span_walk.h"
-#include "size/submesh.h"
+#include "store/submesh.h"
 
 namespace {
 

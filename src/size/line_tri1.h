@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "size/submesh.h"
+#include "store/submesh.h"
 #include "store/geometry_ops.h"
 
 // Places the nodes of a straight span by tracing it through the submesh:

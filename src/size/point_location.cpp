@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "run/error.h"
+#include "base/error.h"
 #include "size/barycentric.h"
 #include "store/geometry_ops.h"
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "run/error.h"
+#include "base/error.h"
 #include "size/barycentric.h"
 #include "size/line_tri1.h"
-#include "size/submesh.h"
+#include "store/submesh.h"
 
 namespace {
 

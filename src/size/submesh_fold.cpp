@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "size/barycentric.h"
-#include "size/submesh.h"
+#include "store/submesh.h"
 #include "store/geometry_ops.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "run/error.h"
+#include "base/error.h"
 
 DomainTable domain_table;
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <new>
 
-#include "mesh/node_class.h"
-#include "run/error.h"
+#include "store/node_class.h"
+#include "base/error.h"
 #include "store/blocks.h"
 #include "store/element_estimate.h"
 #include "store/nearly_straight_arc.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "run/error.h"
-#include "size/submesh.h"
+#include "base/error.h"
+#include "store/submesh.h"
 #include "store/blocks.h"
 #include "store/nodes.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "run/assertion.h"
+#include "base/assertion.h"
 
 void ElementList::put(int32_t count, Element* e) {
     KIROM_ASSERT(count >= 0);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "mesh/node_class.h"
+#include "base/rounding.h"
 #include "store/blocks.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "run/stage_slots.h"
+#include "base/stage_slots.h"
 #include "store/blocks.h"
 #include "store/contour.h"
 

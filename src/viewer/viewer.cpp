@@ -5,11 +5,11 @@
 #include <string>
 
 #include "plot/hardcopy.h"
-#include "run/view_state.h"
-#include "viewer/drawing.h"
-#include "viewer/graphics.h"
+#include "base/view_state.h"
+#include "draw/drawing.h"
+#include "draw/graphics.h"
 #include "viewer/status_line.h"
-#include "viewer/viewer_state.h"
+#include "base/viewer_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "front_fixture.h"
 #include "frontal/frontal.h"
 #include "frontal/layer_build.h"
-#include "io/settings.h"
+#include "base/settings.h"
 #include "store/elems.h"
 #include "store/nodes.h"
 

@@ -4,7 +4,7 @@
 #include <random>
 #include <set>
 
-#include "mesh/node_class.h"
+#include "store/node_class.h"
 #include "store/elems.h"
 #include "store/geometry_ops.h"
 #include "store/nodes.h"

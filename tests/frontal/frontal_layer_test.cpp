@@ -6,9 +6,10 @@
 #include "../test_support.h"
 #include "front_fixture.h"
 #include "frontal/frontal.h"
-#include "io/settings.h"
-#include "run/run_outcome.h"
-#include "size/submesh.h"
+#include "base/settings.h"
+#include "base/run_outcome.h"
+#include "io/submesh_reader.h"
+#include "store/submesh.h"
 #include "store/elems.h"
 #include "store/nodes.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "improve/hand_mesh.h"
-#include "improve/live_counts.h"
+#include "store/live_counts.h"
 #include "improve/renum_fron.h"
 #include "improve/renum_sky.h"
 #include "improve/renum_std.h"

@@ -2,7 +2,7 @@
 // after the end of the file the number is one past the last line.
 #include <cstdio>
 
-#include "io/line_reader.h"
+#include "base/line_reader.h"
 #include "test_support.h"
 
 namespace {

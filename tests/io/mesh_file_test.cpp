@@ -3,10 +3,10 @@
 #include <string>
 
 #include "improve/hand_mesh.h"
-#include "improve/live_counts.h"
+#include "store/live_counts.h"
 #include "improve/renum_std.h"
 #include "io/mesh_file.h"
-#include "io/settings.h"
+#include "base/settings.h"
 #include "store/blocks.h"
 #include "test_support.h"
 

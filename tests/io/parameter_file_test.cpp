@@ -4,19 +4,23 @@
 #include "improve/smoothing.h"
 #include "io/mesh_file.h"
 #include "io/parameter_file.h"
-#include "io/settings.h"
+#include "base/settings.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
 #include "mesh/validity.h"
-#include "run/driver.h"
-#include "run/stage_slots.h"
+#include "io/input_file.h"
+#include "run/read_input.h"
+#include "run/stage_settings.h"
+#include "base/stage_slots.h"
 #include "store/contour.h"
 #include "store/stitch.h"
 #include "test_support.h"
 
 namespace {
+// The lines, then their stage choices into the slots.
 void lines(std::initializer_list<const char*> ls) {
     for (const char* l : ls) process_parameter_line(l);
+    apply_stage_settings();
 }
 }  // namespace
 

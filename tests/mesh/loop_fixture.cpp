@@ -8,7 +8,7 @@
 #include <set>
 #include <utility>
 
-#include "mesh/node_class.h"
+#include "store/node_class.h"
 #include "store/elems.h"
 #include "store/geometry_ops.h"
 #include "store/nodes.h"

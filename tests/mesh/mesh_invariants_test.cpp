@@ -4,7 +4,7 @@
 #include "loop_fixture.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
-#include "run/stage_slots.h"
+#include "base/stage_slots.h"
 #include "store/elems.h"
 #include "test_support.h"
 

@@ -4,6 +4,7 @@
 
 #include "loop_fixture.h"
 #include "mesh/mesh_reflex.h"
+#include "mesh/visibility.h"
 #include "mesh/mesh_std.h"
 #include "mesh/split_search.h"
 #include "store/elems.h"

@@ -5,7 +5,7 @@
 
 #include "loop_fixture.h"
 #include "mesh/split_search.h"
-#include "run/workers.h"
+#include "base/workers.h"
 #include "test_support.h"
 
 namespace {

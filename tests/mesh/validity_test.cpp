@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "improve/live_counts.h"
+#include "store/live_counts.h"
 #include "mesh/corner_jacobian.h"
 #include "mesh/mesh_quality.h"
 #include "mesh/quad_grid.h"

@@ -2,7 +2,7 @@
 // for any correct mesh.
 #include <cmath>
 
-#include "improve/live_counts.h"
+#include "store/live_counts.h"
 #include "mesh/consistency.h"
 #include "store/blocks.h"
 #include "store/contour.h"

@@ -5,10 +5,10 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "improve/live_counts.h"
+#include "store/live_counts.h"
 #include "io/contour_file.h"
-#include "run/stage_slots.h"
-#include "run/workers.h"
+#include "base/stage_slots.h"
+#include "base/workers.h"
 #include "store/elems.h"
 #include "store/nodes.h"
 #include "test_support.h"

@@ -3,7 +3,7 @@
 
 #include "size/arc_tri.h"
 #include "size/line_tri1.h"
-#include "size/submesh.h"
+#include "store/submesh.h"
 #include "store/geometry_ops.h"
 #include "submesh_support.h"
 

@@ -1,8 +1,8 @@
 #include <cmath>
 #include <vector>
 
-#include "mesh/node_class.h"
-#include "size/subdivide.h"
+#include "store/node_class.h"
+#include "store/subdivide.h"
 #include "store/nodes.h"
 #include "test_support.h"
 

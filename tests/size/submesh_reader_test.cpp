@@ -5,10 +5,11 @@
 
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
-#include "run/stage_slots.h"
+#include "base/stage_slots.h"
 #include "size/arc_tri.h"
 #include "size/line_tri1.h"
-#include "size/submesh.h"
+#include "io/submesh_reader.h"
+#include "store/submesh.h"
 #include "store/blocks.h"
 #include "store/geometry_ops.h"
 #include "submesh_support.h"

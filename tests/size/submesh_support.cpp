@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "size/submesh.h"
+#include "io/submesh_reader.h"
+#include "store/submesh.h"
 #include "store/nodes.h"
 
 std::string submesh_text(const std::vector<SubmeshNode>& nodes,

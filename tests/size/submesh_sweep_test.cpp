@@ -10,7 +10,7 @@
 #include "size/barycentric.h"
 #include "size/line_tri1.h"
 #include "size/point_location.h"
-#include "size/submesh.h"
+#include "store/submesh.h"
 #include "store/geometry_ops.h"
 #include "submesh_support.h"
 

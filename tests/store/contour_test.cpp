@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "contour_text.h"
-#include "mesh/node_class.h"
-#include "run/stage_slots.h"
+#include "store/node_class.h"
+#include "base/stage_slots.h"
 #include "store/blocks.h"
 #include "store/contour.h"
 #include "store/nodes.h"

@@ -1,9 +1,9 @@
-#include "io/settings.h"
+#include "base/settings.h"
 #include "recording_graphics.h"
 #include "store/elems.h"
 #include "store/nodes.h"
 #include "test_support.h"
-#include "viewer/drawing.h"
+#include "draw/drawing.h"
 
 namespace {
 

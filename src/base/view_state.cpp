@@ -1,0 +1,5 @@
+#include "base/view_state.h"
+
+ViewState view_state;
+
+void reset_view_state() { view_state = ViewState{}; }

@@ -1,0 +1,8 @@
+#include "draw/graphics.h"
+
+static Graphics headless;
+static Graphics* current = &headless;
+
+Graphics& graphics() { return *current; }
+
+void set_graphics(Graphics* g) { current = g ? g : &headless; }

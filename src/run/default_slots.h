@@ -1,0 +1,4 @@
+#pragma once
+
+// Fills every stage slot with its default.
+void fill_default_slots();
