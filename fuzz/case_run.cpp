@@ -10,14 +10,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "run/driver.h"
 #include "base/error.h"
 #include "base/key_wait.h"
+#include "base/line_reader.h"
+#include "base/run_outcome.h"
+#include "base/settings.h"
+#include "run/driver.h"
 #include "run/large_stack.h"
 #include "run/program_state.h"
-#include "base/run_outcome.h"
-#include "base/line_reader.h"
-#include "base/settings.h"
 #include "store/element_estimate.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "draw/drawing.h"
 
 #include "base/settings.h"
-#include "store/submesh.h"
+#include "draw/graphics.h"
 #include "store/elems.h"
 #include "store/nodes.h"
-#include "draw/graphics.h"
+#include "store/submesh.h"
 
 static void vertex_at(const Point& p) {
     graphics().vertex(static_cast<float>(p.x), static_cast<float>(p.y));

@@ -1,7 +1,7 @@
 #include "frontal/frontal.h"
 #include "frontal/layer_build.h"
-#include "store/node_class.h"
 #include "store/blocks.h"
+#include "store/node_class.h"
 
 // Lowest and highest front angle left alone: 0.17 pi and pi.
 static constexpr double LOWEST_ANGLE = 0.5340707511102649;

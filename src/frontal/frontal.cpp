@@ -3,16 +3,16 @@
 #include <new>
 #include <vector>
 
-#include "frontal/layer_build.h"
-#include "base/settings.h"
-#include "store/node_class.h"
 #include "base/console.h"
 #include "base/error.h"
 #include "base/run_outcome.h"
+#include "base/settings.h"
+#include "frontal/layer_build.h"
 #include "size/barycentric.h"
 #include "size/point_location.h"
 #include "store/blocks.h"
 #include "store/elems.h"
+#include "store/node_class.h"
 #include "store/nodes.h"
 
 // Gives every loop node its angle class; returns the node of smallest

@@ -1,12 +1,12 @@
 #include <new>
 
+#include "base/error.h"
+#include "draw/drawing.h"
 #include "frontal/layer_build.h"
 #include "frontal/layer_point.h"
-#include "base/error.h"
 #include "store/blocks.h"
 #include "store/elems.h"
 #include "store/nodes.h"
-#include "draw/drawing.h"
 
 Node* last_front_node(LayerBuild& b) {
     if (b.front.empty()) throw LayerGivesWay{"no front node to join to"};

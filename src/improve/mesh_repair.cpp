@@ -1,10 +1,10 @@
 #include "improve/mesh_repair.h"
 
+#include "base/console.h"
 #include "improve/mesh_snapshot.h"
 #include "improve/smoothing.h"
 #include "mesh/corner_jacobian.h"
 #include "mesh/cosmetics.h"
-#include "base/console.h"
 #include "store/elems.h"
 
 namespace {

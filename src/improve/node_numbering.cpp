@@ -1,7 +1,7 @@
 #include "improve/node_numbering.h"
 
-#include "store/live_counts.h"
 #include "improve/work_array.h"
+#include "store/live_counts.h"
 #include "store/nodes.h"
 
 // Smallest element number among n's live elements, minus one; `none` when

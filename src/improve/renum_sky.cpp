@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "improve/element_numbering.h"
-#include "store/live_counts.h"
 #include "improve/node_numbering.h"
 #include "improve/work_array.h"
 #include "store/elems.h"
+#include "store/live_counts.h"
 #include "store/nodes.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "improve/smoothing_constraint.h"
-#include "improve/smoothing_rounds.h"
 #include "base/settings.h"
 #include "base/workers.h"
+#include "improve/smoothing_constraint.h"
+#include "improve/smoothing_rounds.h"
 #include "store/geometry_ops.h"
 #include "store/nodes.h"
 

@@ -1,7 +1,7 @@
 #include "improve/smoothing_constraint.h"
 
-#include "improve/smoothing.h"
 #include "base/settings.h"
+#include "improve/smoothing.h"
 #include "store/nodes.h"
 
 void save_constrained_positions() {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-
 namespace {
 
 // One element seen from node p: the corners a (before p) and b (after p).

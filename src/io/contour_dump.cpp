@@ -5,11 +5,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/error.h"
+#include "base/settings.h"
 #include "io/contour_file.h"
 #include "io/dumped_chains.h"
 #include "io/output_file.h"
-#include "base/settings.h"
-#include "base/error.h"
 #include "store/blocks.h"
 #include "store/contour.h"
 #include "store/stitch.h"

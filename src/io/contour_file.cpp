@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/error.h"
+#include "base/line_reader.h"
 #include "io/input_file.h"
 #include "io/input_numbers.h"
-#include "base/line_reader.h"
-#include "base/error.h"
 #include "store/blocks.h"
 #include "store/nodes.h"
 #include "store/sides.h"

@@ -1,11 +1,11 @@
 #include "io/export_mesh.h"
 
+#include "base/error.h"
+#include "base/stage_slots.h"
 #include "io/dumped_chains.h"
 #include "io/export_parts.h"
 #include "io/output_file.h"
 #include "mesh/validity.h"
-#include "base/error.h"
-#include "base/stage_slots.h"
 #include "store/nodes.h"
 
 std::vector<CodedEdge> coded_edges() {

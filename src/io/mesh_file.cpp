@@ -1,11 +1,11 @@
 #include "io/mesh_file.h"
 
-#include "store/live_counts.h"
+#include "base/error.h"
+#include "base/settings.h"
 #include "io/node_coordinates.h"
 #include "io/output_file.h"
-#include "base/settings.h"
-#include "base/error.h"
 #include "store/elems.h"
+#include "store/live_counts.h"
 #include "store/nodes.h"
 
 void write_mesh_file() {

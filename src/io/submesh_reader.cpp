@@ -5,22 +5,22 @@
 #include <cstdlib>
 #include <memory>
 
-#include "io/input_file.h"
-#include "io/input_numbers.h"
-#include "base/line_reader.h"
-#include "mesh/mesh_reflex.h"
-#include "mesh/mesh_std.h"
 #include "base/console.h"
 #include "base/error.h"
+#include "base/line_reader.h"
 #include "base/stage_slots.h"
+#include "io/input_file.h"
+#include "io/input_numbers.h"
+#include "mesh/mesh_reflex.h"
+#include "mesh/mesh_std.h"
 #include "size/arc_tri.h"
 #include "size/barycentric.h"
 #include "size/line_tri1.h"
 #include "size/point_location.h"
-#include "store/submesh.h"
 #include "size/submesh_fold.h"
 #include "store/blocks.h"
 #include "store/nodes.h"
+#include "store/submesh.h"
 #include "store/unit_scale.h"
 
 namespace {

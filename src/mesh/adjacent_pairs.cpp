@@ -1,7 +1,7 @@
 #include "mesh/cosmetics.h"
 #include "mesh/element_edit.h"
-#include "store/node_class.h"
 #include "store/elems.h"
+#include "store/node_class.h"
 
 namespace {
 

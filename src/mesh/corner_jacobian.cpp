@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "store/live_counts.h"
 #include "base/console.h"
 #include "base/run_outcome.h"
 #include "store/geometry_ops.h"
+#include "store/live_counts.h"
 #include "store/unit_scale.h"
 
 namespace {

@@ -1,19 +1,19 @@
 #include "mesh/loop_partition.h"
 
-#include "mesh/dump_loop.h"
-#include "mesh/loop_task.h"
-#include "store/node_class.h"
-#include "mesh/split_search.h"
-#include "mesh/symmetry.h"
 #include "base/error.h"
 #include "base/key_wait.h"
 #include "base/stage_slots.h"
-#include "store/subdivide.h"
+#include "draw/drawing.h"
+#include "mesh/dump_loop.h"
+#include "mesh/loop_task.h"
+#include "mesh/split_search.h"
+#include "mesh/symmetry.h"
 #include "store/blocks.h"
 #include "store/elems.h"
 #include "store/geometry_ops.h"
+#include "store/node_class.h"
 #include "store/nodes.h"
-#include "draw/drawing.h"
+#include "store/subdivide.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "mesh/visibility.h"
 #include "base/rounding.h"
 #include "base/workers.h"
+#include "mesh/visibility.h"
 #include "store/geometry_ops.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
+#include "draw/drawing.h"
 #include "mesh/split_search.h"
 #include "store/elems.h"
 #include "store/geometry_ops.h"
 #include "store/nodes.h"
-#include "draw/drawing.h"
 
 bool symmetric_halves(Node* p, Node* q) {
     while (p != q) {

@@ -1,12 +1,12 @@
 #include <cmath>
 
-#include "store/live_counts.h"
+#include "base/console.h"
 #include "mesh/corner_jacobian.h"
 #include "mesh/running_stats.h"
 #include "mesh/validity.h"
-#include "base/console.h"
 #include "store/blocks.h"
 #include "store/elems.h"
+#include "store/live_counts.h"
 
 namespace {
 

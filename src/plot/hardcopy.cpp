@@ -3,13 +3,13 @@
 #include <string>
 
 #include "base/settings.h"
+#include "base/view_state.h"
+#include "base/viewer_state.h"
 #include "plot/plot_writer.h"
 #include "plot/plotlib.h"
-#include "base/view_state.h"
-#include "store/submesh.h"
 #include "store/elems.h"
 #include "store/nodes.h"
-#include "base/viewer_state.h"
+#include "store/submesh.h"
 
 namespace {
 

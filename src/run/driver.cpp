@@ -2,25 +2,25 @@
 
 #include <string>
 
-#include "store/live_counts.h"
-#include "improve/mesh_repair.h"
-#include "io/input_file.h"
-#include "base/settings.h"
-#include "mesh/loop_task.h"
-#include "mesh/mesh_quality.h"
 #include "base/hooks.h"
-#include "run/stage_check.h"
+#include "base/settings.h"
 #include "base/stage_slots.h"
 #include "base/view_state.h"
-#include "store/blocks.h"
-#include "store/submesh.h"
-#include "store/contour.h"
-#include "store/nodes.h"
+#include "base/viewer_state.h"
 #include "draw/drawing.h"
 #include "draw/graphics.h"
+#include "improve/mesh_repair.h"
+#include "io/input_file.h"
+#include "mesh/loop_task.h"
+#include "mesh/mesh_quality.h"
+#include "run/stage_check.h"
+#include "store/blocks.h"
+#include "store/contour.h"
+#include "store/live_counts.h"
+#include "store/nodes.h"
+#include "store/submesh.h"
 #include "viewer/status_line.h"
 #include "viewer/viewer.h"
-#include "base/viewer_state.h"
 
 unsigned pipeline_domain_count = 0;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "mesh/consistency.h"
 #include "base/error.h"
+#include "mesh/consistency.h"
 
 static void add(std::vector<std::string>& all, std::vector<std::string> more) {
     all.insert(all.end(), more.begin(), more.end());

@@ -1,12 +1,12 @@
 #include <cstdio>
 #include <string>
 
-#include "io/input_file.h"
-#include "run/default_slots.h"
-#include "run/driver.h"
 #include "base/console.h"
 #include "base/error.h"
 #include "base/stage_slots.h"
+#include "io/input_file.h"
+#include "run/default_slots.h"
+#include "run/driver.h"
 #include "store/geometry_ops.h"
 
 static const char* const banner[] = {

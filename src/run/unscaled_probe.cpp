@@ -7,13 +7,13 @@
 #include <cerrno>
 #include <csignal>
 
-#include "store/live_counts.h"
-#include "mesh/mesh_quality.h"
-#include "run/driver.h"
 #include "base/error.h"
 #include "base/key_wait.h"
 #include "base/workers.h"
 #include "draw/graphics.h"
+#include "mesh/mesh_quality.h"
+#include "run/driver.h"
+#include "store/live_counts.h"
 
 namespace {
 

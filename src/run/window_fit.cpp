@@ -1,8 +1,8 @@
 #include "base/settings.h"
-#include "run/driver.h"
 #include "base/view_state.h"
-#include "store/nodes.h"
 #include "draw/graphics.h"
+#include "run/driver.h"
+#include "store/nodes.h"
 
 // 720 · a / b pixels (a ≤ b), at least 1; a value that is not a number (a
 // geometry of infinite extent) gives 1.

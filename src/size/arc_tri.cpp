@@ -8,11 +8,11 @@
 #include "size/barycentric.h"
 #include "size/distribute_over_pieces.h"
 #include "size/line_tri1.h"
-#include "store/node_insertion.h"
 #include "size/point_location.h"
+#include "store/nearly_straight_arc.h"
+#include "store/node_insertion.h"
 #include "store/span_ends.h"
 #include "store/subdivide.h"
-#include "store/nearly_straight_arc.h"
 
 namespace {
 

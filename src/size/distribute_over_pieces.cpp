@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "store/subdivide.h"
 #include "store/geometry_ops.h"
+#include "store/subdivide.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <cmath>
 
-#include "store/geometry_ops.h"
 #include "size/barycentric.h"
 #include "size/line_tri1.h"
+#include "store/geometry_ops.h"
 
 namespace {
 

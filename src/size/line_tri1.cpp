@@ -3,16 +3,16 @@
 #include <cmath>
 #include <vector>
 
-#include "base/rounding.h"
-#include "store/geometry_ops.h"
-#include "store/node_class.h"
 #include "base/error.h"
+#include "base/rounding.h"
 #include "size/barycentric.h"
 #include "size/distribute_over_pieces.h"
-#include "store/node_insertion.h"
 #include "size/point_location.h"
-#include "store/span_ends.h"
 #include "size/span_walk.h"
+#include "store/geometry_ops.h"
+#include "store/node_class.h"
+#include "store/node_insertion.h"
+#include "store/span_ends.h"
 #include "store/submesh.h"
 
 namespace {

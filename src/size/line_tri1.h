@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "store/submesh.h"
 #include "store/geometry_ops.h"
+#include "store/submesh.h"
 
 // Places the nodes of a straight span by tracing it through the submesh:
 // the span is cut at every triangle edge it crosses, the ideal count m is

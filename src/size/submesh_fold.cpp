@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "size/barycentric.h"
-#include "store/submesh.h"
 #include "store/geometry_ops.h"
+#include "store/submesh.h"
 
 namespace {
 

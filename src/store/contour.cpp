@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <new>
 
-#include "store/node_class.h"
 #include "base/error.h"
 #include "store/blocks.h"
 #include "store/element_estimate.h"
 #include "store/nearly_straight_arc.h"
+#include "store/node_class.h"
 #include "store/parity_search.h"
 #include "store/shared_sides.h"
 #include "store/sides.h"

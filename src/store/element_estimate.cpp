@@ -5,9 +5,9 @@
 #include <string>
 
 #include "base/error.h"
-#include "store/submesh.h"
 #include "store/blocks.h"
 #include "store/nodes.h"
+#include "store/submesh.h"
 
 uint64_t max_elements = 50000000;
 

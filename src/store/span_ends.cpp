@@ -1,9 +1,9 @@
 #include "store/span_ends.h"
 
-#include "store/subdivide.h"
-#include "store/node_class.h"
 #include "store/geometry_ops.h"
 #include "store/nearly_straight_arc.h"
+#include "store/node_class.h"
+#include "store/subdivide.h"
 
 void close_span(Node& last, Node& b) {
     b.prev = &last;

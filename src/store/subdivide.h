@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "store/geometry_ops.h"
 #include "store/graded_step.h"
 #include "store/node_insertion.h"
-#include "store/geometry_ops.h"
 
 // Interior angle above which a node is reflex: pi + 2^-28.
 inline constexpr double REFLEX_ANGLE = 3.1415926573150834;

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "base/view_state.h"
+#include "base/viewer_state.h"
 #include "draw/graphics.h"
 #include "viewer/viewer.h"
-#include "base/viewer_state.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "plot/hardcopy.h"
 #include "base/view_state.h"
+#include "base/viewer_state.h"
 #include "draw/drawing.h"
 #include "draw/graphics.h"
+#include "plot/hardcopy.h"
 #include "viewer/status_line.h"
-#include "base/viewer_state.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "base/settings.h"
+#include "base/stage_slots.h"
 #include "improve/smoothing_constraint.h"
 #include "io/parameter_file.h"
-#include "run/stage_settings.h"
-#include "base/settings.h"
 #include "mesh/quad_grid.h"
-#include "base/stage_slots.h"
+#include "run/stage_settings.h"
 #include "test_support.h"
 
 namespace {

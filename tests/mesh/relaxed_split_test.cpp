@@ -4,9 +4,9 @@
 
 #include "loop_fixture.h"
 #include "mesh/mesh_reflex.h"
-#include "mesh/visibility.h"
 #include "mesh/mesh_std.h"
 #include "mesh/split_search.h"
+#include "mesh/visibility.h"
 #include "store/elems.h"
 #include "test_support.h"
 

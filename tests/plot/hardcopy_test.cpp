@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "plot/hardcopy.h"
 #include "base/view_state.h"
-#include "store/submesh.h"
+#include "base/viewer_state.h"
+#include "plot/hardcopy.h"
 #include "store/elems.h"
 #include "store/nodes.h"
+#include "store/submesh.h"
 #include "test_support.h"
 #include "viewer/viewer.h"
-#include "base/viewer_state.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "store/node_class.h"
-#include "store/subdivide.h"
 #include "store/nodes.h"
+#include "store/subdivide.h"
 #include "test_support.h"
 
 namespace {

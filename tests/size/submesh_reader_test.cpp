@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "base/stage_slots.h"
+#include "io/submesh_reader.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
-#include "base/stage_slots.h"
 #include "size/arc_tri.h"
 #include "size/line_tri1.h"
-#include "io/submesh_reader.h"
-#include "store/submesh.h"
 #include "store/blocks.h"
 #include "store/geometry_ops.h"
+#include "store/submesh.h"
 #include "submesh_support.h"
 
 namespace {

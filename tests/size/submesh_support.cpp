@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "io/submesh_reader.h"
-#include "store/submesh.h"
 #include "store/nodes.h"
+#include "store/submesh.h"
 
 std::string submesh_text(const std::vector<SubmeshNode>& nodes,
                          const std::vector<SubmeshCorners>& triangles) {

@@ -1,11 +1,11 @@
 #include <cmath>
 #include <vector>
 
-#include "contour_text.h"
-#include "store/node_class.h"
 #include "base/stage_slots.h"
+#include "contour_text.h"
 #include "store/blocks.h"
 #include "store/contour.h"
+#include "store/node_class.h"
 #include "store/nodes.h"
 #include "store/sides.h"
 #include "test_support.h"

@@ -5,7 +5,6 @@
 #include "mesh/split_search.h"
 #include "store/geometry_ops.h"
 #include "store/node_class.h"
-#include "store/geometry_ops.h"
 #include "test_support.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "base/settings.h"
+#include "draw/drawing.h"
 #include "recording_graphics.h"
 #include "store/elems.h"
 #include "store/nodes.h"
 #include "test_support.h"
-#include "draw/drawing.h"
 
 namespace {
 

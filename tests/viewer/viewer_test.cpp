@@ -6,13 +6,13 @@
 
 #include "base/settings.h"
 #include "base/view_state.h"
+#include "base/viewer_state.h"
+#include "draw/graphics.h"
 #include "store/elems.h"
 #include "store/nodes.h"
 #include "test_support.h"
-#include "draw/graphics.h"
 #include "viewer/status_line.h"
 #include "viewer/viewer.h"
-#include "base/viewer_state.h"
 
 namespace {
 
