@@ -9,10 +9,10 @@
 #include "mesh/mesh_std.h"
 #include "size/arc_tri.h"
 #include "size/line_tri1.h"
+#include "size/submesh_support.h"
 #include "store/blocks.h"
 #include "store/geometry_ops.h"
 #include "store/submesh.h"
-#include "submesh_support.h"
 
 namespace {
 
