@@ -1,3 +1,4 @@
+// KIROM_ASSERT: cheap invariants checked in every build.
 #pragma once
 #include "base/error.h"
 

@@ -1,3 +1,4 @@
+// The console: the installed writer and flusher, or the process's streams.
 #include "base/console.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// The console: every piece of console text and where it goes.
 #pragma once
 #include <cstddef>
 

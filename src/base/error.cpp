@@ -1,3 +1,4 @@
+// Error and warning reports, the language of the messages and the exit handler.
 #include "base/error.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Error and warning reports from the message catalogue, and every stop of the program.
 #pragma once
 #include <string>
 

@@ -1,3 +1,4 @@
+// The five hook lists.
 #include "base/hooks.h"
 
 template <typename F>

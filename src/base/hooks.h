@@ -1,3 +1,4 @@
+// The hook lists run at fixed points of the pipeline.
 #pragma once
 
 struct Domain;

@@ -1,3 +1,4 @@
+// The key wait before a loop that cannot be split is reported.
 #include "base/key_wait.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The key wait before a loop that cannot be split is reported.
 #pragma once
 
 // The window program reads a key from standard input before reporting that a

@@ -1,3 +1,4 @@
+// Reading a text file in pieces of at most 79 characters, counting its lines.
 #include "base/line_reader.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// LineReader: a text file read in 80-character pieces, with its line numbers for error reports.
 #pragma once
 #include <cstdio>
 #include <string>

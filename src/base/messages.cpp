@@ -1,3 +1,4 @@
+// The message catalogue in English, Spanish, Catalan and French.
 #include "base/messages.h"
 
 // Texts are Windows-1252 bytes; 0xB4 is the acute accent used as an apostrophe.

@@ -1,3 +1,4 @@
+// The message catalogue's tables.
 #pragma once
 
 // The message catalogue: texts indexed by code 1 to 24 (code 18 unused, the

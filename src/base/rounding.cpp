@@ -1,3 +1,4 @@
+// Integer counts from real ones.
 #include "base/rounding.h"
 
 uint32_t truncate_count(double x) {

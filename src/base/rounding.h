@@ -1,3 +1,4 @@
+// Integer counts from real ones: truncation and rounding to a parity.
 #pragma once
 #include <cstdint>
 

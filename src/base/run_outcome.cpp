@@ -1,3 +1,4 @@
+// The mark of a run that finished, but not as asked.
 #include "base/run_outcome.h"
 
 static bool not_as_asked = false;

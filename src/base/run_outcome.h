@@ -1,3 +1,4 @@
+// The mark of a run that finished, but not as asked.
 #pragma once
 
 // Whether a run that finished did what its input asked. Anything that gives

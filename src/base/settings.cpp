@@ -1,3 +1,4 @@
+// The settings record and its reset.
 #include "base/settings.h"
 
 Settings settings;

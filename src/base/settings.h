@@ -1,3 +1,4 @@
+// Settings: what the parameter file's keywords ask for.
 #pragma once
 #include <string>
 

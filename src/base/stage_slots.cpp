@@ -1,3 +1,4 @@
+// The stage slots and the stages that do nothing.
 #include "base/stage_slots.h"
 
 StageSlots stage_slots;

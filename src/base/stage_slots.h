@@ -1,3 +1,4 @@
+// The replaceable stages of the pipeline.
 #pragma once
 
 struct LoopTask;

@@ -1,3 +1,4 @@
+// The temporary files of outputs still being written.
 #include "base/unfinished_files.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The temporary files of outputs still being written, removed at every stop.
 #pragma once
 #include <string>
 

@@ -1,3 +1,4 @@
+// The view state and its reset.
 #include "base/view_state.h"
 
 ViewState view_state;

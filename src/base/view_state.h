@@ -1,3 +1,4 @@
+// ViewState: the window's view of the geometry.
 #pragma once
 
 // What the window shows, shared by the driver's window fit and the viewer.

@@ -1,3 +1,4 @@
+// ViewerState: what the viewer shows, and the summary of the finished mesh.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// The worker threads and the spinning barrier.
 #include "base/workers.h"
 
 #include <atomic>

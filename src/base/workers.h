@@ -1,3 +1,4 @@
+// Worker threads for order-independent work, and a barrier for their jobs.
 #pragma once
 #include <atomic>
 #include <functional>

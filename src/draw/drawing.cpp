@@ -1,3 +1,4 @@
+// Drawing of the submesh, contours, mesh, boxes and split lines through the backend.
 #include "draw/drawing.h"
 
 #include "base/settings.h"

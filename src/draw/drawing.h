@@ -1,3 +1,4 @@
+// Drawing of the geometry, the mesh and the submesh in world coordinates.
 #pragma once
 
 struct Node;

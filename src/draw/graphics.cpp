@@ -1,3 +1,4 @@
+// The installed graphics backend, or one that does nothing.
 #include "draw/graphics.h"
 
 static Graphics headless;

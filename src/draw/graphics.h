@@ -1,3 +1,4 @@
+// Graphics: the small backend of window-system calls the core draws through.
 #pragma once
 
 // The window system and fixed-function drawing, as the core uses them. The

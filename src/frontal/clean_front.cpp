@@ -1,3 +1,4 @@
+// Merging front nodes round sharp and reflex angles of a new layer.
 #include "frontal/frontal.h"
 #include "frontal/layer_build.h"
 #include "store/blocks.h"

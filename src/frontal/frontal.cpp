@@ -1,3 +1,4 @@
+// frontal_layer: one layer of quadrilaterals along every domain's loop.
 #include "frontal/frontal.h"
 
 #include <new>

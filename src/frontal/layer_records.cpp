@@ -1,3 +1,4 @@
+// The layer's new nodes and elements.
 #include <new>
 
 #include "base/error.h"

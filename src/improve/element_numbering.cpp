@@ -1,3 +1,4 @@
+// Element numbering in pool order, and the list of live elements.
 #include "improve/element_numbering.h"
 
 #include "store/elems.h"

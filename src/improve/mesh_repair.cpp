@@ -1,3 +1,4 @@
+// The mesh repair: untangling, remeshing and node removal, keeping the best state.
 #include "improve/mesh_repair.h"
 
 #include "base/console.h"

@@ -1,3 +1,4 @@
+// Node numbering by the elements that use each node.
 #include "improve/node_numbering.h"
 
 #include "improve/work_array.h"

@@ -1,3 +1,4 @@
+// The Renum stage: element numbering in breadth-first layers.
 #include "improve/renum_fron.h"
 
 #include "improve/element_numbering.h"

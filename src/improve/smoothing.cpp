@@ -1,3 +1,4 @@
+// The smoothing stages: sweeps of least-squares steps until they settle.
 #include "improve/smoothing.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Constrained smoothing of layer nodes (CSmooth).
 #include "improve/smoothing_constraint.h"
 
 #include "base/settings.h"

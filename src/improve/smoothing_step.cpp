@@ -1,3 +1,4 @@
+// One node's smoothing step from the elements around it.
 #include "improve/smoothing_step.h"
 
 #include <cmath>

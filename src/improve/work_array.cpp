@@ -1,3 +1,4 @@
+// WorkArray: allocation and release.
 #include "improve/work_array.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The dump_contours stage: one file of boundary-node chains per code.
 #include "io/contour_dump.h"
 
 #include <cstdio>

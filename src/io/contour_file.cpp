@@ -1,3 +1,4 @@
+// The contour-file reader.
 #include "io/contour_file.h"
 
 #include <cstdio>

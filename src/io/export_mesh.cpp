@@ -1,3 +1,4 @@
+// The exports of the finished mesh: what the formats share, and the choice by suffix.
 #include "io/export_mesh.h"
 
 #include "base/error.h"

@@ -1,3 +1,4 @@
+// The parameter file's name and the opening of the files it names.
 #include "io/input_file.h"
 
 #include "base/error.h"

@@ -1,3 +1,4 @@
+// The parameter file's name and the opening of the files it names.
 #pragma once
 #include <cstdio>
 #include <memory>

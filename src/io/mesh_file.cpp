@@ -1,3 +1,4 @@
+// The write_mesh stage: the AVS UCD mesh file.
 #include "io/mesh_file.h"
 
 #include "base/error.h"

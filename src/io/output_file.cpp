@@ -1,3 +1,4 @@
+// OutputFile: buffered writing under a temporary name, renamed when complete.
 #include "io/output_file.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// The parameter file's keyword table and the reading of its lines.
 #include "io/parameter_file.h"
 
 #include <cstdio>

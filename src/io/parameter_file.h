@@ -1,3 +1,4 @@
+// The parameter file's lines, read into the settings.
 #pragma once
 #include <string>
 

@@ -1,3 +1,4 @@
+// The submesh-file reader: triangles, adjacency, sizes at the nodes and the submesh operations.
 #include "io/submesh_reader.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The submesh-file reader.
 #pragma once
 #include <string>
 

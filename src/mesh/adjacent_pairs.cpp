@@ -1,3 +1,4 @@
+// Cosmetics rule 3: two adjacent three-edge nodes removed with their elements.
 #include "mesh/cosmetics.h"
 #include "mesh/element_edit.h"
 #include "store/elems.h"

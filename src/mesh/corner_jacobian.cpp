@@ -1,3 +1,4 @@
+// The Jacobian of an element at a corner, its distortion and its check.
 #include "mesh/corner_jacobian.h"
 
 #include <cmath>

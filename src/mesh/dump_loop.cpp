@@ -1,3 +1,4 @@
+// The printout of a loop that cannot be split.
 #include "mesh/dump_loop.h"
 
 #include "base/console.h"

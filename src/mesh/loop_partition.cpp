@@ -1,3 +1,4 @@
+// Meshing a loop: one element, or a split along its best chord and both parts meshed.
 #include "mesh/loop_partition.h"
 
 #include "base/error.h"

@@ -1,3 +1,4 @@
+// The mesher entries for loops that may have reflex nodes.
 #include "mesh/mesh_reflex.h"
 
 #include "mesh/loop_partition.h"

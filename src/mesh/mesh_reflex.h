@@ -1,3 +1,4 @@
+// The mesher entries for loops that may have reflex nodes.
 #pragma once
 
 struct LoopTask;

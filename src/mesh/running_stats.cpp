@@ -1,3 +1,4 @@
+// Running statistics of a quantity and their printed line.
 #include "mesh/running_stats.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The search for a loop's best split line, on the worker threads for large loops.
 #include "mesh/split_search.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The search for a loop's best split line.
 #pragma once
 #include <cstdint>
 

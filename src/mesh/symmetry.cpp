@@ -1,3 +1,4 @@
+// The symmetry shortcut: a mirrored half meshed as the image of the other.
 #include "mesh/symmetry.h"
 
 #include <cmath>

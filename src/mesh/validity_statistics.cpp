@@ -1,3 +1,4 @@
+// The validity check's examination of every element and its statistics.
 #include <cmath>
 
 #include "base/console.h"

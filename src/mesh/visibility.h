@@ -1,3 +1,4 @@
+// The visibility test of split lines in loops with reflex nodes.
 #pragma once
 
 struct Node;

@@ -1,3 +1,4 @@
+// PostScript hardcopies of what the window shows.
 #include "plot/hardcopy.h"
 
 #include <string>

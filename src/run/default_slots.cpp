@@ -1,3 +1,4 @@
+// The default stage of every slot.
 #include "run/default_slots.h"
 
 #include "base/stage_slots.h"

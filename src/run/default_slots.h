@@ -1,3 +1,4 @@
+// The default stage of every slot.
 #pragma once
 
 // Fills every stage slot with its default.

@@ -1,3 +1,4 @@
+// The pipeline's stage order, and the window program's run around it.
 #include "run/driver.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The pipeline's stage order, start-up and the window program's run.
 #pragma once
 
 struct Domain;

@@ -1,3 +1,4 @@
+// The reset of every program-wide table.
 #include "run/program_state.h"
 
 #include "base/console.h"

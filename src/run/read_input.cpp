@@ -1,3 +1,4 @@
+// The default read_input stage and the end of reading.
 #include "run/read_input.h"
 
 #include "base/settings.h"

@@ -1,3 +1,4 @@
+// The default read_input stage and the end of reading.
 #pragma once
 
 // The default read_input stage: reads every line of the parameter file

@@ -1,3 +1,4 @@
+// The consistency check after a stage (KIROM_CHECKS).
 #include "run/stage_check.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The settings' stage choices put into the stage slots and hooks.
 #include "run/stage_settings.h"
 
 #include "base/hooks.h"

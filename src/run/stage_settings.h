@@ -1,3 +1,4 @@
+// The settings' stage choices put into the stage slots and hooks.
 #pragma once
 
 // Puts the stage choices of the settings into the stage slots and registers

@@ -1,3 +1,4 @@
+// Start-up: the banner, the parameter file's name and the default stages.
 #include <cstdio>
 #include <string>
 

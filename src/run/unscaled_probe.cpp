@@ -1,3 +1,4 @@
+// The probe that meshes unscaled geometry in a child process.
 #include "run/unscaled_probe.h"
 
 #include <fcntl.h>

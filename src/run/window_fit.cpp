@@ -1,3 +1,4 @@
+// The window's fit to the bounding box of the live nodes.
 #include "base/settings.h"
 #include "base/view_state.h"
 #include "draw/graphics.h"

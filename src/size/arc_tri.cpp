@@ -1,3 +1,4 @@
+// Subdividing an arc by the submesh's sizes.
 #include "size/arc_tri.h"
 
 #include <algorithm>

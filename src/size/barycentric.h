@@ -1,3 +1,4 @@
+// Barycentric coordinates in a submesh triangle and the size they give.
 #pragma once
 #include "store/submesh.h"
 

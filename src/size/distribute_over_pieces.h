@@ -1,3 +1,4 @@
+// Placing a span's nodes over its pieces in the submesh's triangles.
 #pragma once
 #include <cstddef>
 #include <functional>

@@ -1,3 +1,4 @@
+// Where a segment leaves a submesh triangle.
 #include <cmath>
 
 #include "size/barycentric.h"

@@ -1,3 +1,4 @@
+// Subdividing a straight span by the submesh's sizes.
 #include "size/line_tri1.h"
 
 #include <cmath>

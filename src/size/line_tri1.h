@@ -1,3 +1,4 @@
+// Subdividing a straight span by the submesh's sizes.
 #pragma once
 #include <cstdint>
 #include <vector>

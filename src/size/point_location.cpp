@@ -1,3 +1,4 @@
+// Locating a point in the submesh by walking its triangles.
 #include "size/point_location.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The test for a submesh that folds over itself.
 #include "size/submesh_fold.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The domain table.
 #include "store/blocks.h"
 
 #include <cstdlib>

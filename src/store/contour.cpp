@@ -1,3 +1,4 @@
+// Side discretization: lengths, even counts, shared sides folded, boundary nodes placed.
 #include "store/contour.h"
 
 #include <algorithm>

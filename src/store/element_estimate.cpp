@@ -1,3 +1,4 @@
+// The lower bound on the element count and its check against the limit.
 #include "store/element_estimate.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// ElementList: growth and removal.
 #include "store/element_list.h"
 
 #include <cstdlib>

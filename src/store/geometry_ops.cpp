@@ -1,3 +1,4 @@
+// The default geometry operations: straight and circular sides.
 #include "store/geometry_ops.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// GeometryOps: the geometry operations of a domain, the current set and the tolerances.
 #pragma once
 #include <cmath>
 #include <cstdint>

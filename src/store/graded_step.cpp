@@ -1,3 +1,4 @@
+// The step between nodes where the size grows linearly.
 #include "store/graded_step.h"
 
 #include <cmath>

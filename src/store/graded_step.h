@@ -1,3 +1,4 @@
+// The step between nodes where the size grows linearly.
 #pragma once
 
 // Distance from a point of size c to the point where the integral of 1/size

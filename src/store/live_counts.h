@@ -1,3 +1,4 @@
+// The live node and element counts.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// A node's split weight and angle class.
 #include "store/node_class.h"
 
 double split_weight(const Node& n) {

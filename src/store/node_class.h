@@ -1,3 +1,4 @@
+// A node's split weight and angle class, from its angle, flags and degree.
 #pragma once
 
 #include "store/records.h"

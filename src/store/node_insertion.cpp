@@ -1,3 +1,4 @@
+// New boundary nodes along a segment or an arc, linked into the loop.
 #include "store/node_insertion.h"
 
 #include "store/nearly_straight_arc.h"

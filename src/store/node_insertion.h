@@ -1,3 +1,4 @@
+// New boundary nodes along a segment or an arc, linked into the loop.
 #pragma once
 #include <cstdint>
 

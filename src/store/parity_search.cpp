@@ -1,3 +1,4 @@
+// The depth-first search for even side counts.
 #include "store/parity_search.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Pool: append-only records in fixed-size chunks.
 #pragma once
 #include <cstdint>
 #include <cstdlib>

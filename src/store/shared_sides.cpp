@@ -1,3 +1,4 @@
+// Folding of sides shared by two domains.
 #include "store/shared_sides.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The ends of a subdivided span: links, angles and weights.
 #include "store/span_ends.h"
 
 #include "store/geometry_ops.h"

@@ -1,3 +1,4 @@
+// The ends of a subdivided span: links, angles and weights.
 #pragma once
 #include "store/geometry_ops.h"
 #include "store/records.h"

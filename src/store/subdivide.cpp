@@ -1,3 +1,4 @@
+// The default subdivision of straight and arc sides, and the hand-over of a split chain.
 #include "store/subdivide.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The submesh record and its reset.
 #include "store/submesh.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Submesh: the triangles and nodes of the loaded size field.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// The status line's text and drawing.
 #include "viewer/status_line.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The viewer: mouse, keys, wheel, menu and redraw.
 #include "viewer/viewer.h"
 
 #include <algorithm>
