@@ -79,7 +79,7 @@ bool large_count(const std::string& text) {
 int run_pipeline(int argc, char** argv) {
     try {
         run_driver(argc, argv);
-        first_display();
+        run_pipeline_in_first_redraw();
     } catch (const CaseExit& e) {
         return e.status;
     }

@@ -31,20 +31,22 @@ void end_program(int status) {
     std::exit(status);
 }
 
-static const char* message_text(long code) {
-    if (code < 1 || code > MESSAGE_COUNT) return "";
-    return current_messages[code];
+static const char* message_text(Message code) {
+    long n = number_of(code);
+    if (n < 1 || n > MESSAGE_COUNT) return "";
+    return current_messages[n];
 }
 
-void report_error(long code) {
-    last_error = {code, message_text(code), ""};
-    console_printf("\n\n Error: %5ld Message: %s\n", code, message_text(code));
+void report_error(Message code) {
+    last_error = {number_of(code), message_text(code), ""};
+    console_printf("\n\n Error: %5ld Message: %s\n", number_of(code), message_text(code));
     end_program(1);
 }
 
-void report_error(long code, const std::string& detail) {
-    last_error = {code, message_text(code), detail};
-    console_printf("\n\n Error: %5ld Message: %s\n%s\n", code, message_text(code), detail.c_str());
+void report_error(Message code, const std::string& detail) {
+    last_error = {number_of(code), message_text(code), detail};
+    console_printf("\n\n Error: %5ld Message: %s\n%s\n", number_of(code), message_text(code),
+                   detail.c_str());
     end_program(1);
 }
 
@@ -66,8 +68,8 @@ void assertion_failed(const char* condition, const char* file, int line) {
     report_internal_error(std::string(condition) + " does not hold (" + file + ":" + std::to_string(line) + ")");
 }
 
-void report_warning(long code) {
-    console_printf("\n\n Warning: %5ld Message: %s\n", code, message_text(code));
+void report_warning(Message code) {
+    console_printf("\n\n Warning: %5ld Message: %s\n", number_of(code), message_text(code));
 }
 
 void set_language(int language) {
@@ -78,7 +80,7 @@ void set_language(int language) {
         case 4: current_messages = french_messages; break;
         default:
             current_messages = english_messages;
-            report_warning(2);
+            report_warning(Message::UnknownLanguage);
     }
 }
 

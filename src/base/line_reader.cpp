@@ -18,12 +18,12 @@ bool LineReader::next() {
 }
 
 const char* LineReader::required() {
-    if (!next()) fail(9);
+    if (!next()) fail(Message::CorruptInputFile);
     return buffer_;
 }
 
-void LineReader::fail(long code) const {
+void LineReader::fail(Message code) const {
     report_error(code, "  in \"" + name_ + "\", line " + std::to_string(line_number_));
 }
 
-void LineReader::fail_in_file(long code) const { report_error(code, "  in \"" + name_ + "\""); }
+void LineReader::fail_in_file(Message code) const { report_error(code, "  in \"" + name_ + "\""); }

@@ -11,6 +11,9 @@
 // the file's name and the line where it was found.
 inline constexpr int LINE_BUFFER = 80;
 
+// The catalogue's messages (base/error.h).
+enum class Message : long;
+
 class LineReader {
 public:
     // name: the file's name as the user wrote it, for the error reports.
@@ -26,9 +29,9 @@ public:
 
     // Ends the program with message `code` and the line `  in "NAME", line N`
     // for a fault found in the line being read.
-    [[noreturn]] void fail(long code) const;
+    [[noreturn]] void fail(Message code) const;
     // The same with `  in "NAME"`, for a fault found once the file was read.
-    [[noreturn]] void fail_in_file(long code) const;
+    [[noreturn]] void fail_in_file(Message code) const;
 
 private:
     std::FILE* file_;

@@ -19,8 +19,10 @@ struct StageSlots {
     void (*mesh_loop)(LoopTask& task);
     void (*mesh_loop_reflex)(LoopTask& task);
     bool (*sides_equal)(const ContourSide& s, const ContourSide& t);
-    void (*domain_stage_1)(Domain& d);
-    void (*domain_stage_2)(Domain& d);
+    // Two spare stages for each domain, run one after the other between its
+    // meshing and its post hooks; both hold do_nothing_for_domain.
+    void (*spare_after_mesh)(Domain& d);
+    void (*spare_before_post_hooks)(Domain& d);
 };
 
 extern StageSlots stage_slots;

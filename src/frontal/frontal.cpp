@@ -127,7 +127,7 @@ static void lay_domain_layer(Domain& d) {
     try {
         b.front.reserve(2 * static_cast<size_t>(n));
     } catch (const std::bad_alloc&) {
-        report_error(1);
+        report_error(Message::AllocationFailed);
     }
     lay_row(b, *s);
     link_front(b.front);
@@ -138,7 +138,7 @@ static void lay_domain_layer(Domain& d) {
     clear_constrained(d.first);
     d.first = b.front[0];
     clean_front(d);
-    if (in_submesh) report_warning(24);
+    if (in_submesh) report_warning(Message::SubmeshWithAdvancingFront);
 }
 
 // A domain where the layer gives way keeps its loop, so sides it shares

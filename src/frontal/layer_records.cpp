@@ -25,7 +25,7 @@ Node* add_front_node(LayerBuild& b, const Point& at, const Node& from, uint32_t 
     try {
         b.front.push_back(n);
     } catch (const std::bad_alloc&) {
-        report_error(1);
+        report_error(Message::AllocationFailed);
     }
     return n;
 }

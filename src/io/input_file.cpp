@@ -5,7 +5,9 @@
 
 std::string parameter_file = "TestMesh.par";
 
-void report_cannot_open(const std::string& name) { report_error(8, "  cannot open \"" + name + "\""); }
+void report_cannot_open(const std::string& name) {
+    report_error(Message::FileNotFound, "  cannot open \"" + name + "\"");
+}
 
 // The parameter file's folder with its trailing '/', empty for the current one.
 static std::string parameter_folder() {

@@ -14,7 +14,7 @@ void write_mesh_file() {
     if (settings.mesh_file == "stdout")
         f.open_stdout();
     else if (!f.open(settings.mesh_file))
-        report_error(15);
+        report_error(Message::CannotOpenOutputFile);
 
     // " %8d %8d %8d %8d %8d\n"
     f.put("# Resultats del nou Kirom.\n");

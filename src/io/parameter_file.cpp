@@ -65,7 +65,8 @@ void keyword_fix_contours() {
 // The hook of every Frontal line is registered once the lines are read; the
 // line that would overfill the preprocess list is refused here.
 void keyword_frontal() {
-    if (preprocess_hook_count() + settings.frontal_layers == HOOK_LIST_SIZE) report_error(22);
+    if (preprocess_hook_count() + settings.frontal_layers == HOOK_LIST_SIZE)
+        report_error(Message::TooManyPreprocessFunctions);
     settings.frontal_layers += 1;
 }
 

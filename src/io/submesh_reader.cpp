@@ -35,7 +35,7 @@ template <typename T>
 T* allocate(size_t n) {
     if (n == 0) return nullptr;
     void* memory = std::calloc(n, sizeof(T));
-    if (!memory) report_error(1);
+    if (!memory) report_error(Message::AllocationFailed);
     return static_cast<T*>(memory);
 }
 
@@ -48,7 +48,7 @@ struct Incidence {
 
 uint32_t read_count(LineReader& reader) {
     int n;
-    if (std::sscanf(reader.required(), "%d", &n) != 1 || n < 0) reader.fail(9);
+    if (std::sscanf(reader.required(), "%d", &n) != 1 || n < 0) reader.fail(Message::CorruptInputFile);
     return static_cast<uint32_t>(n);
 }
 
@@ -61,8 +61,9 @@ void read_nodes(LineReader& reader) {
         double x, y, size;
         if (std::sscanf(reader.required(), "%d %lf %lf %lf", &k, &x, &y, &size) != 4 ||
             !in_range(k, submesh.node_count))
-            reader.fail(9);
-        if (!valid_coordinate(x) || !valid_coordinate(y) || !valid_size(size)) reader.fail(9);
+            reader.fail(Message::CorruptInputFile);
+        if (!valid_coordinate(x) || !valid_coordinate(y) || !valid_size(size))
+            reader.fail(Message::CorruptInputFile);
         Node& n = submesh.nodes[k - 1];
         n.number = k;
         n.x = length_in(x);
@@ -71,7 +72,7 @@ void read_nodes(LineReader& reader) {
     }
     // N lines numbered 1 ... N in any order give every number once.
     for (uint32_t i = 0; i < submesh.node_count; ++i)
-        if (submesh.nodes[i].number == 0) reader.fail_in_file(9);
+        if (submesh.nodes[i].number == 0) reader.fail_in_file(Message::CorruptInputFile);
 }
 
 void read_triangles(LineReader& reader, Incidence* incidence) {
@@ -79,20 +80,21 @@ void read_triangles(LineReader& reader, Incidence* incidence) {
         int k, c[3];
         if (std::sscanf(reader.required(), "%d %d %d %d", &k, &c[0], &c[1], &c[2]) != 4 ||
             !in_range(k, submesh.triangle_count))
-            reader.fail(9);
+            reader.fail(Message::CorruptInputFile);
         for (int corner : c)
-            if (!in_range(corner, submesh.node_count)) reader.fail(9);
-        if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) reader.fail(9);
+            if (!in_range(corner, submesh.node_count)) reader.fail(Message::CorruptInputFile);
+        if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) reader.fail(Message::CorruptInputFile);
         SubmeshTriangle& t = submesh.triangles[k - 1];
         t.number = k;
         for (int f = 0; f < 3; ++f) {
             t.corners[f] = &submesh.nodes[c[f] - 1];
             incidence[c[f] - 1].count += 1;
         }
-        if (twice_signed_area(*t.corners[0], *t.corners[1], *t.corners[2]) == 0) reader.fail(9);
+        if (twice_signed_area(*t.corners[0], *t.corners[1], *t.corners[2]) == 0)
+            reader.fail(Message::CorruptInputFile);
     }
     for (uint32_t i = 0; i < submesh.triangle_count; ++i)
-        if (submesh.triangles[i].number == 0) reader.fail_in_file(9);
+        if (submesh.triangles[i].number == 0) reader.fail_in_file(Message::CorruptInputFile);
 }
 
 uint32_t node_index(const Node* n) { return static_cast<uint32_t>(n - submesh.nodes); }
@@ -189,7 +191,7 @@ void load_submesh(const std::string& name) {
     read_nodes(reader);
     read_triangles(reader, incidence.get());
     bool sound = build_adjacency(incidence.get(), listed.get());
-    if (sound && submesh_folds()) reader.fail_in_file(9);
+    if (sound && submesh_folds()) reader.fail_in_file(Message::CorruptInputFile);
     file.reset();
     incidence.reset();
     listed.reset();
@@ -202,5 +204,5 @@ void load_submesh(const std::string& name) {
     stage_slots.mesh_loop_reflex = reflex_entry_no_symmetry;
     submesh.loaded = true;
 
-    if (!sound) report_error(20);
+    if (!sound) report_error(Message::SubmeshBadlyOrientedOrTooSmall);
 }

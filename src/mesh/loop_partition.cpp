@@ -72,7 +72,7 @@ void mesh_sub_loop(LoopTask& task, bool reflex) {
 [[noreturn]] void no_split_line(const Node& first) {
     dump_loop(first);
     wait_for_key();
-    report_error(7);
+    report_error(Message::NoSplitLine);
 }
 
 // Where no chord meets the standard quality, the search runs again with

@@ -61,7 +61,7 @@ void run_driver(int argc, char** argv) {
                     view_state.window_height + STATUS_BAR_HEIGHT, title.c_str());
     g.set_clear_colour(1, 1, 1, 0);
     g.set_colour(0, 0, 0);
-    g.set_display_callback(first_display);
+    g.set_display_callback(run_pipeline_in_first_redraw);
     apply_view();
 }
 
@@ -106,11 +106,11 @@ void build_mesh() {
         mesh_domain(d);
         check_stage("mesh_loop", CHECKS_BEFORE_STITCHING);
         g.flush();
-        stage_slots.domain_stage_1(d);
-        check_stage("domain_stage_1", CHECKS_BEFORE_STITCHING);
+        stage_slots.spare_after_mesh(d);
+        check_stage("spare_after_mesh", CHECKS_BEFORE_STITCHING);
         g.flush();
-        stage_slots.domain_stage_2(d);
-        check_stage("domain_stage_2", CHECKS_BEFORE_STITCHING);
+        stage_slots.spare_before_post_hooks(d);
+        check_stage("spare_before_post_hooks", CHECKS_BEFORE_STITCHING);
         g.flush();
         run_domain_post_hooks(d);
         check_stage("domain post hooks", CHECKS_BEFORE_STITCHING);
@@ -144,7 +144,7 @@ void run_pipeline() {
     g.finish();
 }
 
-void first_display() {
+void run_pipeline_in_first_redraw() {
     Graphics& g = graphics();
     g.set_viewport(0, STATUS_BAR_HEIGHT, view_state.window_width, view_state.window_height);
     g.clear();

@@ -148,7 +148,7 @@ void Mesh::write(const std::string& name) const {
     try {
         LibraryScope scope(target);
         OutputFile f;
-        if (!f.open(name)) report_error(15, "  cannot open \"" + name + "\"");
+        if (!f.open(name)) report_error(Message::CannotOpenOutputFile, "  cannot open \"" + name + "\"");
         f.put(text->second);
         f.finish();
     } catch (const ProgramEnd& end) {

@@ -43,7 +43,7 @@ bool enter(const Point& p, SubmeshTriangle& t, uint32_t stamp, int& first_edge) 
         negative += 1;
         if (first_negative < 0) first_negative = k;
     }
-    if (negative == 3) report_error(13);
+    if (negative == 3) report_error(Message::ImpossibleBarycentric);
     if (negative == 0) return true;
     if (negative == 2) {
         for (int k = 0; k < 3; ++k)

@@ -68,7 +68,7 @@ void make_sorted_list() {
     try {
         sides.reserve(static_cast<std::size_t>(side_pool.count()));
     } catch (const std::bad_alloc&) {
-        report_error(1);
+        report_error(Message::AllocationFailed);
     }
     side_pool.for_each([](ContourSide& s) {
         measure(s);
@@ -133,6 +133,6 @@ void discretize_sides() {
     make_sorted_list();
     fold_shared_sides(sides);
     check_element_estimate();
-    if (!assign_counts(sides)) report_error(6);
+    if (!assign_counts(sides)) report_error(Message::NoEvenElementCount);
     for (ContourSide* s : sides) place_nodes(*s);
 }

@@ -84,5 +84,5 @@ void check_element_estimate() {
                   "  estimated at least %.0f elements, more than the limit of %llu"
                   " (kirom-batch --max-elements N)",
                   E, static_cast<unsigned long long>(max_elements));
-    report_error(3, detail);
+    report_error(Message::NoRoomForNodes, detail);
 }

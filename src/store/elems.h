@@ -3,7 +3,7 @@
 #include "store/pool.h"
 #include "store/records.h"
 
-using ElementPool = Pool<Element, 100000, 1000, 4>;
+using ElementPool = Pool<Element, 100000, 1000, Message::NoRoomForElements>;
 extern ElementPool element_pool;
 
 // A zero-filled element numbered with the new element counter.

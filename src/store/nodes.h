@@ -3,7 +3,7 @@
 #include "store/pool.h"
 #include "store/records.h"
 
-using NodePool = Pool<Node, 100000, 1000, 3>;
+using NodePool = Pool<Node, 100000, 1000, Message::NoRoomForNodes>;
 extern NodePool node_pool;
 
 // A zero-filled node numbered with the new node counter (1 for the first).

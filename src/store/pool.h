@@ -9,7 +9,7 @@
 // Append-only pool of zero-filled records in fixed-size chunks. A record
 // never moves once handed out; records are given back only by truncate and
 // reset.
-template <typename T, int32_t CHUNK, int32_t MAX_CHUNKS, long FULL_MESSAGE>
+template <typename T, int32_t CHUNK, int32_t MAX_CHUNKS, Message FULL_MESSAGE>
 class Pool {
 public:
     static constexpr int32_t chunk_size = CHUNK;
@@ -20,7 +20,7 @@ public:
         if (fill_ == CHUNK) {
             if (chunk_index_ + 1 == MAX_CHUNKS) report_error(FULL_MESSAGE);
             void* memory = std::calloc(CHUNK, sizeof(T));
-            if (!memory) report_error(1);
+            if (!memory) report_error(Message::AllocationFailed);
             chunk_index_ += 1;
             chunks_[chunk_index_] = static_cast<T*>(memory);
             fill_ = 0;

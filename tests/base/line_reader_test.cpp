@@ -41,7 +41,7 @@ TEST_F(LineReaderReports, NameTheFileAndTheLine) {
     reader.required();
     reader.required();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(exit_status_of([&] { reader.fail(10); }), 1);
+    EXPECT_EQ(exit_status_of([&] { reader.fail(Message::UnknownContourType); }), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "\n\n Error:    10 Message: Unknown contour type.\n  in \"given name\", line 2\n");
     testing::internal::CaptureStderr();
@@ -49,7 +49,7 @@ TEST_F(LineReaderReports, NameTheFileAndTheLine) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "\n\n Error:     9 Message: The input data file is corrupted.\n  in \"given name\", line 3\n");
     testing::internal::CaptureStderr();
-    EXPECT_EQ(exit_status_of([&] { reader.fail_in_file(9); }), 1);
+    EXPECT_EQ(exit_status_of([&] { reader.fail_in_file(Message::CorruptInputFile); }), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "\n\n Error:     9 Message: The input data file is corrupted.\n  in \"given name\"\n");
     std::fclose(file);

@@ -42,7 +42,7 @@ TEST_F(UnscaledProbe, TellsWhetherTheRunMeshesSoundlyAndLeavesTheCallerAsItWas) 
         // No element.
         {nullptr, nullptr, do_nothing, false},
         // An error message or a crash in the child.
-        {"0.01", "0.00125", [] { report_error(9); }, false},
+        {"0.01", "0.00125", [] { report_error(Message::CorruptInputFile); }, false},
         {"0.01", "0.00125", [] { std::abort(); }, false},
     };
     for (const Case& c : cases) {

@@ -39,7 +39,7 @@ TEST_F(Pools, SidePoolFullIsMessageFive) {
 
 TEST_F(Pools, NodePoolFullIsMessageThree) {
     // The same pool code with small chunks, so the limit is reached quickly.
-    Pool<Node, 4, 3, 3> small;
+    Pool<Node, 4, 3, Message::NoRoomForNodes> small;
     for (int i = 0; i < 12; ++i) small.take();
     testing::internal::CaptureStderr();
     EXPECT_EQ(exit_status_of([&] { small.take(); }), 1);
@@ -67,7 +67,7 @@ TEST_F(Pools, ElementListsGrowWithoutALimit) {
 TEST_F(Pools, TruncateGivesBackRecordsZeroFilledAtAndBetweenChunkEnds) {
     // Chunks of 4 and room for 3: refilling to 12 after each truncation
     // shows that a truncated pool stays within its chunks.
-    Pool<Node, 4, 3, 3> small;
+    Pool<Node, 4, 3, Message::NoRoomForNodes> small;
     for (int keep : {9, 8, 5, 0, 12}) {
         SCOPED_TRACE(keep);
         while (small.count() < 12) small.take();
