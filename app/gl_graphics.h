@@ -1,5 +1,5 @@
 #pragma once
-#include "viewer/graphics.h"
+#include "draw/graphics.h"
 
 // The window-system backend of the window program: freeglut and OpenGL.
 class GlGraphics : public Graphics {

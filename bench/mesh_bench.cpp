@@ -30,12 +30,12 @@
 #include <string>
 #include <vector>
 
-#include "improve/live_counts.h"
+#include "base/stage_slots.h"
 #include "io/export_mesh.h"
 #include "run/driver.h"
 #include "run/large_stack.h"
 #include "run/program_state.h"
-#include "run/stage_slots.h"
+#include "store/live_counts.h"
 
 namespace {
 

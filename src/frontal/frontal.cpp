@@ -1,18 +1,19 @@
+// frontal_layer: one layer of quadrilaterals along every domain's loop.
 #include "frontal/frontal.h"
 
 #include <new>
 #include <vector>
 
+#include "base/console.h"
+#include "base/error.h"
+#include "base/run_outcome.h"
+#include "base/settings.h"
 #include "frontal/layer_build.h"
-#include "io/settings.h"
-#include "mesh/node_class.h"
-#include "run/console.h"
-#include "run/error.h"
-#include "run/run_outcome.h"
 #include "size/barycentric.h"
 #include "size/point_location.h"
 #include "store/blocks.h"
 #include "store/elems.h"
+#include "store/node_class.h"
 #include "store/nodes.h"
 
 // Gives every loop node its angle class; returns the node of smallest

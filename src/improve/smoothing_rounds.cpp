@@ -1,3 +1,4 @@
+// The free nodes in rounds that can move at the same time.
 #include "improve/smoothing_rounds.h"
 
 #include <algorithm>

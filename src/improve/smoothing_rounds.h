@@ -1,3 +1,4 @@
+// SmoothingRounds: the free nodes in rounds that can move at the same time.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,10 @@
+// One node's smoothing step from the elements around it.
 #include "improve/smoothing_step.h"
 
 #include <cmath>
 #include <vector>
 
-#include "store/double_pair.h"
+#include "base/double_pair.h"
 
 namespace {
 

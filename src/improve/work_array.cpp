@@ -1,8 +1,9 @@
+// WorkArray: allocation and release.
 #include "improve/work_array.h"
 
 #include <cstdlib>
 
-#include "run/error.h"
+#include "base/error.h"
 
 WorkArray::WorkArray(size_t n) {
     // One entry at least, so an empty mesh is not mistaken for a failure.

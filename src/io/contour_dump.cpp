@@ -1,3 +1,4 @@
+// The dump_contours stage: one file of boundary-node chains per code.
 #include "io/contour_dump.h"
 
 #include <cstdio>
@@ -5,11 +6,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/error.h"
+#include "base/settings.h"
 #include "io/contour_file.h"
 #include "io/dumped_chains.h"
 #include "io/output_file.h"
-#include "io/settings.h"
-#include "run/error.h"
 #include "store/blocks.h"
 #include "store/contour.h"
 #include "store/stitch.h"

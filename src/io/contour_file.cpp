@@ -1,13 +1,14 @@
+// The contour-file reader.
 #include "io/contour_file.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "base/error.h"
+#include "base/line_reader.h"
 #include "io/input_file.h"
 #include "io/input_numbers.h"
-#include "io/line_reader.h"
-#include "run/error.h"
 #include "store/blocks.h"
 #include "store/nodes.h"
 #include "store/sides.h"

@@ -1,11 +1,12 @@
+// The exports of the finished mesh: what the formats share, and the choice by suffix.
 #include "io/export_mesh.h"
 
+#include "base/error.h"
+#include "base/stage_slots.h"
 #include "io/dumped_chains.h"
 #include "io/export_parts.h"
 #include "io/output_file.h"
 #include "mesh/validity.h"
-#include "run/error.h"
-#include "run/stage_slots.h"
 #include "store/nodes.h"
 
 std::vector<CodedEdge> coded_edges() {

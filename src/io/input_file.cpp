@@ -1,7 +1,9 @@
+// The parameter file's name and the opening of the files it names.
 #include "io/input_file.h"
 
-#include "run/driver.h"
-#include "run/error.h"
+#include "base/error.h"
+
+std::string parameter_file = "TestMesh.par";
 
 void report_cannot_open(const std::string& name) {
     report_error(Message::FileNotFound, "  cannot open \"" + name + "\"");

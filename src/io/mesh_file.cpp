@@ -1,11 +1,12 @@
+// The write_mesh stage: the AVS UCD mesh file.
 #include "io/mesh_file.h"
 
-#include "improve/live_counts.h"
+#include "base/error.h"
+#include "base/settings.h"
 #include "io/node_coordinates.h"
 #include "io/output_file.h"
-#include "io/settings.h"
-#include "run/error.h"
 #include "store/elems.h"
+#include "store/live_counts.h"
 #include "store/nodes.h"
 
 void write_mesh_file() {

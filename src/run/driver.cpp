@@ -1,25 +1,27 @@
+// The pipeline's stage order, and the window program's run around it.
 #include "run/driver.h"
 
 #include <string>
 
-#include "improve/live_counts.h"
+#include "base/hooks.h"
+#include "base/settings.h"
+#include "base/stage_slots.h"
+#include "base/view_state.h"
+#include "base/viewer_state.h"
+#include "draw/drawing.h"
+#include "draw/graphics.h"
 #include "improve/mesh_repair.h"
-#include "io/settings.h"
+#include "io/input_file.h"
 #include "mesh/loop_task.h"
 #include "mesh/mesh_quality.h"
-#include "run/hooks.h"
 #include "run/stage_check.h"
-#include "run/stage_slots.h"
-#include "run/view_state.h"
 #include "store/blocks.h"
-#include "size/submesh.h"
 #include "store/contour.h"
+#include "store/live_counts.h"
 #include "store/nodes.h"
-#include "viewer/drawing.h"
-#include "viewer/graphics.h"
+#include "store/submesh.h"
 #include "viewer/status_line.h"
 #include "viewer/viewer.h"
-#include "viewer/viewer_state.h"
 
 unsigned pipeline_domain_count = 0;
 

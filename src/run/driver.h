@@ -1,10 +1,7 @@
+// The pipeline's stage order, start-up and the window program's run.
 #pragma once
-#include <string>
 
 struct Domain;
-
-// Name of the parameter file ("TestMesh.par" until start-up sets it).
-extern std::string parameter_file;
 
 // Banner, parameter file name (prompted for without an argument; "help"
 // ends the program with status 0) and the default stages.

@@ -1,8 +1,9 @@
+// Locating a point in the submesh by walking its triangles.
 #include "size/point_location.h"
 
 #include <vector>
 
-#include "run/error.h"
+#include "base/error.h"
 #include "size/barycentric.h"
 #include "store/geometry_ops.h"
 

@@ -1,11 +1,12 @@
+// Tracing a span through the submesh by the sides of its vertices.
 #include "size/span_walk.h"
 
 #include <vector>
 
-#include "run/error.h"
+#include "base/error.h"
 #include "size/barycentric.h"
 #include "size/line_tri1.h"
-#include "size/submesh.h"
+#include "store/submesh.h"
 
 namespace {
 

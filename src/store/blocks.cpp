@@ -1,8 +1,9 @@
+// The domain table.
 #include "store/blocks.h"
 
 #include <cstdlib>
 
-#include "run/error.h"
+#include "base/error.h"
 
 DomainTable domain_table;
 

@@ -1,3 +1,4 @@
+// Side discretization: lengths, even counts, shared sides folded, boundary nodes placed.
 #include "store/contour.h"
 
 #include <algorithm>
@@ -5,11 +6,11 @@
 #include <cstddef>
 #include <new>
 
-#include "mesh/node_class.h"
-#include "run/error.h"
+#include "base/error.h"
 #include "store/blocks.h"
 #include "store/element_estimate.h"
 #include "store/nearly_straight_arc.h"
+#include "store/node_class.h"
 #include "store/parity_search.h"
 #include "store/shared_sides.h"
 #include "store/sides.h"

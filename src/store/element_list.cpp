@@ -1,9 +1,10 @@
+// ElementList: growth and removal.
 #include "store/element_list.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "run/assertion.h"
+#include "base/assertion.h"
 
 void ElementList::put(int32_t count, Element* e) {
     KIROM_ASSERT(count >= 0);

@@ -1,3 +1,4 @@
+// The element pool.
 #include "store/elems.h"
 
 ElementPool element_pool;

@@ -1,3 +1,4 @@
+// The element pool: new elements and visits of the live ones.
 #pragma once
 #include "store/pool.h"
 #include "store/records.h"

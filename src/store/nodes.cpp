@@ -1,3 +1,4 @@
+// The node pool.
 #include "store/nodes.h"
 
 NodePool node_pool;

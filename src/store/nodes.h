@@ -1,3 +1,4 @@
+// The node pool: new nodes, visits of the live ones, their bounding box.
 #pragma once
 #include "store/pool.h"
 #include "store/records.h"

@@ -1,9 +1,10 @@
+// Pool: append-only records in fixed-size chunks.
 #pragma once
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 
-#include "run/assertion.h"
+#include "base/assertion.h"
 
 // Append-only pool of zero-filled records in fixed-size chunks. A record
 // never moves once handed out; records are given back only by truncate and

@@ -1,3 +1,4 @@
+// The side pool.
 #pragma once
 #include "store/pool.h"
 #include "store/records.h"

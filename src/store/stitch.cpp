@@ -1,3 +1,4 @@
+// Stitching of shared sides: the twin's nodes merged into the side's own.
 #include "store/stitch.h"
 
 #include "store/contour.h"

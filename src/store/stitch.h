@@ -1,3 +1,4 @@
+// Stitching of shared sides, the default stitch_sides stage.
 #pragma once
 #include "store/records.h"
 

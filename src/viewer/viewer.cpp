@@ -1,15 +1,16 @@
+// The viewer: mouse, keys, wheel, menu and redraw.
 #include "viewer/viewer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "base/view_state.h"
+#include "base/viewer_state.h"
+#include "draw/drawing.h"
+#include "draw/graphics.h"
 #include "plot/hardcopy.h"
-#include "run/view_state.h"
-#include "viewer/drawing.h"
-#include "viewer/graphics.h"
 #include "viewer/status_line.h"
-#include "viewer/viewer_state.h"
 
 namespace {
 

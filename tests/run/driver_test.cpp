@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "base/hooks.h"
+#include "base/stage_slots.h"
 #include "recording_graphics.h"
 #include "run/driver.h"
-#include "run/hooks.h"
-#include "run/stage_slots.h"
 #include "store/blocks.h"
 #include "store/nodes.h"
 #include "test_support.h"

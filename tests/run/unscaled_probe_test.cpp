@@ -5,11 +5,11 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "improve/live_counts.h"
+#include "base/stage_slots.h"
+#include "base/workers.h"
 #include "io/contour_file.h"
-#include "run/stage_slots.h"
-#include "run/workers.h"
 #include "store/elems.h"
+#include "store/live_counts.h"
 #include "store/nodes.h"
 #include "test_support.h"
 
