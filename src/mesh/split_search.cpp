@@ -149,17 +149,13 @@ struct RowScorer {
             t[4] = 0.9 * N3 + 0.1 * N;
             t[5] = std::fabs(static_cast<double>(k) - static_cast<double>(m));
             const double fB = openness(B->angle);
-            // Until a pair qualifies, the threshold is NO_SCORE, which the
-            // bounds hardly ever reach; leaving them out changes nothing, as
-            // a pair they would stop fails the score's own test.
-            const bool bounded = threshold < NO_SCORE;
             t[0] = small ? 0.0 : 1 - fA * fB;
-            if (bounded && !(weighted_sum6(t, w) < threshold)) continue;
+            if (!(weighted_sum6(t, w) < threshold)) continue;
 
             const double a1 = Geometry::angle_at(*B, *A, *A->next);
             const double a2 = A->angle - a1;
             if (a1 < min_angle || a2 < min_angle) continue;
-            if (bounded && !small) {
+            if (!small) {
                 // B's difference |a3 - a4| at zero; a pair that qualifies
                 // has A->angle + B->angle > 0.
                 t[0] = std::fabs(a1 - a2) * fB * fA / (A->angle + B->angle) + 1 - fA * fB;
