@@ -13,6 +13,7 @@
 #include "store/elems.h"
 #include "store/geometry_ops.h"
 #include "store/nodes.h"
+#include "store/split_ranges.h"
 #include "viewer/drawing.h"
 
 namespace {
@@ -113,6 +114,7 @@ void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& 
     A.next = &B;
     B.prev = &A;
     Segment line{&A, &B, s.length};
+    const size_t range = open_split_range(node_pool.count());
     const int H =
         current_ops.line_subdivision(line, s.ideal, static_cast<int>(s.count), NODE_OPEN);
     A.degree += 1;
@@ -136,6 +138,7 @@ void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& 
         LoopTask front{s.front_area2, s.k + H, &B, table};
         mesh_sub_loop(front, options.reflex);
     }
+    close_split_range(range, node_pool.count());
 
     A.area_term = kept.a_area_term;
     B.area_term = kept.b_area_term;

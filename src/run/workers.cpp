@@ -103,17 +103,6 @@ Pool& pool() {
 
 }  // namespace
 
-void SpinBarrier::arrive_and_wait() {
-    const unsigned phase = phase_.load(std::memory_order_acquire);
-    if (left_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        left_.store(count_, std::memory_order_relaxed);
-        phase_.fetch_add(1, std::memory_order_release);
-        phase_.notify_all();
-        return;
-    }
-    await_change(phase_, phase);
-}
-
 void set_worker_count(int count) { pool().resize(count); }
 int worker_count() { return pool().count(); }
 void run_on_workers(const std::function<void(int)>& job) { pool().run(job); }

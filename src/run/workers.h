@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 #include <functional>
 
 // A small pool of threads for work that is independent of its order. The
@@ -19,17 +18,3 @@ void reset_workers();
 // In a child process made by fork, where only the calling thread exists:
 // one thread from now on, without waiting for the pool's threads.
 void forget_workers_after_fork();
-
-// A barrier for the jobs of one run_on_workers call that waits by spinning,
-// then yielding, and sleeps only when the wait is long: the waits between
-// short rounds of work are mostly too short for sleeping.
-class SpinBarrier {
-public:
-    explicit SpinBarrier(int count) : count_(count), left_(count) {}
-    void arrive_and_wait();
-
-private:
-    const int count_;
-    std::atomic<int> left_;
-    std::atomic<unsigned> phase_{0};
-};

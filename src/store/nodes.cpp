@@ -1,5 +1,7 @@
 #include "store/nodes.h"
 
+#include "store/split_ranges.h"
+
 NodePool node_pool;
 
 Node* new_node() {
@@ -11,11 +13,13 @@ Node* new_node() {
 void drop_nodes_from(int32_t count) {
     for (int32_t i = count; i < node_pool.count(); ++i) node_pool.at(i).elements.release();
     node_pool.truncate(count);
+    drop_split_ranges_from(count);
 }
 
 void reset_nodes() {
     node_pool.for_each([](Node& n) { n.elements.release(); });
     node_pool.reset();
+    reset_split_ranges();
 }
 
 NodeBox live_node_box() {

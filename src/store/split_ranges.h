@@ -1,0 +1,32 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Node pool ranges of the larger split lines, kept for the smoothing's
+// schedule: from the split line's first own node to the last node made while
+// its two parts were meshed. Records are in the order their lines were
+// placed, so an enclosing split comes before the splits made inside it and
+// ranges nest.
+struct SplitRange {
+    int32_t start;
+    int32_t end;  // -1 while the parts are being meshed
+};
+
+extern std::vector<SplitRange> split_ranges;
+
+// Ranges of fewer nodes than this are not kept.
+inline constexpr int32_t SPLIT_RANGE_MIN_NODES = 1024;
+
+// Opens the record of a split line whose nodes start at pool index start;
+// returns its position for close_split_range.
+size_t open_split_range(int32_t start);
+// Closes it at pool index end: dropped when the range is small (the records
+// made inside it are smaller still, so already dropped).
+void close_split_range(size_t position, int32_t end);
+
+// Forgets the records that reach pool index count or beyond (the pool is cut
+// back to count).
+void drop_split_ranges_from(int32_t count);
+
+void reset_split_ranges();
