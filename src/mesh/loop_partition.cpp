@@ -12,8 +12,8 @@
 #include "store/blocks.h"
 #include "store/elems.h"
 #include "store/geometry_ops.h"
+#include "store/meshing_pools.h"
 #include "store/nodes.h"
-#include "store/split_ranges.h"
 #include "viewer/drawing.h"
 
 namespace {
@@ -114,7 +114,7 @@ void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& 
     A.next = &B;
     B.prev = &A;
     Segment line{&A, &B, s.length};
-    const size_t range = open_split_range(node_pool.count());
+    const size_t range = open_split_range(meshing_node_pool().count());
     const int H =
         current_ops.line_subdivision(line, s.ideal, static_cast<int>(s.count), NODE_OPEN);
     A.degree += 1;
@@ -124,8 +124,8 @@ void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& 
     LoopTask back{s.back_area2, n - s.k + H, &A, table};
     set_end_angle(A, s.a2, options.reflex);
     set_end_angle(B, s.a4, options.reflex);
-    const int32_t nodes_before = node_pool.count();
-    const int32_t elements_before = element_pool.count();
+    const int32_t nodes_before = meshing_node_pool().count();
+    const int32_t elements_before = meshing_element_pool().count();
     mesh_sub_loop(back, options.reflex);
 
     reverse_split_chain(A, B, *kept.b_prev, *kept.a_next);
@@ -138,7 +138,7 @@ void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& 
         LoopTask front{s.front_area2, s.k + H, &B, table};
         mesh_sub_loop(front, options.reflex);
     }
-    close_split_range(range, node_pool.count());
+    close_split_range(range, meshing_node_pool().count());
 
     A.area_term = kept.a_area_term;
     B.area_term = kept.b_area_term;

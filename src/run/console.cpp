@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "run/domain_tasks.h"
+
 static bool write_process_stream(ConsoleStream stream, const char* text, std::size_t size, void*) {
     std::FILE* f = stream == ConsoleStream::Error ? stderr : stdout;
     return std::fwrite(text, 1, size, f) == size;
@@ -22,6 +24,7 @@ void set_console_writer(ConsoleWriter w, ConsoleFlusher f, void* context) {
 bool console_is_process() { return writer == write_process_stream; }
 
 bool console_write(ConsoleStream stream, const char* text, std::size_t size) {
+    if (meshing_apart()) throw DomainTaskStop{};
     return writer(stream, text, size, writer_context);
 }
 
@@ -43,6 +46,7 @@ static void console_vprintf(ConsoleStream stream, const char* format, va_list ar
 }
 
 void console_printf(const char* format, ...) {
+    if (meshing_apart()) throw DomainTaskStop{};
     va_list args;
     va_start(args, format);
     console_vprintf(ConsoleStream::Error, format, args);
@@ -50,6 +54,7 @@ void console_printf(const char* format, ...) {
 }
 
 void console_output_printf(const char* format, ...) {
+    if (meshing_apart()) throw DomainTaskStop{};
     va_list args;
     va_start(args, format);
     console_vprintf(ConsoleStream::Output, format, args);

@@ -10,6 +10,7 @@ int worker_count();
 // Runs job(w) for w = 0 .. worker_count() - 1 at the same time, w = 0 on the
 // calling thread, and returns when every call has returned. A job only
 // reads what the other jobs may write to nothing but their own results.
+// Within a job, worker_count() is 1 and run_on_workers runs job(0) alone.
 void run_on_workers(const std::function<void(int)>& job);
 
 // Back to one thread (the pool's threads end).

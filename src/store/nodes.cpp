@@ -1,12 +1,14 @@
 #include "store/nodes.h"
 
+#include "store/meshing_pools.h"
 #include "store/split_ranges.h"
 
 NodePool node_pool;
 
 Node* new_node() {
-    Node* n = node_pool.take();
-    n->number = node_pool.count();
+    NodePool& pool = meshing_node_pool();
+    Node* n = pool.take();
+    n->number = pool.count();
     return n;
 }
 

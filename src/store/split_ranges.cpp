@@ -1,18 +1,22 @@
 #include "store/split_ranges.h"
 
+#include "store/meshing_pools.h"
+
 std::vector<SplitRange> split_ranges;
 
 size_t open_split_range(int32_t start) {
-    split_ranges.push_back({start, -1});
-    return split_ranges.size() - 1;
+    std::vector<SplitRange>& ranges = meshing_split_ranges();
+    ranges.push_back({start, -1});
+    return ranges.size() - 1;
 }
 
 void close_split_range(size_t position, int32_t end) {
-    if (end - split_ranges[position].start < SPLIT_RANGE_MIN_NODES) {
-        split_ranges.resize(position);
+    std::vector<SplitRange>& ranges = meshing_split_ranges();
+    if (end - ranges[position].start < SPLIT_RANGE_MIN_NODES) {
+        ranges.resize(position);
         return;
     }
-    split_ranges[position].end = end;
+    ranges[position].end = end;
 }
 
 void drop_split_ranges_from(int32_t count) {

@@ -18,7 +18,8 @@ extern std::vector<SplitRange> split_ranges;
 // Ranges of fewer nodes than this are not kept.
 inline constexpr int32_t SPLIT_RANGE_MIN_NODES = 1024;
 
-// Opens the record of a split line whose nodes start at pool index start;
+// In the meshing pools' split ranges (store/meshing_pools.h): opens the
+// record of a split line whose nodes start at pool index start;
 // returns its position for close_split_range.
 size_t open_split_range(int32_t start);
 // Closes it at pool index end: dropped when the range is small (the records
