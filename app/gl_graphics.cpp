@@ -42,13 +42,12 @@ void GlGraphics::post_redisplay() { glutPostRedisplay(); }
 
 void GlGraphics::set_viewport(int x, int y, int w, int h) { glViewport(x, y, w, h); }
 
-void GlGraphics::set_view(double sx, double sy, double left, double right, double bottom,
-                          double top, double tx, double ty) {
+void GlGraphics::set_view(const ViewTransform& view) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glScaled(sx, sy, 1);
-    gluOrtho2D(left, right, bottom, top);
-    glTranslated(tx, ty, 0);
+    glScaled(view.scale_x, view.scale_y, 1);
+    gluOrtho2D(view.left, view.right, view.bottom, view.top);
+    glTranslated(view.shift_x, view.shift_y, 0);
 }
 
 void GlGraphics::draw_status_bar(int width, int height, const char* text) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "viewer/graphics.h"
+#include "draw/graphics.h"
 
 // The window-system backend of the window program: freeglut and OpenGL.
 class GlGraphics : public Graphics {
@@ -14,8 +14,7 @@ public:
     void set_clear_colour(float r, float g, float b, float a) override;
     void post_redisplay() override;
     void set_viewport(int x, int y, int w, int h) override;
-    void set_view(double sx, double sy, double left, double right, double bottom, double top,
-                  double tx, double ty) override;
+    void set_view(const ViewTransform& view) override;
     void draw_status_bar(int width, int height, const char* text) override;
     void init_display_mode(unsigned mode) override;
     ScreenSize screen_size() override;

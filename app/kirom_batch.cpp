@@ -13,10 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "base/error.h"
 #include "io/export_mesh.h"
+#include "io/input_file.h"
 #include "kirom/kirom.h"
 #include "run/driver.h"
-#include "run/error.h"
 
 static const char USAGE[] =
     "Usage: kirom-batch [PARAMETER_FILE]\n"

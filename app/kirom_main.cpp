@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "draw/graphics.h"
 #include "gl_graphics.h"
 #include "run/driver.h"
 #include "run/large_stack.h"
-#include "viewer/graphics.h"
 
 static const char USAGE[] =
     "Usage: kirom [PARAMETER_FILE]\n"

@@ -30,12 +30,12 @@
 #include <string>
 #include <vector>
 
-#include "improve/live_counts.h"
+#include "base/stage_slots.h"
 #include "io/export_mesh.h"
 #include "run/driver.h"
 #include "run/large_stack.h"
 #include "run/program_state.h"
-#include "run/stage_slots.h"
+#include "store/live_counts.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ int run_pipeline(int argc, char** argv) {
     run_driver(argc, argv);
     outcome.read_seconds = now(CLOCK_MONOTONIC) - wall;
     time_stages();
-    first_display();
+    run_pipeline_in_first_redraw();
     for (size_t i = 0; i < export_suffixes.size() && i < 3; ++i) {
         double start = now(CLOCK_MONOTONIC);
         write_export("bench." + export_suffixes[i]);

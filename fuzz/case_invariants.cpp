@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "run/messages.h"
+#include "base/messages.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/error.h"
+#include "base/key_wait.h"
+#include "base/line_reader.h"
+#include "base/run_outcome.h"
+#include "base/settings.h"
 #include "run/driver.h"
-#include "run/error.h"
-#include "run/key_wait.h"
 #include "run/large_stack.h"
 #include "run/program_state.h"
-#include "run/run_outcome.h"
-#include "io/line_reader.h"
-#include "io/settings.h"
 #include "store/element_estimate.h"
 
 namespace {
@@ -79,7 +79,7 @@ bool large_count(const std::string& text) {
 int run_pipeline(int argc, char** argv) {
     try {
         run_driver(argc, argv);
-        first_display();
+        run_pipeline_in_first_redraw();
     } catch (const CaseExit& e) {
         return e.status;
     }

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/graphics.h"
+#include "draw/graphics.h"
 
 // A backend that records the drawing calls as text, one entry per call.
 class RecordingGraphics : public Graphics {

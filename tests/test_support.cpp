@@ -88,7 +88,7 @@ std::string run_pipeline_in(const std::string& dir, const std::string& name) {
     testing::internal::CaptureStderr();
     try {
         run_driver(2, argv);
-        first_display();
+        run_pipeline_in_first_redraw();
     } catch (...) {
         ADD_FAILURE() << "the pipeline ended the program:\n" << testing::internal::GetCapturedStderr();
         throw;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "run/error.h"
+#include "base/error.h"
 #include "run/program_state.h"
 #include "store/records.h"
 

@@ -1,7 +1,8 @@
+// Merging front nodes round sharp and reflex angles of a new layer.
 #include "frontal/frontal.h"
 #include "frontal/layer_build.h"
-#include "mesh/node_class.h"
 #include "store/blocks.h"
+#include "store/node_class.h"
 
 // Lowest and highest front angle left alone: 0.17 pi and pi.
 static constexpr double LOWEST_ANGLE = 0.5340707511102649;

@@ -1,3 +1,4 @@
+// The layer's elements and nodes at corners of the loop.
 #include <cmath>
 
 #include "frontal/layer_build.h"

@@ -1,18 +1,19 @@
+// frontal_layer: one layer of quadrilaterals along every domain's loop.
 #include "frontal/frontal.h"
 
 #include <new>
 #include <vector>
 
+#include "base/console.h"
+#include "base/error.h"
+#include "base/run_outcome.h"
+#include "base/settings.h"
 #include "frontal/layer_build.h"
-#include "io/settings.h"
-#include "mesh/node_class.h"
-#include "run/console.h"
-#include "run/error.h"
-#include "run/run_outcome.h"
 #include "size/barycentric.h"
 #include "size/point_location.h"
 #include "store/blocks.h"
 #include "store/elems.h"
+#include "store/node_class.h"
 #include "store/nodes.h"
 
 // Gives every loop node its angle class; returns the node of smallest
@@ -126,7 +127,7 @@ static void lay_domain_layer(Domain& d) {
     try {
         b.front.reserve(2 * static_cast<size_t>(n));
     } catch (const std::bad_alloc&) {
-        report_error(1);
+        report_error(Message::AllocationFailed);
     }
     lay_row(b, *s);
     link_front(b.front);
@@ -137,7 +138,7 @@ static void lay_domain_layer(Domain& d) {
     clear_constrained(d.first);
     d.first = b.front[0];
     clean_front(d);
-    if (in_submesh) report_warning(24);
+    if (in_submesh) report_warning(Message::SubmeshWithAdvancingFront);
 }
 
 // A domain where the layer gives way keeps its loop, so sides it shares

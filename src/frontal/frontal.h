@@ -1,3 +1,4 @@
+// frontal_layer: the preprocess hook of the Frontal keyword.
 #pragma once
 
 struct Domain;

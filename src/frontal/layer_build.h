@@ -1,3 +1,4 @@
+// LayerBuild: the state of one layer being laid on a domain.
 #pragma once
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Where a layer node goes off its boundary node.
 #include "frontal/layer_point.h"
 
 #include <cmath>

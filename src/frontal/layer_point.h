@@ -1,3 +1,4 @@
+// Where a layer node goes off its boundary node, by the node's angle class.
 #pragma once
 #include "store/records.h"
 

@@ -1,12 +1,13 @@
+// The layer's new nodes and elements.
 #include <new>
 
+#include "base/error.h"
+#include "draw/drawing.h"
 #include "frontal/layer_build.h"
 #include "frontal/layer_point.h"
-#include "run/error.h"
 #include "store/blocks.h"
 #include "store/elems.h"
 #include "store/nodes.h"
-#include "viewer/drawing.h"
 
 Node* last_front_node(LayerBuild& b) {
     if (b.front.empty()) throw LayerGivesWay{"no front node to join to"};
@@ -24,7 +25,7 @@ Node* add_front_node(LayerBuild& b, const Point& at, const Node& from, uint32_t 
     try {
         b.front.push_back(n);
     } catch (const std::bad_alloc&) {
-        report_error(1);
+        report_error(Message::AllocationFailed);
     }
     return n;
 }

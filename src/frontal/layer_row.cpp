@@ -1,3 +1,4 @@
+// Laying the row of layer elements along a loop.
 #include "frontal/layer_build.h"
 #include "frontal/layer_point.h"
 

@@ -1,7 +1,8 @@
+// Element numbering in pool order, and the list of live elements.
 #include "improve/element_numbering.h"
 
-#include "improve/live_counts.h"
 #include "store/elems.h"
+#include "store/live_counts.h"
 
 void number_elements_in_pool_order() {
     int32_t next = 0;

@@ -1,3 +1,4 @@
+// Element numbering in pool order, and the list of live elements.
 #pragma once
 #include "improve/work_array.h"
 

@@ -1,3 +1,4 @@
+// The quality of a quadrilateral and of the elements round a node, for the mesh repair.
 #include "improve/element_quality.h"
 
 #include <cmath>

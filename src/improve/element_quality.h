@@ -1,3 +1,4 @@
+// The quality of a quadrilateral and of the elements round a node, for the mesh repair.
 #pragma once
 #include "store/records.h"
 

@@ -1,3 +1,4 @@
+// The mesh repair's remeshing of a failing element with a neighbour.
 #include <cmath>
 #include <initializer_list>
 

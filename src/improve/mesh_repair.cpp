@@ -1,10 +1,11 @@
+// The mesh repair: untangling, remeshing and node removal, keeping the best state.
 #include "improve/mesh_repair.h"
 
+#include "base/console.h"
 #include "improve/mesh_snapshot.h"
 #include "improve/smoothing.h"
 #include "mesh/corner_jacobian.h"
 #include "mesh/cosmetics.h"
-#include "run/console.h"
 #include "store/elems.h"
 
 namespace {

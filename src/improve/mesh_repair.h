@@ -1,3 +1,4 @@
+// The mesh repair of a finished mesh with failing corners.
 #pragma once
 #include <cstdint>
 #include <functional>

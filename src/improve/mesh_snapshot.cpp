@@ -1,3 +1,4 @@
+// Taking and restoring a mesh snapshot.
 #include "improve/mesh_snapshot.h"
 
 #include "store/elems.h"

@@ -1,3 +1,4 @@
+// MeshSnapshot: what the mesh repair may change, to undo a round.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -1,3 +1,4 @@
+// The shortest element diagonal of the mesh.
 #include <cmath>
 
 #include "improve/smoothing.h"

@@ -1,7 +1,8 @@
+// Node numbering by the elements that use each node.
 #include "improve/node_numbering.h"
 
-#include "improve/live_counts.h"
 #include "improve/work_array.h"
+#include "store/live_counts.h"
 #include "store/nodes.h"
 
 // Smallest element number among n's live elements, minus one; `none` when

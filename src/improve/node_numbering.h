@@ -1,3 +1,4 @@
+// Node numbering by the elements that use each node.
 #pragma once
 
 // Numbers the live nodes 1 .. live_node_count by the smallest number among

@@ -1,10 +1,11 @@
+// The Renum stage: element numbering in breadth-first layers.
 #include "improve/renum_fron.h"
 
 #include "improve/element_numbering.h"
-#include "improve/live_counts.h"
 #include "improve/node_numbering.h"
 #include "improve/work_array.h"
 #include "store/elems.h"
+#include "store/live_counts.h"
 
 static constexpr int32_t UNASSIGNED = -1;
 

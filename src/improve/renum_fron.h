@@ -1,3 +1,4 @@
+// The Renum stage: element numbering in breadth-first layers.
 #pragma once
 
 // Numbers live elements in breadth-first layers through shared nodes,

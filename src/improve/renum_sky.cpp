@@ -1,12 +1,13 @@
+// The Skyline stage: element numbering in recursive quadrant order.
 #include "improve/renum_sky.h"
 
 #include <vector>
 
 #include "improve/element_numbering.h"
-#include "improve/live_counts.h"
 #include "improve/node_numbering.h"
 #include "improve/work_array.h"
 #include "store/elems.h"
+#include "store/live_counts.h"
 #include "store/nodes.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The Skyline stage: element numbering in recursive quadrant order.
 #pragma once
 #include <cstdint>
 

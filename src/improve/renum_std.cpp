@@ -1,3 +1,4 @@
+// The default renumber stage: numbering in pool order.
 #include "improve/renum_std.h"
 
 #include "improve/element_numbering.h"

@@ -1,3 +1,4 @@
+// The default renumber stage: numbering in pool order.
 #pragma once
 
 // Numbers live elements 1 .. live_element_count in pool order, then live

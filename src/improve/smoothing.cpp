@@ -1,12 +1,13 @@
+// The smoothing stages: sweeps of least-squares steps until they settle.
 #include "improve/smoothing.h"
 
 #include <cmath>
 #include <vector>
 
+#include "base/settings.h"
+#include "base/workers.h"
 #include "improve/smoothing_constraint.h"
 #include "improve/smoothing_schedule.h"
-#include "io/settings.h"
-#include "run/workers.h"
 #include "store/geometry_ops.h"
 #include "store/nodes.h"
 

@@ -1,3 +1,4 @@
+// The smoothing stages: the standard and modified least-squares smoothing.
 #pragma once
 #include <cstdint>
 

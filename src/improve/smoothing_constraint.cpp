@@ -1,7 +1,8 @@
+// Constrained smoothing of layer nodes (CSmooth).
 #include "improve/smoothing_constraint.h"
 
+#include "base/settings.h"
 #include "improve/smoothing.h"
-#include "io/settings.h"
 #include "store/nodes.h"
 
 void save_constrained_positions() {

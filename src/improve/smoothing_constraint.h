@@ -1,3 +1,4 @@
+// Constrained smoothing of layer nodes (CSmooth).
 #pragma once
 #include "store/records.h"
 

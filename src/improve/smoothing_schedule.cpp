@@ -1,3 +1,4 @@
+// The sweep in pool order as a tree of tasks that workers share.
 #include "improve/smoothing_schedule.h"
 
 #include <algorithm>
@@ -6,8 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "base/workers.h"
 #include "improve/smoothing.h"
-#include "run/workers.h"
 #include "store/elems.h"
 #include "store/nodes.h"
 #include "store/split_ranges.h"

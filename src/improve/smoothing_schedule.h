@@ -1,3 +1,4 @@
+// SmoothingSchedule: the sweep in pool order as a tree of tasks.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
+// One node's smoothing step from the elements around it.
 #include "improve/smoothing_step.h"
 
 #include <cmath>
 #include <vector>
-
 
 namespace {
 

@@ -1,3 +1,4 @@
+// One node's smoothing step from the elements around it.
 #pragma once
 #include "store/records.h"
 

@@ -1,3 +1,4 @@
+// The mesh repair's untangling: free corners moved by a compass search.
 #include <cmath>
 #include <initializer_list>
 

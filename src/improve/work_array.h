@@ -1,3 +1,4 @@
+// WorkArray: a scratch array of one renumbering pass.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The dump_contours stage: one file of boundary-node chains per code.
 #include "io/contour_dump.h"
 
 #include <cstdio>
@@ -5,11 +6,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/error.h"
+#include "base/settings.h"
 #include "io/contour_file.h"
 #include "io/dumped_chains.h"
 #include "io/output_file.h"
-#include "io/settings.h"
-#include "run/error.h"
 #include "store/blocks.h"
 #include "store/contour.h"
 #include "store/stitch.h"
@@ -55,7 +56,7 @@ void write_chain(DumpFile& f, Node* q, uint32_t c) {
         q->flags |= NODE_DUMPED;
         q = q->next;
     }
-    end_chain(f, *final(q));
+    end_chain(f, *merge_survivor(q));
 }
 
 // A side whose first vertex was merged into another domain's copy by the
@@ -72,8 +73,8 @@ std::unordered_set<const Node*> boundary_vertices() {
     std::unordered_set<const Node*> on_boundary;
     for (ContourSide* s : side_list())
         if (!s->twin_domain) {
-            on_boundary.insert(final(s->start));
-            on_boundary.insert(final(s->end));
+            on_boundary.insert(merge_survivor(s->start));
+            on_boundary.insert(merge_survivor(s->end));
         }
     return on_boundary;
 }
@@ -86,7 +87,7 @@ void dump_code(DumpFile& f, uint32_t c, const std::unordered_set<const Node*>& o
         if (s->twin_domain) {
             if (!on_boundary.count(n)) continue;
         } else if (starts_at_merged_vertex(*n, c)) {
-            write_node(f, *final(n), true);
+            write_node(f, *merge_survivor(n), true);
             write_chain(f, n->next, c);
             continue;
         }
@@ -112,7 +113,7 @@ void dump_contour_files() {
         if (!settings.write_contour_files)
             f.out.open_memory();
         else if (!f.out.open(name))
-            report_error(15);
+            report_error(Message::CannotOpenOutputFile);
         dump_code(f, c, on_boundary);
         f.out.close();
     }

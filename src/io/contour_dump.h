@@ -1,3 +1,4 @@
+// The dump_contours stage: one file of boundary-node chains per code.
 #pragma once
 
 // Writes "contour_%d.dat" in the current directory for every code from 1 to

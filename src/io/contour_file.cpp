@@ -1,13 +1,14 @@
+// The contour-file reader.
 #include "io/contour_file.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "base/error.h"
+#include "base/line_reader.h"
 #include "io/input_file.h"
 #include "io/input_numbers.h"
-#include "io/line_reader.h"
-#include "run/error.h"
 #include "store/blocks.h"
 #include "store/nodes.h"
 #include "store/sides.h"
@@ -27,7 +28,7 @@ public:
     // The next line, or null at the end of the file.
     const char* optional() { return lines_.next() ? lines_.line() : nullptr; }
     // Ends the program with `code`, naming the file and the line being read.
-    [[noreturn]] void fail(long code) const { lines_.fail(code); }
+    [[noreturn]] void fail(Message code) const { lines_.fail(code); }
 
     long integer() {
         long value = 0;
@@ -47,7 +48,8 @@ private:
 void read_vertex(ContourReader& in, Node& v, Domain* d) {
     int code = 0;
     std::sscanf(in.required(), "%lf %lf %lf %d", &v.x, &v.y, &v.size, &code);
-    if (!valid_coordinate(v.x) || !valid_coordinate(v.y) || !valid_size(v.size)) in.fail(9);
+    if (!valid_coordinate(v.x) || !valid_coordinate(v.y) || !valid_size(v.size))
+        in.fail(Message::CorruptInputFile);
     // Only the low 8 bits of a code are kept.
     uint32_t kept = static_cast<uint32_t>(code) & 0xffu;
     v.flags = kept * 256 + NODE_OPEN + NODE_VERTEX + NODE_CONTOUR;
@@ -64,7 +66,7 @@ void read_radius(ContourReader& in, ContourSide& s) {
     double dx = s.end->x - s.start->x;
     double dy = s.end->y - s.start->y;
     double q = (dx * dx + dy * dy) / 4;
-    if (!valid_coordinate(s.radius) || !(s.radius * s.radius - q >= 0)) in.fail(9);
+    if (!valid_coordinate(s.radius) || !(s.radius * s.radius - q >= 0)) in.fail(Message::CorruptInputFile);
 }
 
 // Reads the kind of a side that is not the closing one.
@@ -75,7 +77,7 @@ void read_kind(ContourReader& in, ContourSide& s) {
     } else if (std::strncmp(line, "arc", 3) == 0) {
         read_radius(in, s);
     } else {
-        in.fail(10);
+        in.fail(Message::UnknownContourType);
     }
 }
 
@@ -100,9 +102,9 @@ ContourSide* make_side(Node* start, Node* end, Domain* d) {
 
 void read_domain(ContourReader& in, Domain* d) {
     long n = in.integer();
-    if (n < 1 || n > 0xffffffffL) in.fail(9);
+    if (n < 1 || n > 0xffffffffL) in.fail(Message::CorruptInputFile);
     auto** sides = static_cast<ContourSide**>(std::calloc(static_cast<size_t>(n), sizeof(ContourSide*)));
-    if (!sides) report_error(1);
+    if (!sides) report_error(Message::AllocationFailed);
     d->sides = sides;
     Node* first = new_node();
     read_vertex(in, *first, d);
@@ -134,7 +136,7 @@ static void read_contour_stream(std::FILE* file, const char* name) {
     InputFile closer(file);
     ContourReader in(file, name);
     long count = in.integer();
-    if (count < 0 || static_cast<unsigned long>(count) > 0xffffffffUL) in.fail(9);
+    if (count < 0 || static_cast<unsigned long>(count) > 0xffffffffUL) in.fail(Message::CorruptInputFile);
     Domain* domains = new_domains(static_cast<uint32_t>(count));
     in.integer();  // not used
     for (long i = 0; i < count; ++i) read_domain(in, &domains[i]);
@@ -144,6 +146,6 @@ void read_contour_file(const char* name) { read_contour_stream(open_input_file(n
 
 void read_contour_text(const std::string& text, const char* name) {
     std::FILE* file = text.empty() ? nullptr : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
-    if (!file) report_error(9);
+    if (!file) report_error(Message::CorruptInputFile);
     read_contour_stream(file, name);
 }

@@ -1,3 +1,4 @@
+// The contour-file reader: domains, vertex nodes, loops and sides.
 #pragma once
 #include <cstdint>
 #include <string>

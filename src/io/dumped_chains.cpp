@@ -1,3 +1,4 @@
+// The chains the contour dump wrote.
 #include "io/dumped_chains.h"
 
 std::vector<std::vector<NodeChain>> dumped_chains;

@@ -1,3 +1,4 @@
+// The chains the contour dump wrote, kept for the exports.
 #pragma once
 #include <vector>
 

@@ -1,11 +1,12 @@
+// The exports of the finished mesh: what the formats share, and the choice by suffix.
 #include "io/export_mesh.h"
 
+#include "base/error.h"
+#include "base/stage_slots.h"
 #include "io/dumped_chains.h"
 #include "io/export_parts.h"
 #include "io/output_file.h"
 #include "mesh/validity.h"
-#include "run/error.h"
-#include "run/stage_slots.h"
 #include "store/nodes.h"
 
 std::vector<CodedEdge> coded_edges() {
@@ -47,7 +48,7 @@ static void write_format(OutputFile& f, const std::string& name) {
 
 void write_export(const std::string& name) {
     OutputFile f;
-    if (!f.open(name)) report_error(15);
+    if (!f.open(name)) report_error(Message::CannotOpenOutputFile);
     write_format(f, name);
     f.finish();
 }

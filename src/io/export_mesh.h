@@ -1,3 +1,4 @@
+// The exports of the finished mesh (.msh, .vtu, .svg).
 #pragma once
 #include <string>
 

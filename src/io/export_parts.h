@@ -1,3 +1,4 @@
+// What the exports of the finished mesh share, and the writers of each format.
 #pragma once
 #include <cstdint>
 #include <string_view>

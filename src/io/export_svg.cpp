@@ -10,9 +10,9 @@
 #include "io/export_parts.h"
 #include "io/node_coordinates.h"
 #include "io/output_file.h"
-#include "size/submesh.h"
 #include "store/elems.h"
 #include "store/nodes.h"
+#include "store/submesh.h"
 #include "store/unit_scale.h"
 
 namespace {

@@ -1,9 +1,13 @@
+// The parameter file's name and the opening of the files it names.
 #include "io/input_file.h"
 
-#include "run/driver.h"
-#include "run/error.h"
+#include "base/error.h"
 
-void report_cannot_open(const std::string& name) { report_error(8, "  cannot open \"" + name + "\""); }
+std::string parameter_file = "TestMesh.par";
+
+void report_cannot_open(const std::string& name) {
+    report_error(Message::FileNotFound, "  cannot open \"" + name + "\"");
+}
 
 // The parameter file's folder with its trailing '/', empty for the current one.
 static std::string parameter_folder() {

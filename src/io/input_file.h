@@ -1,7 +1,11 @@
+// The parameter file's name and the opening of the files it names.
 #pragma once
 #include <cstdio>
 #include <memory>
 #include <string>
+
+// Name of the parameter file ("TestMesh.par" until start-up sets it).
+extern std::string parameter_file;
 
 // Opens a file named in the parameter file for reading. A relative name that
 // is not found from the current folder is looked up in the parameter file's

@@ -1,3 +1,4 @@
+// The checks of sizes and coordinates read from input files.
 #include "io/input_numbers.h"
 
 #include <cmath>

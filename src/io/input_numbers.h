@@ -1,3 +1,4 @@
+// The checks of sizes and coordinates read from input files.
 #pragma once
 
 // A size must be a positive finite number, a coordinate a finite one.

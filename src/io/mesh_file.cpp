@@ -1,12 +1,13 @@
+// The write_mesh stage: the AVS UCD mesh file.
 #include "io/mesh_file.h"
 
-#include "improve/live_counts.h"
+#include "base/error.h"
+#include "base/settings.h"
 #include "io/node_coordinates.h"
 #include "io/output_file.h"
 #include "io/rows_on_workers.h"
-#include "io/settings.h"
-#include "run/error.h"
 #include "store/elems.h"
+#include "store/live_counts.h"
 #include "store/nodes.h"
 
 // Whether every node's coordinates come from the default operation, which
@@ -22,7 +23,7 @@ void write_mesh_file() {
     if (settings.mesh_file == "stdout")
         f.open_stdout();
     else if (!f.open(settings.mesh_file))
-        report_error(15);
+        report_error(Message::CannotOpenOutputFile);
 
     // " %8d %8d %8d %8d %8d\n"
     f.put("# Resultats del nou Kirom.\n");

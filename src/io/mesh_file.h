@@ -1,3 +1,4 @@
+// The write_mesh stage: the AVS UCD mesh file.
 #pragma once
 
 // Writes the live nodes (pool order, coordinates from their domain's

@@ -1,3 +1,4 @@
+// The three coordinates the output files give a node.
 #pragma once
 #include "store/blocks.h"
 #include "store/unit_scale.h"

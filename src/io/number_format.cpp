@@ -1,3 +1,4 @@
+// printf-exact number formatting for the output files.
 #include "io/number_format.h"
 
 #include <charconv>

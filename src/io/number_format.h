@@ -1,3 +1,4 @@
+// printf-exact number formatting for the output files.
 #pragma once
 #include <cstddef>
 

@@ -1,3 +1,4 @@
+// OutputFile: buffered writing under a temporary name, renamed when complete.
 #include "io/output_file.h"
 
 #include <sys/stat.h>
@@ -6,9 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "run/console.h"
-#include "run/error.h"
-#include "run/unfinished_files.h"
+#include "base/console.h"
+#include "base/error.h"
+#include "base/unfinished_files.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// OutputFile: an output file that is either whole or not there.
 #pragma once
 #include <cstddef>
 #include <cstdio>

@@ -1,32 +1,18 @@
+// The parameter file's keyword table and the reading of its lines.
 #include "io/parameter_file.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "frontal/frontal.h"
-#include "improve/renum_fron.h"
-#include "improve/renum_sky.h"
-#include "improve/smoothing.h"
+#include "base/console.h"
+#include "base/error.h"
+#include "base/hooks.h"
+#include "base/line_reader.h"
+#include "base/run_outcome.h"
+#include "base/settings.h"
 #include "io/contour_file.h"
 #include "io/input_file.h"
-#include "io/line_reader.h"
-#include "io/mesh_file.h"
-#include "io/settings.h"
-#include "mesh/mesh_reflex.h"
-#include "mesh/mesh_std.h"
-#include "mesh/validity.h"
-#include "run/console.h"
-#include "run/driver.h"
-#include "run/error.h"
-#include "run/hooks.h"
-#include "run/run_outcome.h"
-#include "run/stage_slots.h"
-#include "run/unscaled_probe.h"
-#include "size/submesh.h"
-#include "store/contour.h"
-#include "store/stitch.h"
-#include "store/unit_scale.h"
 
 namespace {
 
@@ -68,16 +54,20 @@ void keyword_zoom(const char* line) {
 void keyword_output(const char* line) {
     Arguments a;
     if (read_word(line, a)) settings.mesh_file = a.word;
-    stage_slots.write_mesh = write_mesh_file;
+    settings.write_mesh = true;
 }
 
 void keyword_fix_contours() {
-    stage_slots.stitch_sides = do_nothing;
-    stage_slots.sides_equal = sides_never_equal;
+    settings.contours = ContoursKeyword::FixContours;
+    settings.sides_never_equal = true;
 }
 
+// The hook of every Frontal line is registered once the lines are read; the
+// line that would overfill the preprocess list is refused here.
 void keyword_frontal() {
-    if (register_preprocess_hook(frontal_layer) != 0) report_error(22);
+    if (preprocess_hook_count() + settings.frontal_layers == HOOK_LIST_SIZE)
+        report_error(Message::TooManyPreprocessFunctions);
+    settings.frontal_layers += 1;
 }
 
 void keyword_csmooth(const char* line) {
@@ -85,10 +75,6 @@ void keyword_csmooth(const char* line) {
     if (std::sscanf(line, "%79s %lf", a.keyword, &a.numbers[0]) == 2)
         settings.constraint_factor = a.numbers[0];
     settings.constrained_smoothing = !settings.constrained_smoothing;
-}
-
-void load_named_submesh() {
-    if (!settings.submesh_file.empty()) load_submesh(settings.submesh_file);
 }
 
 struct Keyword {
@@ -102,19 +88,15 @@ const Keyword keywords[] = {
     {"Landscape", [](const char* l) { keyword_orientation(l, ORIENTATION_LANDSCAPE); }},
     {"Submesh", keyword_submesh},
     {"Zoom", keyword_zoom},
-    {"NoSimmetry",
-     [](const char*) {
-         stage_slots.mesh_loop = convex_entry_no_symmetry;
-         stage_slots.mesh_loop_reflex = reflex_entry_no_symmetry;
-     }},
-    {"Statistics", [](const char*) { stage_slots.check_mesh = check_validity_with_statistics; }},
-    {"SmoothMod", [](const char*) { stage_slots.smooth = smooth_modified; }},
+    {"NoSimmetry", [](const char*) { settings.no_symmetry = true; }},
+    {"Statistics", [](const char*) { settings.statistics = true; }},
+    {"SmoothMod", [](const char*) { settings.smoothing = SmoothingKeyword::SmoothMod; }},
     {"Output", keyword_output},
-    {"QuietContours", [](const char*) { stage_slots.stitch_sides = stitch_shared_sides_quietly; }},
+    {"QuietContours", [](const char*) { settings.contours = ContoursKeyword::QuietContours; }},
     {"FixContours", [](const char*) { keyword_fix_contours(); }},
     {"Frontal", [](const char*) { keyword_frontal(); }},
-    {"Renum", [](const char*) { stage_slots.renumber = renumber_frontal; }},
-    {"Skyline", [](const char*) { stage_slots.renumber = renumber_skyline; }},
+    {"Renum", [](const char*) { settings.numbering = NumberingKeyword::Renum; }},
+    {"Skyline", [](const char*) { settings.numbering = NumberingKeyword::Skyline; }},
     {"Spanish", [](const char*) { set_language(2); }},
     {"English", [](const char*) { set_language(1); }},
     {"Catalan", [](const char*) { set_language(3); }},
@@ -122,7 +104,7 @@ const Keyword keywords[] = {
     {"FCosmetics", [](const char*) { settings.clean_layer_nodes = !settings.clean_layer_nodes; }},
     {"FSmooth", [](const char*) { settings.smooth_layer_nodes = !settings.smooth_layer_nodes; }},
     {"NoDraw", [](const char*) { settings.draw_enabled = !settings.draw_enabled; }},
-    {"NoSmooth", [](const char*) { stage_slots.smooth = do_nothing; }},
+    {"NoSmooth", [](const char*) { settings.smoothing = SmoothingKeyword::NoSmooth; }},
     {"CSmooth", keyword_csmooth},
 };
 
@@ -145,18 +127,4 @@ void read_parameter_lines(const std::string& name) {
     if (!file) report_cannot_open(name);
     LineReader reader(file.get(), name);
     while (reader.next()) process_parameter_line(reader.line());
-}
-
-void finish_reading_input() {
-    // Before the submesh is located and the sides are discretized: geometry
-    // far from the unit's size is scaled, unless it meshes soundly as it is.
-    int k = wanted_unit_exponent();
-    if (k != 0 && !unscaled_run_sound(load_named_submesh)) apply_unit_scale(k);
-    load_named_submesh();
-}
-
-void read_parameter_file() {
-    settings.orientation = ORIENTATION_PORTRAIT;
-    read_parameter_lines(parameter_file);
-    finish_reading_input();
 }

@@ -1,19 +1,12 @@
+// The parameter file's lines, read into the settings.
 #pragma once
 #include <string>
 
-// The default read_input stage: reads every line of the parameter file,
-// reading contour files as their lines are met, replacing stage slots and
-// flipping switches by keyword; after the last line, scales geometry far
-// from the unit's size (unit_scale.h) where it would not mesh soundly as it
-// is (unscaled_probe.h), and loads the submesh. A rejected line marks the
-// run as not what was asked.
-void read_parameter_file();
-// Its first part: every line of the named file (error 8 when it cannot be
-// opened).
+// Reads every line of the named file (error 8 when it cannot be opened):
+// contour files are read as their lines are met, the other keywords fill
+// the settings (the stage choices among them included).
 void read_parameter_lines(const std::string& name);
-// Its last part, once every contour is read: the unit scale of the
-// geometry, then the submesh the settings name.
-void finish_reading_input();
 
-// Handles one line as read (with its end-of-line character).
+// Handles one line as read (with its end-of-line character). A rejected line
+// marks the run as not what was asked.
 void process_parameter_line(const char* line);

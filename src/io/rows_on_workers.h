@@ -1,12 +1,13 @@
+// put_rows: file rows formatted in blocks on the workers, written in order.
 #pragma once
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
+#include "base/workers.h"
 #include "io/output_file.h"
 #include "io/text_block.h"
-#include "run/workers.h"
 
 // Writes row(out, record) into f for every record of the pool that keep
 // accepts, in pool order. With several workers and `apart` (row may run on

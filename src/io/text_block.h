@@ -1,3 +1,4 @@
+// TextBlock: text formatted in memory like an output file.
 #pragma once
 #include <cstddef>
 #include <string_view>

@@ -1,7 +1,8 @@
+// Cosmetics rule 3: two adjacent three-edge nodes removed with their elements.
 #include "mesh/cosmetics.h"
 #include "mesh/element_edit.h"
-#include "mesh/node_class.h"
 #include "store/elems.h"
+#include "store/node_class.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// The mesh's self-checks: links, degrees against edges, loops, sides, elements.
 #include "mesh/consistency.h"
 
 #include <cstdio>

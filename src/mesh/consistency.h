@@ -1,3 +1,4 @@
+// The mesh's self-checks, callable after any stage.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,11 +1,12 @@
+// The Jacobian of an element at a corner, its distortion and its check.
 #include "mesh/corner_jacobian.h"
 
 #include <cmath>
 
-#include "improve/live_counts.h"
-#include "run/console.h"
-#include "run/run_outcome.h"
+#include "base/console.h"
+#include "base/run_outcome.h"
 #include "store/geometry_ops.h"
+#include "store/live_counts.h"
 #include "store/unit_scale.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The Jacobian of an element at a corner, its distortion and its check.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The cosmetics stage: its rules repeated until they change nothing.
 #include "mesh/cosmetics.h"
 
 void run_cosmetics() {

@@ -1,3 +1,4 @@
+// The cosmetics stage and its rules for irregular interior nodes.
 #pragma once
 #include <cstdint>
 

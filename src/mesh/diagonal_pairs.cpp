@@ -1,3 +1,4 @@
+// Cosmetics rule 2: an element between two three-edge corners collapsed.
 #include "mesh/cosmetics.h"
 #include "mesh/element_edit.h"
 #include "store/elems.h"

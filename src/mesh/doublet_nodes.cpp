@@ -1,3 +1,4 @@
+// Cosmetics rule 1: interior nodes with two edges removed.
 #include "mesh/cosmetics.h"
 #include "mesh/element_edit.h"
 #include "store/nodes.h"

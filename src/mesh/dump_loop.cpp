@@ -1,6 +1,7 @@
+// The printout of a loop that cannot be split.
 #include "mesh/dump_loop.h"
 
-#include "run/console.h"
+#include "base/console.h"
 #include "store/records.h"
 #include "store/unit_scale.h"
 

@@ -1,3 +1,4 @@
+// The printout of a loop that cannot be split.
 #pragma once
 
 struct Node;

@@ -1,3 +1,4 @@
+// Edits of the elements around a node.
 #include "mesh/element_edit.h"
 
 bool has_edges_and_elements(const Node& n, int32_t k) {

@@ -1,3 +1,4 @@
+// Edits of the elements around a node, shared by the cosmetics rules.
 #pragma once
 #include <cstdint>
 

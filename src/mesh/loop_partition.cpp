@@ -1,20 +1,21 @@
+// Meshing a loop: one element, or a split along its best chord and both parts meshed.
 #include "mesh/loop_partition.h"
 
+#include "base/error.h"
+#include "base/key_wait.h"
+#include "base/stage_slots.h"
+#include "draw/drawing.h"
 #include "mesh/dump_loop.h"
 #include "mesh/loop_task.h"
-#include "mesh/node_class.h"
 #include "mesh/split_search.h"
 #include "mesh/symmetry.h"
-#include "run/error.h"
-#include "run/key_wait.h"
-#include "run/stage_slots.h"
-#include "size/subdivide.h"
 #include "store/blocks.h"
 #include "store/elems.h"
 #include "store/geometry_ops.h"
 #include "store/meshing_pools.h"
+#include "store/node_class.h"
 #include "store/nodes.h"
-#include "viewer/drawing.h"
+#include "store/subdivide.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void mesh_sub_loop(LoopTask& task, bool reflex) {
 [[noreturn]] void no_split_line(const Node& first) {
     dump_loop(first);
     wait_for_key();
-    report_error(7);
+    report_error(Message::NoSplitLine);
 }
 
 // Where no chord meets the standard quality, the search runs again with

@@ -1,3 +1,4 @@
+// Meshing a loop by recursive split lines, the core of the four mesher entries.
 #pragma once
 
 struct LoopTask;

@@ -1,3 +1,4 @@
+// The split score's weight tables.
 #include "mesh/loop_task.h"
 
 const double WEIGHTS_DEFAULT[6] = {0.52, 0.17, 0.0, 0.17, 0.14, 3.725290298461914e-09};

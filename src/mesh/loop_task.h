@@ -1,3 +1,4 @@
+// LoopTask: one loop to mesh, and the split score's weight tables.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The quality of the finished mesh, measured silently.
 #include "mesh/mesh_quality.h"
 
 #include "mesh/corner_jacobian.h"

@@ -1,3 +1,4 @@
+// The quality of the finished mesh, measured silently.
 #pragma once
 #include <cstdint>
 

@@ -1,7 +1,7 @@
+// The mesher entries for loops that may have reflex nodes.
 #pragma once
 
 struct LoopTask;
-struct Node;
 
 // Meshes a loop that may have reflex nodes: split lines must pass the
 // visibility test, the split-line ends' NODE_REFLEX follows their angle,
@@ -11,9 +11,3 @@ struct Node;
 void reflex_entry(LoopTask& task);
 // The same without the symmetry shortcut.
 void reflex_entry_no_symmetry(LoopTask& task);
-
-// True when the segment a-b is unusable as a split line of the loop holding
-// both: a reflex node of the loop (other than a and b) lies closer to the
-// line through a and b than clearance times its size (half by default), or
-// a side not touching a or b crosses or touches the segment. Reads only.
-bool split_line_blocked(const Node& a, const Node& b, double clearance = 0.5);

@@ -1,3 +1,4 @@
+// The mesher entries for loops without reflex nodes.
 #include "mesh/mesh_std.h"
 
 #include "mesh/loop_partition.h"

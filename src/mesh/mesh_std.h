@@ -1,3 +1,4 @@
+// The mesher entries for loops without reflex nodes.
 #pragma once
 
 struct LoopTask;

@@ -1,8 +1,9 @@
+// Running statistics of a quantity and their printed line.
 #include "mesh/running_stats.h"
 
 #include <cmath>
 
-#include "run/console.h"
+#include "base/console.h"
 
 void RunningStats::add(double value, double sum_term) {
     sum = sum + sum_term;

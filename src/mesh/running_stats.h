@@ -1,3 +1,4 @@
+// Running statistics of a quantity and their printed line.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The search for a loop's best split line, on the worker threads for large loops.
 #include "mesh/split_search.h"
 
 #include <algorithm>
@@ -5,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "mesh/mesh_reflex.h"
-#include "mesh/node_class.h"
-#include "run/workers.h"
+#include "base/rounding.h"
+#include "base/workers.h"
+#include "mesh/visibility.h"
 #include "store/geometry_ops.h"
 
 namespace {

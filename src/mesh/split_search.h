@@ -1,3 +1,4 @@
+// The search for a loop's best split line.
 #pragma once
 #include <cstdint>
 
@@ -25,6 +26,13 @@ struct SplitQuality {
     double reflex_clearance;
 };
 inline constexpr SplitQuality SPLIT_QUALITY_STANDARD{0.1, 0.5};
+
+// t[0]*w[0] + ... + t[5]*w[5], accumulated in that order.
+inline double weighted_sum6(const double t[6], const double w[6]) {
+    double sum = 0.0;
+    for (int i = 0; i < 6; ++i) sum = sum + t[i] * w[i];
+    return sum;
+}
 
 // Scores every chord between two loop nodes at least two sides apart, in
 // enumeration order from task.first, with the given weight table; a later

@@ -1,14 +1,15 @@
+// The symmetry shortcut: a mirrored half meshed as the image of the other.
 #include "mesh/symmetry.h"
 
 #include <cmath>
 #include <vector>
 
+#include "draw/drawing.h"
 #include "mesh/split_search.h"
 #include "store/elems.h"
 #include "store/geometry_ops.h"
 #include "store/meshing_pools.h"
 #include "store/nodes.h"
-#include "viewer/drawing.h"
 
 bool symmetric_halves(Node* p, Node* q) {
     while (p != q) {

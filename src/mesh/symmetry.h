@@ -1,3 +1,4 @@
+// The symmetry shortcut of the meshers.
 #pragma once
 #include <cstdint>
 

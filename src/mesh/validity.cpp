@@ -1,3 +1,4 @@
+// The check_mesh stages: the Jacobian check, with or without statistics.
 #include "mesh/validity.h"
 
 #include "mesh/corner_jacobian.h"

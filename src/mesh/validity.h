@@ -1,3 +1,4 @@
+// The check_mesh stages: the Jacobian check, with or without statistics.
 #pragma once
 #include "mesh/running_stats.h"
 

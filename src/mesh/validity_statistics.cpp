@@ -1,12 +1,13 @@
+// The validity check's examination of every element and its statistics.
 #include <cmath>
 
-#include "improve/live_counts.h"
+#include "base/console.h"
 #include "mesh/corner_jacobian.h"
 #include "mesh/running_stats.h"
 #include "mesh/validity.h"
-#include "run/console.h"
 #include "store/blocks.h"
 #include "store/elems.h"
+#include "store/live_counts.h"
 
 namespace {
 

@@ -1,15 +1,16 @@
+// PostScript hardcopies of what the window shows.
 #include "plot/hardcopy.h"
 
 #include <string>
 
-#include "io/settings.h"
+#include "base/settings.h"
+#include "base/view_state.h"
+#include "base/viewer_state.h"
 #include "plot/plot_writer.h"
 #include "plot/plotlib.h"
-#include "run/view_state.h"
-#include "size/submesh.h"
 #include "store/elems.h"
 #include "store/nodes.h"
-#include "viewer/viewer_state.h"
+#include "store/submesh.h"
 
 namespace {
 

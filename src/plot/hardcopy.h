@@ -1,3 +1,4 @@
+// PostScript hardcopies of what the window shows.
 #pragma once
 #include <string>
 

@@ -1,3 +1,4 @@
+// Clipping of page-coordinate segments to a viewport.
 #include "plot/plot_clip.h"
 
 #include <array>

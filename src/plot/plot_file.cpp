@@ -1,14 +1,14 @@
 // Opening and closing plot files, and the reset of the whole library.
 #include <cstdio>
 
+#include "base/console.h"
+#include "base/error.h"
 #include "plot/plot_path.h"
 #include "plot/plot_pen.h"
 #include "plot/plot_prolog.h"
 #include "plot/plot_transform.h"
 #include "plot/plot_writer.h"
 #include "plot/plotlib.h"
-#include "run/console.h"
-#include "run/error.h"
 
 namespace {
 

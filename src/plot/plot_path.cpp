@@ -1,3 +1,4 @@
+// The plot library's paths: moves, lines and strokes.
 #include "plot/plot_path.h"
 
 #include <climits>

@@ -1,3 +1,4 @@
+// The plot library's pen: colours, line styles and widths.
 #include "plot/plot_pen.h"
 
 #include <array>

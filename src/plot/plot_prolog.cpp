@@ -1,3 +1,4 @@
+// The PostScript prolog of a plot file.
 #include "plot/plot_prolog.h"
 
 #include <string>

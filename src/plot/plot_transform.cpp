@@ -1,3 +1,4 @@
+// The plot library's transformations from world to page coordinates.
 #include "plot/plot_transform.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// The plot library's output units.
 #include "plot/plot_writer.h"
 
 #include <array>

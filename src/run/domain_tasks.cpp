@@ -1,3 +1,4 @@
+// Domains meshed on the workers into pools of their own, committed in order.
 #include "run/domain_tasks.h"
 
 #include <atomic>
@@ -5,21 +6,20 @@
 #include <memory>
 #include <vector>
 
-#include "io/settings.h"
+#include "base/console.h"
+#include "base/hooks.h"
+#include "base/settings.h"
+#include "base/stage_slots.h"
+#include "base/workers.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
 #include "run/driver.h"
-#include "run/hooks.h"
-#include "run/stage_slots.h"
-#include "run/workers.h"
-#include "size/submesh.h"
 #include "store/blocks.h"
 #include "store/geometry_ops.h"
 #include "store/meshing_pools.h"
+#include "store/submesh.h"
 
 namespace {
-
-thread_local bool apart = false;
 
 // A domain's loop as it was before meshing: the nodes' records and the
 // elements their lists held.
@@ -79,7 +79,7 @@ bool domains_can_mesh_apart(unsigned count) {
     const StageSlots& s = stage_slots;
     const bool meshers = (s.mesh_loop == convex_entry || s.mesh_loop == convex_entry_no_symmetry) &&
                          (s.mesh_loop_reflex == reflex_entry || s.mesh_loop_reflex == reflex_entry_no_symmetry);
-    if (!meshers || s.domain_stage_1 != do_nothing_for_domain || s.domain_stage_2 != do_nothing_for_domain ||
+    if (!meshers || s.spare_after_mesh != do_nothing_for_domain || s.spare_before_post_hooks != do_nothing_for_domain ||
         !domain_hooks_empty())
         return false;
     for (unsigned i = 0; i < count; ++i)
@@ -93,7 +93,7 @@ void mesh_on_worker(DomainTask& task, Domain& d, int32_t node_base, int32_t elem
     task.elements = std::make_unique<ElementPool>(element_base);
     const MeshingPools pools{task.nodes.get(), task.elements.get(), &task.ranges};
     set_meshing_pools(&pools);
-    apart = true;
+    close_console_on_this_thread(true);
     try {
         mesh_domain(d);
         task.sound = true;
@@ -101,7 +101,7 @@ void mesh_on_worker(DomainTask& task, Domain& d, int32_t node_base, int32_t elem
         // Meshed again in turn, which gives the run's own message or stop.
         task.sound = false;
     }
-    apart = false;
+    close_console_on_this_thread(false);
     set_meshing_pools(nullptr);
 }
 
@@ -124,8 +124,6 @@ bool fits(const DomainTask& task, int32_t node_base, int32_t element_base) {
 }
 
 }  // namespace
-
-bool meshing_apart() { return apart; }
 
 unsigned mesh_domains_apart(unsigned count) {
     if (!domains_can_mesh_apart(count)) return 0;

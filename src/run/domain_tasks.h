@@ -1,9 +1,10 @@
+// Meshing the domains side by side on the workers.
 #pragma once
 
 // Meshing the domains side by side, with the bytes of meshing them in turn.
 //
 // Where the domains mesh by the default loop meshers with the default
-// geometry, no domain hooks, no domain stages, no drawing and no submesh,
+// geometry, no domain hooks, no spare domain stages, no drawing and no submesh,
 // a domain's meshing reads and writes nothing but its own loop and what it
 // makes. Each domain is then meshed on a worker into pools of its own that
 // number from where the program's pools stand; the domains are committed in
@@ -17,10 +18,3 @@
 // Meshes the first domains apart where it can and commits them; returns how
 // many (0 when the conditions above do not hold or there is one worker).
 unsigned mesh_domains_apart(unsigned count);
-
-// Thrown on a thread that meshes a domain apart where the run would write to
-// the console.
-struct DomainTaskStop {};
-
-// Whether the calling thread meshes a domain apart.
-bool meshing_apart();

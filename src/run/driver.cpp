@@ -1,26 +1,28 @@
+// The pipeline's stage order, and the window program's run around it.
 #include "run/driver.h"
 
 #include <string>
 
-#include "improve/live_counts.h"
+#include "base/hooks.h"
+#include "base/settings.h"
+#include "base/stage_slots.h"
+#include "base/view_state.h"
+#include "base/viewer_state.h"
+#include "draw/drawing.h"
+#include "draw/graphics.h"
 #include "improve/mesh_repair.h"
-#include "io/settings.h"
+#include "io/input_file.h"
 #include "mesh/loop_task.h"
 #include "mesh/mesh_quality.h"
 #include "run/domain_tasks.h"
-#include "run/hooks.h"
 #include "run/stage_check.h"
-#include "run/stage_slots.h"
-#include "run/view_state.h"
 #include "store/blocks.h"
-#include "size/submesh.h"
 #include "store/contour.h"
+#include "store/live_counts.h"
 #include "store/nodes.h"
-#include "viewer/drawing.h"
-#include "viewer/graphics.h"
+#include "store/submesh.h"
 #include "viewer/status_line.h"
 #include "viewer/viewer.h"
-#include "viewer/viewer_state.h"
 
 unsigned pipeline_domain_count = 0;
 
@@ -60,7 +62,7 @@ void run_driver(int argc, char** argv) {
                     view_state.window_height + STATUS_BAR_HEIGHT, title.c_str());
     g.set_clear_colour(1, 1, 1, 0);
     g.set_colour(0, 0, 0);
-    g.set_display_callback(first_display);
+    g.set_display_callback(run_pipeline_in_first_redraw);
     apply_view();
 }
 
@@ -107,11 +109,11 @@ void build_mesh() {
         mesh_domain(d);
         check_stage("mesh_loop", CHECKS_BEFORE_STITCHING);
         g.flush();
-        stage_slots.domain_stage_1(d);
-        check_stage("domain_stage_1", CHECKS_BEFORE_STITCHING);
+        stage_slots.spare_after_mesh(d);
+        check_stage("spare_after_mesh", CHECKS_BEFORE_STITCHING);
         g.flush();
-        stage_slots.domain_stage_2(d);
-        check_stage("domain_stage_2", CHECKS_BEFORE_STITCHING);
+        stage_slots.spare_before_post_hooks(d);
+        check_stage("spare_before_post_hooks", CHECKS_BEFORE_STITCHING);
         g.flush();
         run_domain_post_hooks(d);
         check_stage("domain post hooks", CHECKS_BEFORE_STITCHING);
@@ -145,7 +147,7 @@ void run_pipeline() {
     g.finish();
 }
 
-void first_display() {
+void run_pipeline_in_first_redraw() {
     Graphics& g = graphics();
     g.set_viewport(0, STATUS_BAR_HEIGHT, view_state.window_width, view_state.window_height);
     g.clear();

@@ -1,17 +1,14 @@
+// The pipeline's stage order, start-up and the window program's run.
 #pragma once
-#include <string>
 
 struct Domain;
-
-// Name of the parameter file ("TestMesh.par" until start-up sets it).
-extern std::string parameter_file;
 
 // Banner, parameter file name (prompted for without an argument; "help"
 // ends the program with status 0) and the default stages.
 void startup(int argc, char** argv);
 
 // Start-up, prepare_pipeline, fit_view and the window's creation; the
-// pipeline itself runs in first_display.
+// pipeline itself runs in run_pipeline_in_first_redraw.
 void run_driver(int argc, char** argv);
 
 // Reading (the read_input slot), then prepare_domains.
@@ -30,10 +27,10 @@ void run_pipeline();
 
 // The first redraw: draws the input, runs the pipeline, then hands the
 // window to the viewer.
-void first_display();
+void run_pipeline_in_first_redraw();
 
-// The meshing part of first_display: every domain, then stitching,
-// cosmetics, renumbering, smoothing and the repair, up to the check.
+// The meshing part of run_pipeline: every domain, then stitching, cosmetics,
+// renumbering, smoothing and the repair, up to the check.
 void build_mesh();
 
 // Meshes one domain's loop through mesh_loop or mesh_loop_reflex.

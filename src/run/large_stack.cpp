@@ -1,3 +1,4 @@
+// Running a body on a thread with a large stack.
 #include "run/large_stack.h"
 
 #include <pthread.h>

@@ -1,3 +1,4 @@
+// Running a body on a thread with a large stack.
 #pragma once
 
 // Runs body(data) on a thread with a stack large enough for the deepest

@@ -3,13 +3,15 @@
 #include <cstdio>
 #include <string>
 
+#include "base/settings.h"
+#include "base/stage_slots.h"
 #include "io/contour_file.h"
+#include "io/input_file.h"
 #include "io/parameter_file.h"
-#include "io/settings.h"
 #include "kirom/kirom.h"
 #include "run/driver.h"
 #include "run/library_run.h"
-#include "run/stage_slots.h"
+#include "run/read_input.h"
 
 namespace {
 

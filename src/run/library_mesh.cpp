@@ -1,18 +1,18 @@
 // kirom::mesh: one whole run of the pipeline inside the calling process.
 #include <string>
 
+#include "base/console.h"
+#include "base/error.h"
+#include "base/key_wait.h"
+#include "base/workers.h"
 #include "io/export_mesh.h"
 #include "io/output_file.h"
-#include "plot/hardcopy.h"
 #include "kirom/kirom.h"
-#include "run/console.h"
+#include "plot/hardcopy.h"
 #include "run/driver.h"
-#include "run/error.h"
-#include "run/key_wait.h"
-#include "run/library_run.h"
 #include "run/large_stack.h"
+#include "run/library_run.h"
 #include "run/program_state.h"
-#include "run/workers.h"
 #include "store/element_estimate.h"
 
 namespace {
@@ -148,7 +148,7 @@ void Mesh::write(const std::string& name) const {
     try {
         LibraryScope scope(target);
         OutputFile f;
-        if (!f.open(name)) report_error(15, "  cannot open \"" + name + "\"");
+        if (!f.open(name)) report_error(Message::CannotOpenOutputFile, "  cannot open \"" + name + "\"");
         f.put(text->second);
         f.finish();
     } catch (const ProgramEnd& end) {

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/settings.h"
 #include "io/parameter_file.h"
-#include "io/settings.h"
 #include "kirom/kirom.h"
 #include "run/library_run.h"
 

@@ -1,6 +1,7 @@
 // The finished mesh copied out of the program-wide tables.
 #include <vector>
 
+#include "base/run_outcome.h"
 #include "io/dumped_chains.h"
 #include "io/export_mesh.h"
 #include "io/export_parts.h"
@@ -8,7 +9,6 @@
 #include "mesh/mesh_quality.h"
 #include "mesh/validity.h"
 #include "run/library_run.h"
-#include "run/run_outcome.h"
 #include "store/elems.h"
 #include "store/nodes.h"
 

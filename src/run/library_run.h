@@ -1,3 +1,4 @@
+// The pieces of a library run.
 #pragma once
 #include <string>
 #include <vector>

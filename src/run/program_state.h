@@ -1,3 +1,4 @@
+// The reset of every program-wide table.
 #pragma once
 
 // Returns every program-wide table to its state at program start: pools,

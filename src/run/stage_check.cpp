@@ -1,10 +1,11 @@
+// The consistency check after a stage (KIROM_CHECKS).
 #include "run/stage_check.h"
 
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "mesh/consistency.h"
-#include "run/error.h"
 
 static void add(std::vector<std::string>& all, std::vector<std::string> more) {
     all.insert(all.end(), more.begin(), more.end());

@@ -1,3 +1,4 @@
+// The consistency check after a stage (KIROM_CHECKS).
 #pragma once
 
 // What check_stage verifies (see mesh/consistency.h).

@@ -1,13 +1,14 @@
+// Start-up: the banner, the parameter file's name and the default stages.
 #include <cstdio>
 #include <string>
 
+#include "base/console.h"
+#include "base/error.h"
+#include "base/stage_slots.h"
+#include "io/input_file.h"
+#include "run/default_slots.h"
 #include "run/driver.h"
-#include "run/console.h"
-#include "run/error.h"
-#include "run/stage_slots.h"
 #include "store/geometry_ops.h"
-
-std::string parameter_file = "TestMesh.par";
 
 static const char* const banner[] = {
     "\n\n K I R O M       Vers. 2.0\n\n",

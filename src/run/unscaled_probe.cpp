@@ -1,3 +1,4 @@
+// The probe that meshes unscaled geometry in a child process.
 #include "run/unscaled_probe.h"
 
 #include <fcntl.h>
@@ -7,13 +8,13 @@
 #include <cerrno>
 #include <csignal>
 
-#include "improve/live_counts.h"
+#include "base/error.h"
+#include "base/key_wait.h"
+#include "base/workers.h"
+#include "draw/graphics.h"
 #include "mesh/mesh_quality.h"
 #include "run/driver.h"
-#include "run/error.h"
-#include "run/key_wait.h"
-#include "run/workers.h"
-#include "viewer/graphics.h"
+#include "store/live_counts.h"
 
 namespace {
 

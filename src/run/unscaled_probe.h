@@ -1,3 +1,4 @@
+// The probe that meshes unscaled geometry in a child process.
 #pragma once
 
 // Whether the run, carried on without scaling from the point where the

@@ -1,8 +1,9 @@
-#include "io/settings.h"
+// The window's fit to the bounding box of the live nodes.
+#include "base/settings.h"
+#include "base/view_state.h"
+#include "draw/graphics.h"
 #include "run/driver.h"
-#include "run/view_state.h"
 #include "store/nodes.h"
-#include "viewer/graphics.h"
 
 // 720 · a / b pixels (a ≤ b), at least 1; a value that is not a number (a
 // geometry of infinite extent) gives 1.

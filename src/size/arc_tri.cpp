@@ -1,18 +1,19 @@
+// Subdividing an arc by the submesh's sizes.
 #include "size/arc_tri.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "mesh/node_class.h"
+#include "base/rounding.h"
 #include "size/barycentric.h"
 #include "size/distribute_over_pieces.h"
 #include "size/line_tri1.h"
-#include "size/node_insertion.h"
 #include "size/point_location.h"
-#include "size/span_ends.h"
-#include "size/subdivide.h"
 #include "store/nearly_straight_arc.h"
+#include "store/node_insertion.h"
+#include "store/span_ends.h"
+#include "store/subdivide.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// Subdividing an arc by the submesh's sizes.
 #pragma once
 #include <cstdint>
 #include <functional>

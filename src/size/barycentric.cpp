@@ -1,3 +1,4 @@
+// Barycentric coordinates in a submesh triangle and the size they give.
 #include "size/barycentric.h"
 
 double twice_signed_area(const Point& p, const Point& q, const Point& r) {

@@ -1,5 +1,6 @@
+// Barycentric coordinates in a submesh triangle and the size they give.
 #pragma once
-#include "size/submesh.h"
+#include "store/submesh.h"
 
 // P.x*Q.y - P.y*Q.x + Q.x*R.y - Q.y*R.x + R.x*P.y - R.y*P.x: positive when
 // P, Q, R run counter-clockwise.

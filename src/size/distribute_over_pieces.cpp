@@ -1,9 +1,10 @@
+// Placing a span's nodes over its pieces in the submesh's triangles.
 #include "size/distribute_over_pieces.h"
 
 #include <cmath>
 
-#include "size/subdivide.h"
 #include "store/geometry_ops.h"
+#include "store/subdivide.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
+// Placing a span's nodes over its pieces in the submesh's triangles.
 #pragma once
 #include <cstddef>
 #include <functional>
 
-#include "size/submesh.h"
+#include "store/submesh.h"
 
 // A stretch of a span inside one submesh triangle, along which the size
 // varies linearly from s0 to s1.

@@ -1,8 +1,9 @@
+// Where a segment leaves a submesh triangle.
 #include <cmath>
 
-#include "mesh/node_class.h"
 #include "size/barycentric.h"
 #include "size/line_tri1.h"
+#include "store/geometry_ops.h"
 
 namespace {
 

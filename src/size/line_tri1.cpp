@@ -1,17 +1,20 @@
+// Subdividing a straight span by the submesh's sizes.
 #include "size/line_tri1.h"
 
 #include <cmath>
 #include <vector>
 
-#include "mesh/node_class.h"
-#include "run/error.h"
+#include "base/error.h"
+#include "base/rounding.h"
 #include "size/barycentric.h"
 #include "size/distribute_over_pieces.h"
-#include "size/node_insertion.h"
 #include "size/point_location.h"
-#include "size/span_ends.h"
 #include "size/span_walk.h"
-#include "size/submesh.h"
+#include "store/geometry_ops.h"
+#include "store/node_class.h"
+#include "store/node_insertion.h"
+#include "store/span_ends.h"
+#include "store/submesh.h"
 
 namespace {
 

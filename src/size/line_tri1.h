@@ -1,9 +1,10 @@
+// Subdividing a straight span by the submesh's sizes.
 #pragma once
 #include <cstdint>
 #include <vector>
 
-#include "size/submesh.h"
 #include "store/geometry_ops.h"
+#include "store/submesh.h"
 
 // Places the nodes of a straight span by tracing it through the submesh:
 // the span is cut at every triangle edge it crosses, the ideal count m is

@@ -1,8 +1,9 @@
+// Locating a point in the submesh by walking its triangles.
 #include "size/point_location.h"
 
 #include <vector>
 
-#include "run/error.h"
+#include "base/error.h"
 #include "size/barycentric.h"
 #include "store/geometry_ops.h"
 
@@ -42,7 +43,7 @@ bool enter(const Point& p, SubmeshTriangle& t, uint32_t stamp, int& first_edge) 
         negative += 1;
         if (first_negative < 0) first_negative = k;
     }
-    if (negative == 3) report_error(13);
+    if (negative == 3) report_error(Message::ImpossibleBarycentric);
     if (negative == 0) return true;
     if (negative == 2) {
         for (int k = 0; k < 3; ++k)

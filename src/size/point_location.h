@@ -1,7 +1,8 @@
+// Locating a point in the submesh by walking its triangles.
 #pragma once
 #include <cstdint>
 
-#include "size/submesh.h"
+#include "store/submesh.h"
 
 // The submesh triangle containing p, searched from start (may be null) over
 // the neighbour links; null when none is reachable. Takes a new visit stamp

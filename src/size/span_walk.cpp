@@ -1,11 +1,12 @@
+// Tracing a span through the submesh by the sides of its vertices.
 #include "size/span_walk.h"
 
 #include <vector>
 
-#include "run/error.h"
+#include "base/error.h"
 #include "size/barycentric.h"
 #include "size/line_tri1.h"
-#include "size/submesh.h"
+#include "store/submesh.h"
 
 namespace {
 
@@ -15,18 +16,18 @@ public:
 
     void run(std::vector<Node>& trace) {
         SubmeshTriangle* T = start_triangle();
-        if (!T) report_error(19);
+        if (!T) report_error(Message::SubmeshGap);
         trace.back().triangle = T;
         int exit = forward_edge(*T);
         double reached = 0;  // how far along the span the last point lies
         for (uint32_t steps = 0;; ++steps) {
             if (T == b_.triangle || point_in_triangle(T, b_)) break;
-            if (steps >= submesh.triangle_count) report_error(19);
+            if (steps >= submesh.triangle_count) report_error(Message::SubmeshGap);
             Point X = crossing(*T, exit);
             double t = along(X);
             if (t >= 1) break;  // b lies in T before the span leaves it
             SubmeshTriangle* N = T->neighbours[exit];
-            if (!N) report_error(19);
+            if (!N) report_error(Message::SubmeshGap);
             if (t > reached) {
                 Node p{};
                 p.x = X.x;

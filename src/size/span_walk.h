@@ -1,3 +1,4 @@
+// Tracing a span through the submesh by the sides of its vertices.
 #pragma once
 #include <vector>
 

@@ -1,11 +1,12 @@
+// The test for a submesh that folds over itself.
 #include "size/submesh_fold.h"
 
 #include <cmath>
 #include <vector>
 
 #include "size/barycentric.h"
-#include "size/submesh.h"
 #include "store/geometry_ops.h"
+#include "store/submesh.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// The test for a submesh that folds over itself.
 #pragma once
 
 // True when the loaded submesh folds over itself where its triangles meet:

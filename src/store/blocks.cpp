@@ -1,8 +1,9 @@
+// The domain table.
 #include "store/blocks.h"
 
 #include <cstdlib>
 
-#include "run/error.h"
+#include "base/error.h"
 
 DomainTable domain_table;
 
@@ -12,7 +13,7 @@ static std::vector<Domain*> domain_blocks;
 Domain* new_domains(uint32_t n) {
     if (n == 0) return nullptr;
     void* memory = std::calloc(n, sizeof(Domain));
-    if (!memory) report_error(1);
+    if (!memory) report_error(Message::AllocationFailed);
     auto* block = static_cast<Domain*>(memory);
     domain_blocks.push_back(block);
     for (uint32_t i = 0; i < n; ++i) {

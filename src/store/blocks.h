@@ -1,3 +1,4 @@
+// Domain and the table of the domains read.
 #pragma once
 #include <cstdint>
 #include <vector>

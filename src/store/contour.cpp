@@ -1,3 +1,4 @@
+// Side discretization: lengths, even counts, shared sides folded, boundary nodes placed.
 #include "store/contour.h"
 
 #include <algorithm>
@@ -5,11 +6,11 @@
 #include <cstddef>
 #include <new>
 
-#include "mesh/node_class.h"
-#include "run/error.h"
+#include "base/error.h"
 #include "store/blocks.h"
 #include "store/element_estimate.h"
 #include "store/nearly_straight_arc.h"
+#include "store/node_class.h"
 #include "store/parity_search.h"
 #include "store/shared_sides.h"
 #include "store/sides.h"
@@ -67,7 +68,7 @@ void make_sorted_list() {
     try {
         sides.reserve(static_cast<std::size_t>(side_pool.count()));
     } catch (const std::bad_alloc&) {
-        report_error(1);
+        report_error(Message::AllocationFailed);
     }
     side_pool.for_each([](ContourSide& s) {
         measure(s);
@@ -132,6 +133,6 @@ void discretize_sides() {
     make_sorted_list();
     fold_shared_sides(sides);
     check_element_estimate();
-    if (!assign_counts(sides)) report_error(6);
+    if (!assign_counts(sides)) report_error(Message::NoEvenElementCount);
     for (ContourSide* s : sides) place_nodes(*s);
 }

@@ -1,3 +1,4 @@
+// Side discretization and the sorted side list.
 #pragma once
 #include <vector>
 

@@ -1,13 +1,14 @@
+// The lower bound on the element count and its check against the limit.
 #include "store/element_estimate.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "run/error.h"
-#include "size/submesh.h"
+#include "base/error.h"
 #include "store/blocks.h"
 #include "store/nodes.h"
+#include "store/submesh.h"
 
 uint64_t max_elements = 50000000;
 
@@ -83,5 +84,5 @@ void check_element_estimate() {
                   "  estimated at least %.0f elements, more than the limit of %llu"
                   " (kirom-batch --max-elements N)",
                   E, static_cast<unsigned long long>(max_elements));
-    report_error(3, detail);
+    report_error(Message::NoRoomForNodes, detail);
 }

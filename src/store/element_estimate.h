@@ -1,3 +1,4 @@
+// The element limit and the lower bound on the element count checked against it.
 #pragma once
 #include <cstdint>
 

@@ -1,9 +1,10 @@
+// ElementList: growth and removal.
 #include "store/element_list.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "run/assertion.h"
+#include "base/assertion.h"
 
 void ElementList::put(int32_t count, Element* e) {
     KIROM_ASSERT(count >= 0);
@@ -12,7 +13,7 @@ void ElementList::put(int32_t count, Element* e) {
     if (n >= capacity) {
         uint32_t grown = capacity * 2;
         auto** bigger = static_cast<Element**>(std::malloc(grown * sizeof(Element*)));
-        if (!bigger) report_error(1);
+        if (!bigger) report_error(Message::AllocationFailed);
         std::memcpy(bigger, heap_ ? heap_ : inline_, n * sizeof(Element*));
         std::free(heap_);
         heap_ = bigger;

@@ -1,3 +1,4 @@
+// ElementList: the elements that use a node.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// The element pool.
 #include "store/elems.h"
 
 #include "store/meshing_pools.h"

@@ -1,8 +1,9 @@
+// The element pool: new elements and visits of the live ones.
 #pragma once
 #include "store/pool.h"
 #include "store/records.h"
 
-using ElementPool = Pool<Element, 100000, 1000, 4>;
+using ElementPool = Pool<Element, 100000, 1000, Message::NoRoomForElements>;
 extern ElementPool element_pool;
 
 // A zero-filled element from the meshing pool (store/meshing_pools.h),

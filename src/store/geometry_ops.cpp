@@ -1,8 +1,9 @@
+// The default geometry operations: straight and circular sides.
 #include "store/geometry_ops.h"
 
 #include <cmath>
 
-#include "size/subdivide.h"
+#include "store/subdivide.h"
 #include "store/unit_scale.h"
 
 GeometryOps current_ops = default_geometry_ops();
@@ -115,4 +116,10 @@ double default_distance_to_line(const Point& p, const Point& q, const Point& r) 
     from.y = r.y;
     Segment s{&from, &foot, 0};
     return current_ops.line_length(s);
+}
+
+double squared_distance(const Point& p, const Point& q) {
+    double dx = p.x - q.x;
+    double dy = p.y - q.y;
+    return dx * dx + dy * dy;
 }

@@ -1,3 +1,4 @@
+// GeometryOps: the geometry operations of a domain, the current set and the tolerances.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -92,6 +93,9 @@ void default_point_on_line(const Point& p, const Point& q, double length, double
 void default_point_on_arc(const Arc& a, double s, Point& out);
 double default_angle_at(const Point& p, const Point& o, const Point& q);
 double default_distance_to_line(const Point& p, const Point& q, const Point& r);
+
+// (p.x - q.x)^2 + (p.y - q.y)^2.
+double squared_distance(const Point& p, const Point& q);
 
 // Foot of the perpendicular from r on the line through p and q, from the two
 // line equations by Cramer's rule.

@@ -1,3 +1,4 @@
+// The pools meshing uses on each thread.
 #include "store/meshing_pools.h"
 
 namespace {

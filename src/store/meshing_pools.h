@@ -1,3 +1,4 @@
+// MeshingPools: where the meshing of a loop puts what it makes.
 #pragma once
 #include <vector>
 

@@ -1,3 +1,4 @@
+// Arcs close to their chord: length, angles and points from the chord.
 #include "store/nearly_straight_arc.h"
 
 #include <cmath>

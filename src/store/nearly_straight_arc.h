@@ -1,3 +1,4 @@
+// Arcs close to their chord, measured from it.
 #pragma once
 #include "store/geometry_ops.h"
 

@@ -1,3 +1,4 @@
+// The bits of node and element flags.
 #pragma once
 #include <cstdint>
 

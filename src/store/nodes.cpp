@@ -1,3 +1,4 @@
+// The node pool.
 #include "store/nodes.h"
 
 #include "store/meshing_pools.h"

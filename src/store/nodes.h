@@ -1,8 +1,9 @@
+// The node pool: new nodes, visits of the live ones, their bounding box.
 #pragma once
 #include "store/pool.h"
 #include "store/records.h"
 
-using NodePool = Pool<Node, 100000, 1000, 3>;
+using NodePool = Pool<Node, 100000, 1000, Message::NoRoomForNodes>;
 extern NodePool node_pool;
 
 // A zero-filled node from the meshing pool (store/meshing_pools.h),

@@ -1,10 +1,11 @@
+// The depth-first search for even side counts.
 #include "store/parity_search.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 
-#include "mesh/node_class.h"
+#include "base/rounding.h"
 #include "store/blocks.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Even loop totals: the search for side counts near their ideal counts.
 #pragma once
 #include <vector>
 

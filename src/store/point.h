@@ -1,3 +1,4 @@
+// Point: two coordinates.
 #pragma once
 
 // Anything that begins with two coordinates: nodes, submesh nodes and the

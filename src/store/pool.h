@@ -1,3 +1,4 @@
+// Pool: append-only records in chunks, which another pool can adopt.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -5,14 +6,14 @@
 #include <functional>
 #include <vector>
 
-#include "run/assertion.h"
+#include "base/assertion.h"
 
 // Append-only pool of zero-filled records in chunks of CHUNK records. A
 // record never moves once handed out; records are given back only by
 // truncate and reset. A pool may also take over the chunks of another
 // (adopt), whose records then follow its own; chunks are then no longer all
 // full, and finding a record by index takes a search over the chunks.
-template <typename T, int32_t CHUNK, int32_t MAX_CHUNKS, long FULL_MESSAGE>
+template <typename T, int32_t CHUNK, int32_t MAX_CHUNKS, Message FULL_MESSAGE>
 class Pool {
 public:
     static constexpr int32_t chunk_size = CHUNK;
@@ -32,7 +33,7 @@ public:
         if (count() >= capacity) report_error(FULL_MESSAGE);
         if (fill_ == CHUNK) {
             void* memory = std::calloc(CHUNK, sizeof(T));
-            if (!memory) report_error(1);
+            if (!memory) report_error(Message::AllocationFailed);
             chunks_.push_back(static_cast<T*>(memory));
             starts_.push_back(counter_);
             fill_ = 0;

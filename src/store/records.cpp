@@ -1,3 +1,4 @@
+// Attaching and detaching elements at nodes, and finding corners.
 #include "store/records.h"
 
 void attach_element(Node& n, Element* e) {

@@ -1,3 +1,4 @@
+// Node, Element and ContourSide: the mesh's records.
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// Folding of sides shared by two domains.
 #include "store/shared_sides.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "run/stage_slots.h"
+#include "base/stage_slots.h"
 #include "store/blocks.h"
 #include "store/contour.h"
 

@@ -1,3 +1,4 @@
+// Folding of sides shared by two domains into one record.
 #pragma once
 #include <vector>
 

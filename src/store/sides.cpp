@@ -1,3 +1,4 @@
+// The side pool.
 #include "store/sides.h"
 
 SidePool side_pool;

@@ -1,8 +1,9 @@
+// The side pool.
 #pragma once
 #include "store/pool.h"
 #include "store/records.h"
 
-using SidePool = Pool<ContourSide, 1000, 100, 5>;
+using SidePool = Pool<ContourSide, 1000, 100, Message::NoRoomForContourSides>;
 extern SidePool side_pool;
 
 // A zero-filled contour side, counted by the side pool.

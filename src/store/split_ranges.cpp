@@ -1,3 +1,4 @@
+// The split ranges kept while meshing.
 #include "store/split_ranges.h"
 
 #include "store/meshing_pools.h"

@@ -1,3 +1,4 @@
+// SplitRange: pool ranges of the larger split lines.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,9 @@
+// Stitching of shared sides: the twin's nodes merged into the side's own.
 #include "store/stitch.h"
 
 #include "store/contour.h"
 
-Node* final(Node* n) {
+Node* merge_survivor(Node* n) {
     while (n->merged_into) n = n->merged_into;
     return n;
 }
@@ -18,10 +19,10 @@ namespace {
 constexpr uint32_t CONTOUR_BITS = NODE_OPEN | NODE_VERTEX | NODE_CONTOUR;
 
 void stitch_side(const ContourSide& s, bool keep_contour_flags) {
-    Node* A0 = final(s.start);
-    Node* A1 = final(s.end);
-    Node* B0 = final(s.twin_start);
-    Node* B1 = final(s.twin_end);
+    Node* A0 = merge_survivor(s.start);
+    Node* A1 = merge_survivor(s.end);
+    Node* B0 = merge_survivor(s.twin_start);
+    Node* B1 = merge_survivor(s.twin_end);
     // The twin's row runs from B0 (at A1) to B1 (at A0): walk it backwards.
     Node* q = B1->prev;
     for (Node* p = A0->next; p != A1; p = p->next, q = q->prev) {

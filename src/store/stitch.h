@@ -1,3 +1,4 @@
+// Stitching of shared sides, the default stitch_sides stage.
 #pragma once
 #include "store/records.h"
 
@@ -12,8 +13,9 @@ void stitch_shared_sides();
 // The same, but the merged nodes keep their contour flags.
 void stitch_shared_sides_quietly();
 
-// The node n was finally merged into: n itself when it never was.
-Node* final(Node* n);
+// The node that survives n after every merge along merged_into: n itself
+// when n was never merged.
+Node* merge_survivor(Node* n);
 
 // Moves the vanishing node's elements and edges to the survivor, makes the
 // elements' corners refer to the survivor and deletes the vanishing node.

@@ -1,3 +1,4 @@
+// The power-of-two scale of the geometry, in and out.
 #include "store/unit_scale.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The power-of-two scale of geometry far from the unit's size.
 #pragma once
 
 // Geometry far from the unit's size can be meshed at a power-of-two multiple

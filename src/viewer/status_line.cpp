@@ -1,12 +1,13 @@
+// The status line's text and drawing.
 #include "viewer/status_line.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "run/view_state.h"
-#include "viewer/graphics.h"
+#include "base/view_state.h"
+#include "base/viewer_state.h"
+#include "draw/graphics.h"
 #include "viewer/viewer.h"
-#include "viewer/viewer_state.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// The status line below the picture.
 #pragma once
 #include <string>
 

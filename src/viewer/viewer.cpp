@@ -1,15 +1,16 @@
+// The viewer: mouse, keys, wheel, menu and redraw.
 #include "viewer/viewer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "base/view_state.h"
+#include "base/viewer_state.h"
+#include "draw/drawing.h"
+#include "draw/graphics.h"
 #include "plot/hardcopy.h"
-#include "run/view_state.h"
-#include "viewer/drawing.h"
-#include "viewer/graphics.h"
 #include "viewer/status_line.h"
-#include "viewer/viewer_state.h"
 
 namespace {
 
@@ -142,8 +143,14 @@ Point window_to_world(double x, double y) {
 
 void apply_view() {
     const ViewState& v = view_state;
-    graphics().set_view(MARGIN, MARGIN, -v.view_width / 2, v.view_width / 2, -v.view_height / 2,
-                        v.view_height / 2, -v.view_centre_x, -v.view_centre_y);
+    graphics().set_view({.scale_x = MARGIN,
+                         .scale_y = MARGIN,
+                         .left = -v.view_width / 2,
+                         .right = v.view_width / 2,
+                         .bottom = -v.view_height / 2,
+                         .top = v.view_height / 2,
+                         .shift_x = -v.view_centre_x,
+                         .shift_y = -v.view_centre_y});
 }
 
 void match_window_proportions() {

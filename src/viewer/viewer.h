@@ -1,3 +1,4 @@
+// The viewer that takes over the window after the pipeline.
 #pragma once
 #include "store/point.h"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "../test_support.h"
+#include "base/settings.h"
 #include "front_fixture.h"
 #include "frontal/frontal.h"
 #include "frontal/layer_build.h"
-#include "io/settings.h"
 #include "store/elems.h"
 #include "store/nodes.h"
 

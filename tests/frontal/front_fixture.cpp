@@ -4,9 +4,9 @@
 #include <random>
 #include <set>
 
-#include "mesh/node_class.h"
 #include "store/elems.h"
 #include "store/geometry_ops.h"
+#include "store/node_class.h"
 #include "store/nodes.h"
 
 Domain& new_test_domain() {

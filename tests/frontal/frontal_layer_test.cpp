@@ -4,13 +4,14 @@
 
 #include "../recording_graphics.h"
 #include "../test_support.h"
+#include "base/run_outcome.h"
+#include "base/settings.h"
 #include "front_fixture.h"
 #include "frontal/frontal.h"
-#include "io/settings.h"
-#include "run/run_outcome.h"
-#include "size/submesh.h"
+#include "io/submesh_reader.h"
 #include "store/elems.h"
 #include "store/nodes.h"
+#include "store/submesh.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "improve/hand_mesh.h"
-#include "improve/live_counts.h"
 #include "improve/renum_fron.h"
 #include "improve/renum_sky.h"
 #include "improve/renum_std.h"
+#include "store/live_counts.h"
 #include "test_support.h"
 
 using namespace hand_mesh;

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "base/settings.h"
+#include "base/workers.h"
 #include "improve/smoothing.h"
-#include "io/settings.h"
 #include "mesh/quad_grid.h"
-#include "run/workers.h"
 #include "store/split_ranges.h"
 #include "test_support.h"
 

@@ -3,11 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "base/settings.h"
+#include "base/stage_slots.h"
 #include "improve/smoothing_constraint.h"
 #include "io/parameter_file.h"
-#include "io/settings.h"
 #include "mesh/quad_grid.h"
-#include "run/stage_slots.h"
+#include "run/stage_settings.h"
 #include "test_support.h"
 
 namespace {
@@ -249,6 +250,7 @@ TEST_F(Smoothing, NoSmoothLeavesEveryCoordinate) {
     QuadGrid g(3, 3);
     perturb_interior(g);
     process_parameter_line("NoSmooth\n");
+    apply_stage_settings();
     std::vector<Point> before = positions();
     stage_slots.smooth();
     for (size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(same_position(node_pool.at(i), before[i]));

@@ -140,7 +140,7 @@ TEST_F(ContourDumpTest, SideStartingAtAMergedVertexIsStillWritten) {
     const Node* high_joint = left.sides[1]->end;    // (1, 1)
     stitch_shared_sides();
     ASSERT_TRUE(right_start->flags & NODE_DELETED);
-    ASSERT_EQ(final(right_start), low_joint);
+    ASSERT_EQ(merge_survivor(right_start), low_joint);
     {
         InDirectory here(dir.dir());
         dump_contour_files();

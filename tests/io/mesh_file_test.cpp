@@ -2,12 +2,12 @@
 #include <random>
 #include <string>
 
+#include "base/settings.h"
 #include "improve/hand_mesh.h"
-#include "improve/live_counts.h"
 #include "improve/renum_std.h"
 #include "io/mesh_file.h"
-#include "io/settings.h"
 #include "store/blocks.h"
+#include "store/live_counts.h"
 #include "test_support.h"
 
 using namespace hand_mesh;

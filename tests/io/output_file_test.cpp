@@ -42,7 +42,7 @@ TEST_F(OutputFileTest, UnfinishedFilesAreGoneWhenTheProgramStops) {
     f.put("a");
     g.put("b");
     g.close();
-    EXPECT_EQ(exit_status_of([] { report_error(15); }), 1);
+    EXPECT_EQ(exit_status_of([] { report_error(Message::CannotOpenOutputFile); }), 1);
     EXPECT_EQ(files_in(dir.dir()), std::vector<std::string>{});
 }
 

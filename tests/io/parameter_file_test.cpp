@@ -1,22 +1,27 @@
+#include "base/hooks.h"
+#include "base/settings.h"
+#include "base/stage_slots.h"
 #include "improve/renum_fron.h"
 #include "improve/renum_sky.h"
 #include "improve/renum_std.h"
 #include "improve/smoothing.h"
+#include "io/input_file.h"
 #include "io/mesh_file.h"
 #include "io/parameter_file.h"
-#include "io/settings.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
 #include "mesh/validity.h"
-#include "run/driver.h"
-#include "run/stage_slots.h"
+#include "run/read_input.h"
+#include "run/stage_settings.h"
 #include "store/contour.h"
 #include "store/stitch.h"
 #include "test_support.h"
 
 namespace {
+// The lines, then their stage choices into the slots.
 void lines(std::initializer_list<const char*> ls) {
     for (const char* l : ls) process_parameter_line(l);
+    apply_stage_settings();
 }
 }  // namespace
 
@@ -66,6 +71,18 @@ TEST_F(ParameterFile, SymmetryAndDefaults) {
     EXPECT_EQ(stage_slots.mesh_loop, &convex_entry_no_symmetry);
     EXPECT_EQ(stage_slots.mesh_loop_reflex, &reflex_entry_no_symmetry);
     EXPECT_EQ(stage_slots.smooth, &smooth_modified);
+}
+
+TEST_F(ParameterFile, StageChoicesReachTheStagesOnlyOnceAppliedAndOnlyWhereAsked) {
+    stage_slots.smooth = do_nothing;
+    for (const char* l : {"Renum\n", "Frontal\n", "Frontal\n"}) process_parameter_line(l);
+    EXPECT_EQ(stage_slots.renumber, &renumber_standard);
+    EXPECT_EQ(preprocess_hook_count(), 0);
+    apply_stage_settings();
+    EXPECT_EQ(stage_slots.renumber, &renumber_frontal);
+    EXPECT_EQ(stage_slots.smooth, &do_nothing);
+    EXPECT_EQ(stage_slots.stitch_sides, &stitch_shared_sides);
+    EXPECT_EQ(preprocess_hook_count(), 2);
 }
 
 TEST_F(ParameterFile, ThirtyThirdFrontalLineIsErrorTwentyTwo) {

@@ -8,9 +8,9 @@
 #include <set>
 #include <utility>
 
-#include "mesh/node_class.h"
 #include "store/elems.h"
 #include "store/geometry_ops.h"
+#include "store/node_class.h"
 #include "store/nodes.h"
 
 namespace {

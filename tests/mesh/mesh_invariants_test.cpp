@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "base/stage_slots.h"
 #include "loop_fixture.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
-#include "run/stage_slots.h"
 #include "store/elems.h"
 #include "test_support.h"
 

@@ -1,11 +1,11 @@
 #include <vector>
 
+#include "base/stage_slots.h"
 #include "loop_fixture.h"
 #include "mesh/loop_task.h"
 #include "mesh/mesh_std.h"
 #include "mesh/split_search.h"
 #include "mesh_test_helpers.h"
-#include "run/stage_slots.h"
 #include "store/elems.h"
 #include "store/nodes.h"
 #include "test_support.h"

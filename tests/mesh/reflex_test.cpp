@@ -1,11 +1,12 @@
 #include <vector>
 
+#include "base/stage_slots.h"
 #include "loop_fixture.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
 #include "mesh/split_search.h"
+#include "mesh/visibility.h"
 #include "mesh_test_helpers.h"
-#include "run/stage_slots.h"
 #include "store/elems.h"
 #include "store/geometry_ops.h"
 #include "store/nodes.h"

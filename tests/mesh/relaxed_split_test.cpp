@@ -6,6 +6,7 @@
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
 #include "mesh/split_search.h"
+#include "mesh/visibility.h"
 #include "store/elems.h"
 #include "test_support.h"
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/workers.h"
 #include "loop_fixture.h"
 #include "mesh/split_search.h"
-#include "run/workers.h"
 #include "test_support.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "improve/live_counts.h"
 #include "mesh/corner_jacobian.h"
 #include "mesh/mesh_quality.h"
 #include "mesh/quad_grid.h"
 #include "mesh/running_stats.h"
 #include "store/blocks.h"
+#include "store/live_counts.h"
 #include "test_support.h"
 
 namespace {

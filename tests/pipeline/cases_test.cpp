@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "run/run_outcome.h"
+#include "base/run_outcome.h"
 #include "test_support.h"
 
 namespace {

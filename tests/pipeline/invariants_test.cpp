@@ -2,10 +2,10 @@
 // for any correct mesh.
 #include <cmath>
 
-#include "improve/live_counts.h"
 #include "mesh/consistency.h"
 #include "store/blocks.h"
 #include "store/contour.h"
+#include "store/live_counts.h"
 #include "test_support.h"
 
 namespace {

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "io/settings.h"
+#include "base/settings.h"
+#include "base/view_state.h"
+#include "base/viewer_state.h"
 #include "plot/hardcopy.h"
-#include "run/view_state.h"
-#include "size/submesh.h"
 #include "store/elems.h"
 #include "store/nodes.h"
+#include "store/submesh.h"
 #include "test_support.h"
 #include "viewer/viewer.h"
-#include "viewer/viewer_state.h"
 
 namespace {
 

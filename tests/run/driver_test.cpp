@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "base/hooks.h"
+#include "base/stage_slots.h"
 #include "recording_graphics.h"
 #include "run/driver.h"
-#include "run/hooks.h"
-#include "run/stage_slots.h"
 #include "store/blocks.h"
 #include "store/nodes.h"
 #include "test_support.h"
@@ -27,14 +27,14 @@ public:
         calls.push_back("display mode " + std::to_string(mode));
     }
     void set_display_callback(void (*f)()) override {
-        calls.push_back(f == first_display ? "display first_display" : "display other");
+        calls.push_back(f == run_pipeline_in_first_redraw ? "display pipeline" : "display other");
     }
     void set_viewer_callbacks(const ViewerCallbacks&) override { calls.push_back("viewer"); }
     void create_menu(void (*)(int)) override { calls.push_back("menu"); }
-    void set_view(double sx, double sy, double l, double r, double b, double t, double tx,
-                  double ty) override {
+    void set_view(const ViewTransform& v) override {
         char text[160];
-        std::snprintf(text, sizeof text, "view %g %g %g %g %g %g %g %g", sx, sy, l, r, b, t, tx, ty);
+        std::snprintf(text, sizeof text, "view %g %g %g %g %g %g %g %g", v.scale_x, v.scale_y, v.left,
+                      v.right, v.bottom, v.top, v.shift_x, v.shift_y);
         calls.push_back(text);
     }
 };
@@ -67,8 +67,8 @@ protected:
         stage_slots.write_mesh = [] { note("write"); };
         stage_slots.mesh_loop = [](LoopTask&) { note("mesh_loop"); };
         stage_slots.mesh_loop_reflex = [](LoopTask&) { note("mesh_loop_reflex"); };
-        stage_slots.domain_stage_1 = [](Domain&) { note("stage 1"); };
-        stage_slots.domain_stage_2 = [](Domain&) { note("stage 2"); };
+        stage_slots.spare_after_mesh = [](Domain&) { note("spare after mesh"); };
+        stage_slots.spare_before_post_hooks = [](Domain&) { note("spare before post hooks"); };
     }
 };
 
@@ -92,17 +92,19 @@ TEST_F(Driver, FirstDisplayMeshesEachDomainThenRunsTheGlobalStagesInOrder) {
         d[k].first = loop[0];
     }
     pipeline_domain_count = 2;
-    first_display();
+    run_pipeline_in_first_redraw();
     Calls expected = {"clear", "colour 0 0 0", "finish",
-                      "mesh_loop", "flush", "stage 1", "flush", "stage 2", "flush",
-                      "mesh_loop_reflex", "flush", "stage 1", "flush", "stage 2", "flush"};
+                      "mesh_loop", "flush", "spare after mesh", "flush",
+                      "spare before post hooks", "flush",
+                      "mesh_loop_reflex", "flush", "spare after mesh", "flush",
+                      "spare before post hooks", "flush"};
     expected.insert(expected.end(), GLOBAL_STAGES.begin(), GLOBAL_STAGES.end());
     EXPECT_EQ(g.calls, expected);
 }
 
 TEST_F(Driver, WithoutDomainsTheGlobalStagesStillRun) {
     record_stages();
-    first_display();
+    run_pipeline_in_first_redraw();
     Calls expected = {"clear", "colour 0 0 0", "finish"};
     expected.insert(expected.end(), GLOBAL_STAGES.begin(), GLOBAL_STAGES.end());
     EXPECT_EQ(g.calls, expected);
@@ -119,7 +121,7 @@ TEST_F(Driver, WindowIsFittedToTheGeometryCreatedAndGivenTheInitialView) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(pipeline_domain_count, 1u);
     EXPECT_EQ(g.calls, (Calls{"display mode 0", "window 10 10 720 " + std::to_string(180 + STATUS_BAR_HEIGHT) + " K I R O M - " + par,
-                              "clear colour 1 1 1 0", "colour 0 0 0", "display first_display",
+                              "clear colour 1 1 1 0", "colour 0 0 0", "display pipeline",
                               "view 0.98 0.98 -2 2 -0.5 0.5 -2 -0.5"}));
 }
 

@@ -140,7 +140,7 @@ TEST(Library, ErrorsAreThrownAndTheNextRunIsClean) {
         kirom::mesh(kirom::parameter_file("/nonexistent/x.par"));
         FAIL() << "no error";
     } catch (const kirom::Error& e) {
-        EXPECT_EQ(e.number(), 8);
+        EXPECT_EQ(e.number(), number_of(Message::FileNotFound));
         EXPECT_FALSE(e.text().empty());
         EXPECT_NE(e.console().find(" Error:     8 Message: "), std::string::npos) << e.console();
     }
@@ -152,7 +152,7 @@ TEST(Library, ErrorsAreThrownAndTheNextRunIsClean) {
         kirom::mesh(kirom::domains({plate()}), too_many);
         FAIL() << "no error";
     } catch (const kirom::Error& e) {
-        EXPECT_EQ(e.number(), 22);
+        EXPECT_EQ(e.number(), number_of(Message::TooManyPreprocessFunctions));
     }
     kirom::Mesh again = kirom::mesh(kirom::domains({plate()}));
     EXPECT_TRUE(again.valid);
@@ -185,7 +185,7 @@ TEST(Library, MeshWriteGivesTheExportBytes) {
         m.write("/nonexistent/a.msh");
         FAIL() << "no error";
     } catch (const kirom::Error& e) {
-        EXPECT_EQ(e.number(), 15);
+        EXPECT_EQ(e.number(), number_of(Message::CannotOpenOutputFile));
     }
 }
 

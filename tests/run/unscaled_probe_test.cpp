@@ -5,11 +5,11 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "improve/live_counts.h"
+#include "base/stage_slots.h"
+#include "base/workers.h"
 #include "io/contour_file.h"
-#include "run/stage_slots.h"
-#include "run/workers.h"
 #include "store/elems.h"
+#include "store/live_counts.h"
 #include "store/nodes.h"
 #include "test_support.h"
 
@@ -42,7 +42,7 @@ TEST_F(UnscaledProbe, TellsWhetherTheRunMeshesSoundlyAndLeavesTheCallerAsItWas) 
         // No element.
         {nullptr, nullptr, do_nothing, false},
         // An error message or a crash in the child.
-        {"0.01", "0.00125", [] { report_error(9); }, false},
+        {"0.01", "0.00125", [] { report_error(Message::CorruptInputFile); }, false},
         {"0.01", "0.00125", [] { std::abort(); }, false},
     };
     for (const Case& c : cases) {

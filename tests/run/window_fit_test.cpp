@@ -1,7 +1,7 @@
-#include "io/settings.h"
+#include "base/settings.h"
+#include "base/view_state.h"
 #include "recording_graphics.h"
 #include "run/driver.h"
-#include "run/view_state.h"
 #include "store/nodes.h"
 #include "test_support.h"
 

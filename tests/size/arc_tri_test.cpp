@@ -3,8 +3,8 @@
 
 #include "size/arc_tri.h"
 #include "size/line_tri1.h"
-#include "size/submesh.h"
 #include "store/geometry_ops.h"
+#include "store/submesh.h"
 #include "submesh_support.h"
 
 namespace {

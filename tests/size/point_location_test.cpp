@@ -3,7 +3,7 @@
 
 #include "size/barycentric.h"
 #include "size/point_location.h"
-#include "size/submesh.h"
+#include "store/submesh.h"
 #include "submesh_support.h"
 
 namespace {

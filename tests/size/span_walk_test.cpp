@@ -10,7 +10,7 @@
 #include "size/line_tri1.h"
 #include "size/point_location.h"
 #include "size/span_walk.h"
-#include "size/submesh.h"
+#include "store/submesh.h"
 #include "submesh_support.h"
 
 namespace {

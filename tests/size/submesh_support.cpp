@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-#include "size/submesh.h"
+#include "io/submesh_reader.h"
 #include "store/nodes.h"
+#include "store/submesh.h"
 
 std::string submesh_text(const std::vector<SubmeshNode>& nodes,
                          const std::vector<SubmeshCorners>& triangles) {

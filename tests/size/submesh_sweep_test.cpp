@@ -10,8 +10,8 @@
 #include "size/barycentric.h"
 #include "size/line_tri1.h"
 #include "size/point_location.h"
-#include "size/submesh.h"
 #include "store/geometry_ops.h"
+#include "store/submesh.h"
 #include "submesh_support.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <cmath>
 #include <vector>
 
+#include "base/stage_slots.h"
 #include "contour_text.h"
-#include "mesh/node_class.h"
-#include "run/stage_slots.h"
 #include "store/blocks.h"
 #include "store/contour.h"
+#include "store/node_class.h"
 #include "store/nodes.h"
 #include "store/sides.h"
 #include "test_support.h"

@@ -39,7 +39,7 @@ TEST_F(Pools, SidePoolFullIsMessageFive) {
 
 TEST_F(Pools, NodePoolFullIsMessageThree) {
     // The same pool code with small chunks, so the limit is reached quickly.
-    Pool<Node, 4, 3, 3> small;
+    Pool<Node, 4, 3, Message::NoRoomForNodes> small;
     for (int i = 0; i < 12; ++i) small.take();
     testing::internal::CaptureStderr();
     EXPECT_EQ(exit_status_of([&] { small.take(); }), 1);
@@ -67,7 +67,7 @@ TEST_F(Pools, ElementListsGrowWithoutALimit) {
 TEST_F(Pools, TruncateGivesBackRecordsZeroFilledAtAndBetweenChunkEnds) {
     // Chunks of 4 and room for 3: refilling to 12 after each truncation
     // shows that a truncated pool stays within its chunks.
-    Pool<Node, 4, 3, 3> small;
+    Pool<Node, 4, 3, Message::NoRoomForNodes> small;
     for (int keep : {9, 8, 5, 0, 12}) {
         SCOPED_TRACE(keep);
         while (small.count() < 12) small.take();
@@ -97,8 +97,8 @@ TEST_F(Pools, DroppedNodesFreeTheirElementListsAndAreNumberedAgain) {
 TEST_F(Pools, AdoptedRecordsFollowInOrderWithoutMoving) {
     // 6 records of their own (a full chunk and half of one), then 5 made
     // apart from index 6 on: 11 in pool order, then the limit of 12.
-    Pool<Node, 4, 3, 3> own;
-    Pool<Node, 4, 3, 3> apart(6);
+    Pool<Node, 4, 3, Message::NoRoomForNodes> own;
+    Pool<Node, 4, 3, Message::NoRoomForNodes> apart(6);
     std::vector<Node*> made;
     for (int i = 0; i < 6; ++i) made.push_back(own.take());
     for (int i = 0; i < 5; ++i) made.push_back(apart.take());

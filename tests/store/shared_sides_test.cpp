@@ -1,7 +1,7 @@
 #include <vector>
 
+#include "base/stage_slots.h"
 #include "contour_text.h"
-#include "run/stage_slots.h"
 #include "store/blocks.h"
 #include "store/contour.h"
 #include "store/sides.h"

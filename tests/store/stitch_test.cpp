@@ -1,7 +1,7 @@
 #include <vector>
 
+#include "base/stage_slots.h"
 #include "contour_text.h"
-#include "run/stage_slots.h"
 #include "store/blocks.h"
 #include "store/contour.h"
 #include "store/elems.h"
@@ -87,7 +87,7 @@ TEST_F(StitchTest, TwoUnitSquaresBecomeOneMeshOfSixNodes) {
     EXPECT_TRUE(twin_end->flags & NODE_DELETED);
     EXPECT_EQ(twin_start->merged_into, shared.end);
     EXPECT_EQ(twin_end->merged_into, shared.start);
-    EXPECT_EQ(final(twin_end), shared.start);
+    EXPECT_EQ(merge_survivor(twin_end), shared.start);
     for (Node* corner : right->nodes) EXPECT_FALSE(corner->flags & NODE_DELETED);
     EXPECT_EQ(ring_from(domain_table[0].first).size(), 6u);
 }

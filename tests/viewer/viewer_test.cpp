@@ -4,15 +4,15 @@
 #include <utility>
 #include <vector>
 
-#include "io/settings.h"
-#include "run/view_state.h"
+#include "base/settings.h"
+#include "base/view_state.h"
+#include "base/viewer_state.h"
+#include "draw/graphics.h"
 #include "store/elems.h"
 #include "store/nodes.h"
 #include "test_support.h"
-#include "viewer/graphics.h"
 #include "viewer/status_line.h"
 #include "viewer/viewer.h"
-#include "viewer/viewer_state.h"
 
 namespace {
 

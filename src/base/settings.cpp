@@ -1,0 +1,6 @@
+// The settings record and its reset.
+#include "base/settings.h"
+
+Settings settings;
+
+void reset_settings() { settings = Settings{}; }

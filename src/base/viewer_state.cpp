@@ -1,0 +1,4 @@
+// The viewer state.
+#include "base/viewer_state.h"
+
+ViewerState viewer_state;

@@ -1,5 +1,0 @@
-#include "io/settings.h"
-
-Settings settings;
-
-void reset_settings() { settings = Settings{}; }

@@ -1,0 +1,208 @@
+// The submesh-file reader: triangles, adjacency, sizes at the nodes and the submesh operations.
+#include "io/submesh_reader.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "base/console.h"
+#include "base/error.h"
+#include "base/line_reader.h"
+#include "base/stage_slots.h"
+#include "io/input_file.h"
+#include "io/input_numbers.h"
+#include "mesh/mesh_reflex.h"
+#include "mesh/mesh_std.h"
+#include "size/arc_tri.h"
+#include "size/barycentric.h"
+#include "size/line_tri1.h"
+#include "size/point_location.h"
+#include "size/submesh_fold.h"
+#include "store/blocks.h"
+#include "store/nodes.h"
+#include "store/submesh.h"
+#include "store/unit_scale.h"
+
+namespace {
+
+struct FreeMemory {
+    void operator()(void* p) const { std::free(p); }
+};
+
+// n zero-filled records, null for none; message 1 when memory runs out.
+template <typename T>
+T* allocate(size_t n) {
+    if (n == 0) return nullptr;
+    void* memory = std::calloc(n, sizeof(T));
+    if (!memory) report_error(Message::AllocationFailed);
+    return static_cast<T*>(memory);
+}
+
+// The triangles incident to one submesh node: their place in the shared
+// list and how many have been listed so far.
+struct Incidence {
+    uint32_t count;
+    uint32_t offset;
+};
+
+uint32_t read_count(LineReader& reader) {
+    int n;
+    if (std::sscanf(reader.required(), "%d", &n) != 1 || n < 0) reader.fail(Message::CorruptInputFile);
+    return static_cast<uint32_t>(n);
+}
+
+// A record number k must lie in 1 ... count.
+bool in_range(int k, uint32_t count) { return k >= 1 && static_cast<uint32_t>(k) <= count; }
+
+void read_nodes(LineReader& reader) {
+    for (uint32_t i = 0; i < submesh.node_count; ++i) {
+        int k;
+        double x, y, size;
+        if (std::sscanf(reader.required(), "%d %lf %lf %lf", &k, &x, &y, &size) != 4 ||
+            !in_range(k, submesh.node_count))
+            reader.fail(Message::CorruptInputFile);
+        if (!valid_coordinate(x) || !valid_coordinate(y) || !valid_size(size))
+            reader.fail(Message::CorruptInputFile);
+        Node& n = submesh.nodes[k - 1];
+        n.number = k;
+        n.x = length_in(x);
+        n.y = length_in(y);
+        n.size = length_in(size);
+    }
+    // N lines numbered 1 ... N in any order give every number once.
+    for (uint32_t i = 0; i < submesh.node_count; ++i)
+        if (submesh.nodes[i].number == 0) reader.fail_in_file(Message::CorruptInputFile);
+}
+
+void read_triangles(LineReader& reader, Incidence* incidence) {
+    for (uint32_t i = 0; i < submesh.triangle_count; ++i) {
+        int k, c[3];
+        if (std::sscanf(reader.required(), "%d %d %d %d", &k, &c[0], &c[1], &c[2]) != 4 ||
+            !in_range(k, submesh.triangle_count))
+            reader.fail(Message::CorruptInputFile);
+        for (int corner : c)
+            if (!in_range(corner, submesh.node_count)) reader.fail(Message::CorruptInputFile);
+        if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) reader.fail(Message::CorruptInputFile);
+        SubmeshTriangle& t = submesh.triangles[k - 1];
+        t.number = k;
+        for (int f = 0; f < 3; ++f) {
+            t.corners[f] = &submesh.nodes[c[f] - 1];
+            incidence[c[f] - 1].count += 1;
+        }
+        if (twice_signed_area(*t.corners[0], *t.corners[1], *t.corners[2]) == 0)
+            reader.fail(Message::CorruptInputFile);
+    }
+    for (uint32_t i = 0; i < submesh.triangle_count; ++i)
+        if (submesh.triangles[i].number == 0) reader.fail_in_file(Message::CorruptInputFile);
+}
+
+uint32_t node_index(const Node* n) { return static_cast<uint32_t>(n - submesh.nodes); }
+
+// Links i with every triangle listed before it that shares an edge, and
+// reports the pairs that run along their shared edge in the same direction.
+// Returns false when such a pair was found.
+bool link_triangle(SubmeshTriangle& i, const Incidence* incidence, SubmeshTriangle** listed) {
+    bool oriented = true;
+    for (Node* v : i.corners) {
+        const Incidence& at = incidence[node_index(v)];
+        for (uint32_t j = 0; j < at.count; ++j) {
+            SubmeshTriangle& d = *listed[at.offset + j];
+            for (int f = 0; f < 3; ++f) {
+                Node* from = i.corners[f];
+                Node* to = i.corners[(f + 1) % 3];
+                for (int t = 0; t < 3; ++t) {
+                    int before = (t + 2) % 3;
+                    if (from == d.corners[t] && to == d.corners[before]) {
+                        i.neighbours[f] = &d;
+                        d.neighbours[before] = &i;
+                    } else if (to == d.corners[t] && from == d.corners[before]) {
+                        console_printf("Triangle %d o %d bad oriented.\n", i.number, d.number);
+                        oriented = false;
+                    }
+                }
+            }
+        }
+    }
+    return oriented;
+}
+
+// Builds the neighbour links through the per-node lists of incident
+// triangles, so each triangle meets only those sharing a corner with it.
+bool build_adjacency(Incidence* incidence, SubmeshTriangle** listed) {
+    uint32_t offset = 0;
+    for (uint32_t k = 0; k < submesh.node_count; ++k) {
+        incidence[k].offset = offset;
+        offset += incidence[k].count;
+        incidence[k].count = 0;
+    }
+    bool oriented = true;
+    for (uint32_t k = 0; k < submesh.triangle_count; ++k) {
+        SubmeshTriangle& i = submesh.triangles[k];
+        if (!link_triangle(i, incidence, listed)) oriented = false;
+        for (Node* v : i.corners) {
+            Incidence& at = incidence[node_index(v)];
+            listed[at.offset + at.count] = &i;
+            at.count += 1;
+        }
+    }
+    return oriented;
+}
+
+// Takes the submesh size at every node made so far; false when some node
+// lies outside the submesh.
+bool locate_existing_nodes() {
+    bool covered = true;
+    SubmeshTriangle* first = submesh.triangle_count > 0 ? &submesh.triangles[0] : nullptr;
+    node_pool.for_each([&](Node& n) {
+        n.triangle = locate_in_submesh(n, first);
+        if (n.triangle) {
+            interpolate_size(n);
+        } else {
+            console_printf("Node %d out of triangle submesh.\n", n.number);
+            covered = false;
+        }
+    });
+    return covered;
+}
+
+void use_submesh_operations(GeometryOps& ops) {
+    ops.line_subdivision = subdivide_line_by_submesh;
+    ops.arc_subdivision = subdivide_arc_by_submesh;
+    ops.line_element_count = default_line_element_count;
+    ops.arc_element_count = default_arc_element_count;
+}
+
+}  // namespace
+
+void load_submesh(const std::string& name) {
+    InputFile file(open_input_file(name));
+    LineReader reader(file.get(), name);
+    uint32_t node_count = read_count(reader);
+    uint32_t triangle_count = read_count(reader);
+    submesh.nodes = allocate<Node>(node_count);
+    submesh.node_count = node_count;
+    submesh.triangles = allocate<SubmeshTriangle>(triangle_count);
+    submesh.triangle_count = triangle_count;
+    std::unique_ptr<Incidence, FreeMemory> incidence(allocate<Incidence>(node_count));
+    std::unique_ptr<SubmeshTriangle*, FreeMemory> listed(
+        allocate<SubmeshTriangle*>(3 * size_t{triangle_count}));
+
+    read_nodes(reader);
+    read_triangles(reader, incidence.get());
+    bool sound = build_adjacency(incidence.get(), listed.get());
+    if (sound && submesh_folds()) reader.fail_in_file(Message::CorruptInputFile);
+    file.reset();
+    incidence.reset();
+    listed.reset();
+
+    if (!locate_existing_nodes()) sound = false;
+
+    use_submesh_operations(current_ops);
+    for (uint32_t d = 0; d < domain_count(); ++d) use_submesh_operations(domain_table[d].ops);
+    stage_slots.mesh_loop = convex_entry_no_symmetry;
+    stage_slots.mesh_loop_reflex = reflex_entry_no_symmetry;
+    submesh.loaded = true;
+
+    if (!sound) report_error(Message::SubmeshBadlyOrientedOrTooSmall);
+}

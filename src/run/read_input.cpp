@@ -1,0 +1,29 @@
+// The default read_input stage and the end of reading.
+#include "run/read_input.h"
+
+#include "base/settings.h"
+#include "io/input_file.h"
+#include "io/parameter_file.h"
+#include "io/submesh_reader.h"
+#include "run/stage_settings.h"
+#include "run/unscaled_probe.h"
+#include "store/unit_scale.h"
+
+static void load_named_submesh() {
+    if (!settings.submesh_file.empty()) load_submesh(settings.submesh_file);
+}
+
+void finish_reading_input() {
+    apply_stage_settings();
+    // Before the submesh is located and the sides are discretized: geometry
+    // far from the unit's size is scaled, unless it meshes soundly as it is.
+    int k = wanted_unit_exponent();
+    if (k != 0 && !unscaled_run_sound(load_named_submesh)) apply_unit_scale(k);
+    load_named_submesh();
+}
+
+void read_parameter_file() {
+    settings.orientation = ORIENTATION_PORTRAIT;
+    read_parameter_lines(parameter_file);
+    finish_reading_input();
+}

@@ -1,7 +1,0 @@
-#include "run/run_outcome.h"
-
-static bool not_as_asked = false;
-
-void note_not_as_asked() { not_as_asked = true; }
-bool run_not_as_asked() { return not_as_asked; }
-void reset_run_outcome() { not_as_asked = false; }

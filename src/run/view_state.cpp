@@ -1,5 +1,0 @@
-#include "run/view_state.h"
-
-ViewState view_state;
-
-void reset_view_state() { view_state = ViewState{}; }

@@ -1,8 +1,0 @@
-#include "viewer/graphics.h"
-
-static Graphics headless;
-static Graphics* current = &headless;
-
-Graphics& graphics() { return *current; }
-
-void set_graphics(Graphics* g) { current = g ? g : &headless; }
