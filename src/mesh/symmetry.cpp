@@ -10,6 +10,7 @@
 #include "store/geometry_ops.h"
 #include "store/meshing_pools.h"
 #include "store/nodes.h"
+#include "store/split_ranges.h"
 
 bool symmetric_halves(Node* p, Node* q) {
     while (p != q) {
@@ -85,6 +86,7 @@ void mirror_back_loop(Node& a, Node& b, uint32_t n, Node* front_start, Node* bac
         image->domain = p.domain;
         image->size = p.size;
     }
+    mirror_split_ranges(nodes_before, image_base, new_nodes);
 
     for (int32_t i = 0; i < new_elements; ++i) {
         const Element& e = meshing_element_pool().at(elements_before + i);

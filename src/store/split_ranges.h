@@ -12,6 +12,7 @@
 struct SplitRange {
     int32_t start;
     int32_t end;  // -1 while the parts are being meshed
+    bool operator==(const SplitRange&) const = default;
 };
 
 extern std::vector<SplitRange> split_ranges;
@@ -26,6 +27,11 @@ size_t open_split_range(int32_t start);
 // Closes it at pool index end: dropped when the range is small (the records
 // made inside it are smaller still, so already dropped).
 void close_split_range(size_t position, int32_t end);
+
+// For the nodes from pool index image_first on, made as images of the count
+// nodes from first on in the same order: records the range of the images and
+// the image of every record among the originals.
+void mirror_split_ranges(int32_t first, int32_t image_first, int32_t count);
 
 // Forgets the records that reach pool index count or beyond (the pool is cut
 // back to count).
