@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <string>
 
+static thread_local bool closed_here = false;
+
+void close_console_on_this_thread(bool closed) { closed_here = closed; }
+
 static bool write_process_stream(ConsoleStream stream, const char* text, std::size_t size, void*) {
     std::FILE* f = stream == ConsoleStream::Error ? stderr : stdout;
     return std::fwrite(text, 1, size, f) == size;
@@ -23,6 +27,7 @@ void set_console_writer(ConsoleWriter w, ConsoleFlusher f, void* context) {
 bool console_is_process() { return writer == write_process_stream; }
 
 bool console_write(ConsoleStream stream, const char* text, std::size_t size) {
+    if (closed_here) throw ConsoleClosed{};
     return writer(stream, text, size, writer_context);
 }
 
@@ -44,6 +49,7 @@ static void console_vprintf(ConsoleStream stream, const char* format, va_list ar
 }
 
 void console_printf(const char* format, ...) {
+    if (closed_here) throw ConsoleClosed{};
     va_list args;
     va_start(args, format);
     console_vprintf(ConsoleStream::Error, format, args);
@@ -51,6 +57,7 @@ void console_printf(const char* format, ...) {
 }
 
 void console_output_printf(const char* format, ...) {
+    if (closed_here) throw ConsoleClosed{};
     va_list args;
     va_start(args, format);
     console_vprintf(ConsoleStream::Output, format, args);

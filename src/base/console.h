@@ -29,4 +29,10 @@ bool console_write(ConsoleStream stream, const char* text, std::size_t size);
 // Pushes out what the output stream holds; false when that fails.
 bool console_flush_output();
 
+// Thrown by the calls above on a thread that has closed the console to
+// itself: work done apart that must not write (see run/domain_tasks.h).
+struct ConsoleClosed {};
+// Closes the console to the calling thread, or opens it again.
+void close_console_on_this_thread(bool closed);
+
 void reset_console();

@@ -33,3 +33,5 @@ void reset_hooks() {
     start_hooks.count = preprocess_hooks.count = end_hooks.count = 0;
     domain_pre_hooks.count = domain_post_hooks.count = 0;
 }
+
+bool domain_hooks_empty() { return domain_pre_hooks.count == 0 && domain_post_hooks.count == 0; }

@@ -19,3 +19,6 @@ void run_domain_pre_hooks(Domain& d);
 void run_domain_post_hooks(Domain& d);
 
 void reset_hooks();
+
+// Whether the domain pre and post hook lists are both empty.
+bool domain_hooks_empty();

@@ -7,6 +7,9 @@
 
 namespace {
 
+// Set on a thread while it runs a job: within a job there is one worker.
+thread_local bool in_job = false;
+
 constexpr int SPINS_BEFORE_YIELD = 2000;
 constexpr int SPINS_BEFORE_SLEEP = 2100;
 
@@ -49,7 +52,7 @@ public:
     }
 
     void run(const std::function<void(int)>& job) {
-        if (count_ == 1) {
+        if (count_ == 1 || in_job) {
             job(0);
             return;
         }
@@ -58,7 +61,9 @@ public:
         pending_.store(count_ - 1, std::memory_order_relaxed);
         generation_.fetch_add(1, std::memory_order_release);
         generation_.notify_all();
+        in_job = true;
         job(0);
+        in_job = false;
         for (int left; (left = pending_.load(std::memory_order_acquire)) != 0;)
             await_change(pending_, left);
     }
@@ -84,7 +89,9 @@ private:
             await_change(generation_, seen);
             seen = generation_.load(std::memory_order_acquire);
             if (stop_) return;
+            in_job = true;
             (*job_)(w);
+            in_job = false;
             if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_all();
         }
     }
@@ -104,19 +111,8 @@ Pool& pool() {
 
 }  // namespace
 
-void SpinBarrier::arrive_and_wait() {
-    const unsigned phase = phase_.load(std::memory_order_acquire);
-    if (left_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        left_.store(count_, std::memory_order_relaxed);
-        phase_.fetch_add(1, std::memory_order_release);
-        phase_.notify_all();
-        return;
-    }
-    await_change(phase_, phase);
-}
-
 void set_worker_count(int count) { pool().resize(count); }
-int worker_count() { return pool().count(); }
+int worker_count() { return in_job ? 1 : pool().count(); }
 void run_on_workers(const std::function<void(int)>& job) { pool().run(job); }
 void reset_workers() { pool().resize(1); }
 void forget_workers_after_fork() { pool().forget_threads(); }

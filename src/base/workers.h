@@ -1,6 +1,5 @@
 // Worker threads for order-independent work, and a barrier for their jobs.
 #pragma once
-#include <atomic>
 #include <functional>
 
 // A small pool of threads for work that is independent of its order. The
@@ -12,6 +11,7 @@ int worker_count();
 // Runs job(w) for w = 0 .. worker_count() - 1 at the same time, w = 0 on the
 // calling thread, and returns when every call has returned. A job only
 // reads what the other jobs may write to nothing but their own results.
+// Within a job, worker_count() is 1 and run_on_workers runs job(0) alone.
 void run_on_workers(const std::function<void(int)>& job);
 
 // Back to one thread (the pool's threads end).
@@ -20,17 +20,3 @@ void reset_workers();
 // In a child process made by fork, where only the calling thread exists:
 // one thread from now on, without waiting for the pool's threads.
 void forget_workers_after_fork();
-
-// A barrier for the jobs of one run_on_workers call that waits by spinning,
-// then yielding, and sleeps only when the wait is long: the waits between
-// short rounds of work are mostly too short for sleeping.
-class SpinBarrier {
-public:
-    explicit SpinBarrier(int count) : count_(count), left_(count) {}
-    void arrive_and_wait();
-
-private:
-    const int count_;
-    std::atomic<int> left_;
-    std::atomic<unsigned> phase_{0};
-};

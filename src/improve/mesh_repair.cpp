@@ -37,15 +37,6 @@ bool remesh_failing_elements(SearchBudget& budget) {
 
 }  // namespace
 
-uint32_t failing_corner_count() {
-    uint32_t failing = 0;
-    for_each_live_element([&](const Element& e) {
-        for (int32_t k = 0; k < 4; ++k)
-            if (!corner_passes(e, corner_jacobian(e, k))) failing += 1;
-    });
-    return failing;
-}
-
 bool repair_invalid_mesh() {
     const uint32_t found = failing_corner_count();
     if (found == 0) return false;

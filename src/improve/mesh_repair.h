@@ -17,9 +17,6 @@
 // it changed the elements themselves (the numbering is then out of date).
 bool repair_invalid_mesh();
 
-// Corners of live elements that fail the validity criterion.
-uint32_t failing_corner_count();
-
 // Compass-search tries left to a repair; every search takes its tries from
 // it and stops when none is left.
 struct SearchBudget {

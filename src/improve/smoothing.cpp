@@ -1,15 +1,13 @@
 // The smoothing stages: sweeps of least-squares steps until they settle.
 #include "improve/smoothing.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <vector>
 
 #include "base/settings.h"
 #include "base/workers.h"
 #include "improve/smoothing_constraint.h"
-#include "improve/smoothing_rounds.h"
+#include "improve/smoothing_schedule.h"
 #include "store/geometry_ops.h"
 #include "store/nodes.h"
 
@@ -17,13 +15,8 @@ namespace {
 
 constexpr int32_t MIN_SWEEPS = 2;
 constexpr int32_t MAX_SWEEPS = 20;
-// Meshes with this many nodes are smoothed in rounds on every worker, when
-// there are enough workers: moving the nodes round by round reaches across
-// the whole pool at every round and costs about twice the sweep in pool
-// order on one thread.
+// Meshes with this many nodes are smoothed on every worker.
 constexpr int32_t PARALLEL_NODES = 20000;
-constexpr int PARALLEL_WORKERS = 4;
-constexpr int32_t NODES_PER_RUN = 16;
 
 // Moves one free node; keeps its step length in max_step if larger.
 void move_node(Node& n, SmoothingGoal goal, double eps, double& max_step) {
@@ -54,24 +47,15 @@ double sweep(SmoothingGoal goal, double eps) {
     return max_step;
 }
 
-// The same sweep, round by round; the workers take the nodes of a round in
-// short runs, so that a worker the machine holds up delays little. The
-// largest step does not depend on the order in which steps are seen.
-double sweep_in_rounds(const SmoothingRounds& rounds, SmoothingGoal goal, double eps) {
-    const int workers = worker_count();
-    const size_t round_count = rounds.start.size() - 1;
-    std::vector<std::atomic<int32_t>> next(round_count);
-    for (size_t r = 0; r < round_count; ++r) next[r].store(rounds.start[r], std::memory_order_relaxed);
-    std::vector<double> max_steps(workers, 0.0);
-    SpinBarrier round_done(workers);
-    run_on_workers([&](int w) {
-        double max_step = 0;
-        for (size_t r = 0; r < round_count; ++r) {
-            const int32_t end = rounds.start[r + 1];
-            for (int32_t i; (i = next[r].fetch_add(NODES_PER_RUN, std::memory_order_relaxed)) < end;)
-                for (const int32_t last = std::min(end, i + NODES_PER_RUN); i < last; ++i)
-                    move_node(node_pool.at(rounds.nodes[i]), goal, eps, max_step);
-            round_done.arrive_and_wait();
+// The same sweep by the schedule's tasks on every worker. The largest step
+// does not depend on the order in which steps are seen.
+double sweep_by_schedule(const SmoothingSchedule& schedule, SmoothingGoal goal, double eps) {
+    std::vector<double> max_steps(worker_count(), 0.0);
+    run_smoothing_schedule(schedule, [&](int32_t first, int32_t last, int w) {
+        double max_step = max_steps[w];
+        for (int32_t i = first; i < last; ++i) {
+            Node& n = node_pool.at(i);
+            if (!(n.flags & FIXED_FOR_SMOOTHING)) move_node(n, goal, eps, max_step);
         }
         max_steps[w] = max_step;
     });
@@ -86,14 +70,13 @@ double sweep_in_rounds(const SmoothingRounds& rounds, SmoothingGoal goal, double
 int32_t smooth_mesh(SmoothingGoal goal) {
     double eps = min_element_diagonal() * EPS;
     if (settings.constrained_smoothing) save_constrained_positions();
-    const bool in_rounds =
-        worker_count() >= PARALLEL_WORKERS && node_pool.count() >= PARALLEL_NODES;
-    const SmoothingRounds rounds = in_rounds ? make_smoothing_rounds() : SmoothingRounds{};
+    const bool shared = worker_count() > 1 && node_pool.count() >= PARALLEL_NODES;
+    const SmoothingSchedule schedule = shared ? make_smoothing_schedule() : SmoothingSchedule{};
     int32_t sweeps = 0;
     double max_step = 0;
     while (sweeps < MIN_SWEEPS || (sweeps < MAX_SWEEPS && max_step > eps)) {
         sweeps += 1;
-        max_step = in_rounds ? sweep_in_rounds(rounds, goal, eps) : sweep(goal, eps);
+        max_step = shared ? sweep_by_schedule(schedule, goal, eps) : sweep(goal, eps);
     }
     return sweeps;
 }

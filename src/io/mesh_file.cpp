@@ -5,9 +5,18 @@
 #include "base/settings.h"
 #include "io/node_coordinates.h"
 #include "io/output_file.h"
+#include "io/rows_on_workers.h"
 #include "store/elems.h"
 #include "store/live_counts.h"
 #include "store/nodes.h"
+
+// Whether every node's coordinates come from the default operation, which
+// any thread may call.
+static bool default_output_everywhere() {
+    for (uint32_t i = 0; i < domain_count(); ++i)
+        if (domain_table[i].ops.output_coordinates != default_output_coordinates) return false;
+    return true;
+}
 
 void write_mesh_file() {
     OutputFile f;
@@ -24,27 +33,33 @@ void write_mesh_file() {
     }
     f.put('\n');
     // " %8d %14.7lf %14.7lf %14.7lf\n"
-    for_each_live_node([&](const Node& n) {
-        double c[3];
-        node_output_coordinates(n, c);
-        f.put(' ');
-        f.put_int(n.number, 8);
-        for (double v : c) {
-            f.put(' ');
-            f.put_fixed(v, 14, 7);
-        }
-        f.put('\n');
-    });
+    put_rows(
+        f, node_pool, [](const Node& n) { return !(n.flags & NODE_DELETED); },
+        [](auto& out, const Node& n) {
+            double c[3];
+            node_output_coordinates(n, c);
+            out.put(' ');
+            out.put_int(n.number, 8);
+            for (double v : c) {
+                out.put(' ');
+                out.put_fixed(v, 14, 7);
+            }
+            out.put('\n');
+        },
+        default_output_everywhere());
     // " %8d 0 quad %8d %8d %8d %8d\n"
-    for_each_live_element([&](const Element& e) {
-        f.put(' ');
-        f.put_int(e.number, 8);
-        f.put(" 0 quad");
-        for (const Node* corner : e.nodes) {
-            f.put(' ');
-            f.put_int(corner->number, 8);
-        }
-        f.put('\n');
-    });
+    put_rows(
+        f, element_pool, [](const Element& e) { return !(e.flags & ELEM_DELETED); },
+        [](auto& out, const Element& e) {
+            out.put(' ');
+            out.put_int(e.number, 8);
+            out.put(" 0 quad");
+            for (const Node* corner : e.nodes) {
+                out.put(' ');
+                out.put_int(corner->number, 8);
+            }
+            out.put('\n');
+        },
+        true);
     f.finish();
 }

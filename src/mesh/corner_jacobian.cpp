@@ -2,9 +2,12 @@
 #include "mesh/corner_jacobian.h"
 
 #include <cmath>
+#include <vector>
 
 #include "base/console.h"
 #include "base/run_outcome.h"
+#include "base/workers.h"
+#include "store/elems.h"
 #include "store/geometry_ops.h"
 #include "store/live_counts.h"
 #include "store/unit_scale.h"
@@ -97,4 +100,25 @@ void report_validity(uint32_t failures) {
     if (failures == 0) console_printf(".. Mesh valid for the finite element method.\n");
     // A failing corner, or no element at all, is not the mesh the input asked for.
     if (failures > 0 || live_element_count == 0) note_not_as_asked();
+}
+
+// Each worker counts a stripe of the element pool; the sum does not depend
+// on who counted what.
+uint32_t failing_corner_count() {
+    const int workers = worker_count();
+    const int64_t count = element_pool.count();
+    std::vector<uint32_t> failing(workers, 0);
+    run_on_workers([&](int w) {
+        uint32_t mine = 0;
+        element_pool.for_each_in(static_cast<int32_t>(count * w / workers),
+                                 static_cast<int32_t>(count * (w + 1) / workers), [&](const Element& e) {
+                                     if (e.flags & ELEM_DELETED) return;
+                                     for (int32_t k = 0; k < 4; ++k)
+                                         if (!corner_passes(e, corner_jacobian(e, k))) mine += 1;
+                                 });
+        failing[w] = mine;
+    });
+    uint32_t total = 0;
+    for (uint32_t f : failing) total += f;
+    return total;
 }

@@ -23,6 +23,9 @@ bool corner_passes(const Element& e, const CornerJacobian& j);
 // Whether every corner of e passes.
 bool element_passes(const Element& e);
 
+// Corners of live elements that fail the criterion, counted on the workers.
+uint32_t failing_corner_count();
+
 // True, after printing the failure line, when corner k fails the criterion.
 bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j);
 

@@ -12,6 +12,7 @@
 #include "store/blocks.h"
 #include "store/elems.h"
 #include "store/geometry_ops.h"
+#include "store/meshing_pools.h"
 #include "store/node_class.h"
 #include "store/nodes.h"
 #include "store/subdivide.h"
@@ -114,6 +115,7 @@ void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& 
     A.next = &B;
     B.prev = &A;
     Segment line{&A, &B, s.length};
+    const size_t range = open_split_range(meshing_node_pool().count());
     const int H =
         current_ops.line_subdivision(line, s.ideal, static_cast<int>(s.count), NODE_OPEN);
     A.degree += 1;
@@ -123,8 +125,8 @@ void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& 
     LoopTask back{s.back_area2, n - s.k + H, &A, table};
     set_end_angle(A, s.a2, options.reflex);
     set_end_angle(B, s.a4, options.reflex);
-    const int32_t nodes_before = node_pool.count();
-    const int32_t elements_before = element_pool.count();
+    const int32_t nodes_before = meshing_node_pool().count();
+    const int32_t elements_before = meshing_element_pool().count();
     mesh_sub_loop(back, options.reflex);
 
     reverse_split_chain(A, B, *kept.b_prev, *kept.a_next);
@@ -137,6 +139,7 @@ void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& 
         LoopTask front{s.front_area2, s.k + H, &B, table};
         mesh_sub_loop(front, options.reflex);
     }
+    close_split_range(range, meshing_node_pool().count());
 
     A.area_term = kept.a_area_term;
     B.area_term = kept.b_area_term;

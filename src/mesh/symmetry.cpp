@@ -8,7 +8,9 @@
 #include "mesh/split_search.h"
 #include "store/elems.h"
 #include "store/geometry_ops.h"
+#include "store/meshing_pools.h"
 #include "store/nodes.h"
+#include "store/split_ranges.h"
 
 bool symmetric_halves(Node* p, Node* q) {
     while (p != q) {
@@ -42,7 +44,7 @@ struct MirrorPair {
 Node* image_of(Node* c, const std::vector<MirrorPair>& pairs, int32_t nodes_before,
                int32_t image_base) {
     // Numbers follow pool order, so a back-loop node's offset is its image's.
-    if (c->number > nodes_before) return &node_pool.at(image_base + (c->number - 1 - nodes_before));
+    if (c->number > nodes_before) return &meshing_node_pool().at(image_base + (c->number - 1 - nodes_before));
     for (const MirrorPair& pair : pairs)
         if (pair.back == c) return pair.front;
     return c;  // on the split line: its own image
@@ -71,11 +73,11 @@ void mirror_back_loop(Node& a, Node& b, uint32_t n, Node* front_start, Node* bac
     const double nx = (b.y - a.y) / length;
     const double ny = (a.x - b.x) / length;
 
-    const int32_t new_nodes = node_pool.count() - nodes_before;
-    const int32_t new_elements = element_pool.count() - elements_before;
-    const int32_t image_base = node_pool.count();
+    const int32_t new_nodes = meshing_node_pool().count() - nodes_before;
+    const int32_t new_elements = meshing_element_pool().count() - elements_before;
+    const int32_t image_base = meshing_node_pool().count();
     for (int32_t i = 0; i < new_nodes; ++i) {
-        const Node& p = node_pool.at(nodes_before + i);
+        const Node& p = meshing_node_pool().at(nodes_before + i);
         const double d = current_ops.distance_to_line(a, b, p);
         Node* image = new_node();
         image->x = p.x + 2 * d * nx;
@@ -84,9 +86,10 @@ void mirror_back_loop(Node& a, Node& b, uint32_t n, Node* front_start, Node* bac
         image->domain = p.domain;
         image->size = p.size;
     }
+    mirror_split_ranges(nodes_before, image_base, new_nodes);
 
     for (int32_t i = 0; i < new_elements; ++i) {
-        const Element& e = element_pool.at(elements_before + i);
+        const Element& e = meshing_element_pool().at(elements_before + i);
         Element* image = new_element();
         Node* corner[4];
         for (int c = 0; c < 4; ++c) {

@@ -14,6 +14,7 @@
 #include "io/input_file.h"
 #include "mesh/loop_task.h"
 #include "mesh/mesh_quality.h"
+#include "run/domain_tasks.h"
 #include "run/stage_check.h"
 #include "store/blocks.h"
 #include "store/contour.h"
@@ -98,7 +99,9 @@ static MeshSummary summarize_mesh() {
 
 void build_mesh() {
     Graphics& g = graphics();
-    for (unsigned i = 0; i < pipeline_domain_count; ++i) {
+    const unsigned apart = mesh_domains_apart(pipeline_domain_count);
+    if (apart > 0) check_stage("domains meshed apart", CHECKS_BEFORE_STITCHING);
+    for (unsigned i = apart; i < pipeline_domain_count; ++i) {
         Domain& d = domain_table[i];
         use_domain_ops(d);
         run_domain_pre_hooks(d);

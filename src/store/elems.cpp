@@ -1,11 +1,14 @@
 // The element pool.
 #include "store/elems.h"
 
+#include "store/meshing_pools.h"
+
 ElementPool element_pool;
 
 Element* new_element() {
-    Element* e = element_pool.take();
-    e->number = element_pool.count();
+    ElementPool& pool = meshing_element_pool();
+    Element* e = pool.take();
+    e->number = pool.count();
     return e;
 }
 

@@ -6,7 +6,8 @@
 using ElementPool = Pool<Element, 100000, 1000, Message::NoRoomForElements>;
 extern ElementPool element_pool;
 
-// A zero-filled element numbered with the new element counter.
+// A zero-filled element from the meshing pool (store/meshing_pools.h),
+// numbered with its new count.
 Element* new_element();
 
 // Visits every element without ELEM_DELETED in pool order.

@@ -1,22 +1,28 @@
 // The node pool.
 #include "store/nodes.h"
 
+#include "store/meshing_pools.h"
+#include "store/split_ranges.h"
+
 NodePool node_pool;
 
 Node* new_node() {
-    Node* n = node_pool.take();
-    n->number = node_pool.count();
+    NodePool& pool = meshing_node_pool();
+    Node* n = pool.take();
+    n->number = pool.count();
     return n;
 }
 
 void drop_nodes_from(int32_t count) {
     for (int32_t i = count; i < node_pool.count(); ++i) node_pool.at(i).elements.release();
     node_pool.truncate(count);
+    drop_split_ranges_from(count);
 }
 
 void reset_nodes() {
     node_pool.for_each([](Node& n) { n.elements.release(); });
     node_pool.reset();
+    reset_split_ranges();
 }
 
 NodeBox live_node_box() {

@@ -6,7 +6,8 @@
 using NodePool = Pool<Node, 100000, 1000, Message::NoRoomForNodes>;
 extern NodePool node_pool;
 
-// A zero-filled node numbered with the new node counter (1 for the first).
+// A zero-filled node from the meshing pool (store/meshing_pools.h),
+// numbered with its new count (1 for the first).
 Node* new_node();
 
 // Visits every node without NODE_DELETED in pool order.

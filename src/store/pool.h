@@ -1,89 +1,143 @@
-// Pool: append-only records in fixed-size chunks.
+// Pool: append-only records in chunks, which another pool can adopt.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "base/assertion.h"
 
-// Append-only pool of zero-filled records in fixed-size chunks. A record
-// never moves once handed out; records are given back only by truncate and
-// reset.
+// Append-only pool of zero-filled records in chunks of CHUNK records. A
+// record never moves once handed out; records are given back only by
+// truncate and reset. A pool may also take over the chunks of another
+// (adopt), whose records then follow its own; chunks are then no longer all
+// full, and finding a record by index takes a search over the chunks.
 template <typename T, int32_t CHUNK, int32_t MAX_CHUNKS, Message FULL_MESSAGE>
 class Pool {
 public:
     static constexpr int32_t chunk_size = CHUNK;
+    // Records a pool holds at most.
+    static constexpr int32_t capacity = CHUNK * MAX_CHUNKS;
 
-    // Hands out the next zero-filled record; reports FULL_MESSAGE when every
-    // chunk is used, message 1 when a chunk cannot be allocated.
+    Pool() = default;
+    // A pool whose first record has index base, for records made apart from
+    // the program's pool and adopted by it later.
+    explicit Pool(int32_t base) : base_(base) {}
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+
+    // Hands out the next zero-filled record; reports FULL_MESSAGE when the
+    // pool holds capacity records, message 1 when a chunk cannot be allocated.
     T* take() {
+        if (count() >= capacity) report_error(FULL_MESSAGE);
         if (fill_ == CHUNK) {
-            if (chunk_index_ + 1 == MAX_CHUNKS) report_error(FULL_MESSAGE);
             void* memory = std::calloc(CHUNK, sizeof(T));
             if (!memory) report_error(Message::AllocationFailed);
-            chunk_index_ += 1;
-            chunks_[chunk_index_] = static_cast<T*>(memory);
+            chunks_.push_back(static_cast<T*>(memory));
+            starts_.push_back(counter_);
             fill_ = 0;
         }
         counter_ += 1;
-        return &chunks_[chunk_index_][fill_++];
+        return &chunks_.back()[fill_++];
     }
 
-    // Records handed out so far.
-    int32_t count() const { return counter_; }
-    // The record at pool index i (0 <= i < count()).
+    // Index of the record take() hands out next: records handed out so far,
+    // plus the base.
+    int32_t count() const { return base_ + counter_; }
+    // The record at pool index i (base <= i < count()).
     T& at(int32_t i) const {
-        KIROM_ASSERT(i >= 0 && i < counter_);
-        return chunks_[i / CHUNK][i % CHUNK];
+        KIROM_ASSERT(i >= base_ && i < count());
+        const int32_t local = i - base_;
+        if (uniform_) return chunks_[local / CHUNK][local % CHUNK];
+        const size_t c = chunk_of(local);
+        return chunks_[c][local - starts_[c]];
     }
 
     // Pool index of a record this pool handed out, or -1.
     int32_t index_of(const T* record) const {
-        for (int32_t c = 0; c <= chunk_index_; ++c)
+        for (size_t c = 0; c < chunks_.size(); ++c)
             if (std::less_equal<>{}(chunks_[c], record) && std::less<>{}(record, chunks_[c] + CHUNK))
-                return c * CHUNK + static_cast<int32_t>(record - chunks_[c]);
+                return base_ + starts_[c] + static_cast<int32_t>(record - chunks_[c]);
         return -1;
     }
 
     // Visits every record in pool order, chunk by chunk.
     template <typename F>
     void for_each(F&& visit) const {
-        int32_t left = counter_;
-        for (int32_t c = 0; left > 0; ++c) {
-            int32_t n = left < CHUNK ? left : CHUNK;
+        for_each_in(base_, count(), visit);
+    }
+
+    // Visits the records of pool indices first .. last - 1 in pool order.
+    template <typename F>
+    void for_each_in(int32_t first, int32_t last, F&& visit) const {
+        if (first >= last) return;
+        int32_t local = first - base_;
+        const int32_t end = last - base_;
+        for (size_t c = chunk_of(local); local < end; ++c) {
+            const int32_t chunk_end = std::min(end, c + 1 < chunks_.size() ? starts_[c + 1] : counter_);
             T* chunk = chunks_[c];
-            for (int32_t i = 0; i < n; ++i) visit(chunk[i]);
-            left -= n;
+            for (int32_t k = local - starts_[c]; local < chunk_end; ++local, ++k) visit(chunk[k]);
         }
     }
 
-    // Gives back the records from pool index count on (count <= count()),
-    // zero-filled again, so the next take() hands out index count.
+    // Gives back the records from pool index count on (base <= count <=
+    // count()), zero-filled again, so the next take() hands out index count.
     void truncate(int32_t count) {
-        KIROM_ASSERT(count >= 0 && count <= counter_);
-        if (count == 0) {
+        KIROM_ASSERT(count >= base_ && count <= this->count());
+        const int32_t local = count - base_;
+        if (local == 0) {
             reset();
             return;
         }
-        for (int32_t i = count; i < counter_; ++i) at(i) = T{};
-        int32_t keep = (count - 1) / CHUNK;
-        for (int32_t c = keep + 1; c <= chunk_index_; ++c) std::free(chunks_[c]);
-        chunk_index_ = keep;
-        fill_ = count - keep * CHUNK;
-        counter_ = count;
+        for (int32_t i = count; i < this->count(); ++i) at(i) = T{};
+        const size_t keep = chunk_of(local - 1);
+        for (size_t c = keep + 1; c < chunks_.size(); ++c) std::free(chunks_[c]);
+        chunks_.resize(keep + 1);
+        starts_.resize(keep + 1);
+        fill_ = local - starts_[keep];
+        counter_ = local;
+    }
+
+    // Takes over every record of other after its own ones, in other's order;
+    // other is left empty. The records keep their places in memory.
+    void adopt(Pool& other) {
+        if (other.counter_ == 0) return;
+        uniform_ = uniform_ && fill_ == CHUNK && other.uniform_;
+        for (size_t c = 0; c < other.chunks_.size(); ++c) {
+            chunks_.push_back(other.chunks_[c]);
+            starts_.push_back(counter_ + other.starts_[c]);
+        }
+        counter_ += other.counter_;
+        fill_ = other.fill_;
+        other.chunks_.clear();
+        other.starts_.clear();
+        other.counter_ = 0;
+        other.fill_ = CHUNK;
+        other.uniform_ = true;
     }
 
     // Frees every chunk; records handed out before become invalid.
     void reset() {
-        for (int32_t c = 0; c <= chunk_index_; ++c) std::free(chunks_[c]);
-        chunk_index_ = -1;
+        for (T* chunk : chunks_) std::free(chunk);
+        chunks_.clear();
+        starts_.clear();
         fill_ = CHUNK;
         counter_ = 0;
+        uniform_ = true;
     }
 
 private:
-    T* chunks_[MAX_CHUNKS] = {};
-    int32_t chunk_index_ = -1;
-    int32_t fill_ = CHUNK;
+    // The chunk holding local index i (0 <= i < counter_).
+    size_t chunk_of(int32_t i) const {
+        if (uniform_) return static_cast<size_t>(i / CHUNK);
+        return static_cast<size_t>(std::upper_bound(starts_.begin(), starts_.end(), i) - starts_.begin() - 1);
+    }
+
+    std::vector<T*> chunks_;
+    std::vector<int32_t> starts_;  // local index of each chunk's first record
+    int32_t base_ = 0;
+    int32_t fill_ = CHUNK;  // records used in the last chunk
     int32_t counter_ = 0;
+    bool uniform_ = true;  // every chunk but the last is full
 };

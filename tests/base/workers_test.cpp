@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <vector>
 
 TEST(Workers, EveryJobIndexRunsOnceForEveryCount) {
@@ -17,22 +16,4 @@ TEST(Workers, EveryJobIndexRunsOnceForEveryCount) {
     }
     reset_workers();
     EXPECT_EQ(worker_count(), 1);
-}
-
-TEST(Workers, BarrierHoldsEveryWorkerUntilAllHaveArrived) {
-    set_worker_count(4);
-    std::atomic<int> arrived{0};
-    std::atomic<bool> early{false};
-    SpinBarrier barrier(4);
-    run_on_workers([&](int) {
-        for (int round = 1; round <= 200; ++round) {
-            arrived.fetch_add(1);
-            barrier.arrive_and_wait();
-            if (arrived.load() < 4 * round) early = true;
-            barrier.arrive_and_wait();
-        }
-    });
-    EXPECT_FALSE(early.load());
-    EXPECT_EQ(arrived.load(), 800);
-    reset_workers();
 }

@@ -6,6 +6,7 @@
 
 #include "improve/element_quality.h"
 #include "mesh/consistency.h"
+#include "mesh/corner_jacobian.h"
 #include "mesh/quad_grid.h"
 #include "test_support.h"
 

@@ -1,4 +1,8 @@
 // Console text of kirom-batch, byte for byte.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "test_support.h"
 
 namespace {
@@ -196,21 +200,69 @@ TEST(BatchConsole, ThreadCountOption) {
     EXPECT_EQ(run_batch(dir.dir(), {"-j", "3", "--postscript", "empty.par"}).status, 3);
 }
 
-// Large enough for the split search on workers (loops of 256 nodes and more)
-// and for smoothing in rounds (20000 nodes and more).
+// Square domains given by their lower left corners, side 1, the sizes
+// falling with x; neighbours share their sides.
+std::string square_domains(const std::vector<std::pair<int, int>>& corners, double size) {
+    std::string out = std::to_string(corners.size()) + "\n0\n";
+    for (auto [x, y] : corners) {
+        const int xs[4] = {x, x + 1, x + 1, x}, ys[4] = {y, y, y + 1, y + 1};
+        out += "4\n";
+        for (int k = 0; k < 4; ++k) {
+            out += std::to_string(xs[k]) + " " + std::to_string(ys[k]) + " " +
+                   std::to_string(size / (1 + xs[k])) + " 0\n";
+            if (k > 0) out += "lin\n";
+        }
+        out += "lin\n";
+    }
+    return out;
+}
+
+// A crossed quadrilateral at (x, 0): no split line, error 7 after its loop.
+std::string bow_tie(int x) {
+    const std::string a = std::to_string(x), b = std::to_string(x + 1);
+    return "4\n" + a + " 0 0.1 0\n" + b + " 0 0.1 0\nlin\n" + a + " 1 0.1 0\nlin\n" + b +
+           " 1 0.1 0\nlin\nlin\n";
+}
+
+// The same console and files for every thread count: one domain large
+// enough for the split search on workers (loops of 256 nodes and more) and
+// for smoothing on workers (20000 nodes and more); domains meshed apart and
+// committed in order; and domains after which, or from which on, the run
+// stops with a loop dump and error 7 exactly as on one thread.
 TEST(BatchConsole, SameBytesForEveryThreadCount) {
-    ScratchDir dir;
-    dir.write("g.dat", "1\n0\n4\n0 0 0.014 1\n4 0 0.0045 2\nlin\n4 1 0.0045 0\nlin\n0 1 0.014 0\nlin\nlin\n");
-    dir.write("g.par", "Contour g.dat\nNoDraw\nStatistics\nOutput g.msh\n");
-    BatchRun one = run_batch(dir.dir(), {"-j", "1", "g.par"});
-    ASSERT_EQ(one.status, 0) << one.err;
-    const std::string mesh = read_file(dir.dir() + "/g.msh");
-    ASSERT_GT(mesh.size(), 20000u * 40);
-    for (const char* threads : {"2", "4", "8"}) {
-        BatchRun many = run_batch(dir.dir(), {"-j", threads, "g.par"});
-        EXPECT_EQ(many.status, 0) << threads;
-        EXPECT_EQ(many.err, one.err) << threads;
-        EXPECT_EQ(many.out, one.out) << threads;
-        EXPECT_TRUE(read_file(dir.dir() + "/g.msh") == mesh) << threads << " threads";
+    const std::string squares = square_domains({{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}}, 0.02);
+    std::string before_bow_tie = square_domains({{0, 0}, {0, 1}}, 0.1);
+    before_bow_tie.replace(0, 1, "3");
+    const struct {
+        const char* contour;
+        std::string text;
+        int status;
+    } cases[] = {
+        {"graded", "1\n0\n4\n0 0 0.014 1\n4 0 0.0045 2\nlin\n4 1 0.0045 0\nlin\n0 1 0.014 0\nlin\nlin\n", 0},
+        {"squares", squares, 0},
+        {"bow tie third", before_bow_tie + bow_tie(3), 1},
+        {"bow tie first", "2\n0\n" + bow_tie(3) + square_domains({{0, 0}}, 0.1).substr(4), 1},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        dir.write("g.dat", c.text);
+        dir.write("g.par", "Contour g.dat\nNoDraw\nStatistics\nOutput g.msh\n");
+        BatchRun one = run_batch(dir.dir(), {"-j", "1", "g.par"});
+        ASSERT_EQ(one.status, c.status) << c.contour << one.err;
+        const std::string mesh = c.status == 0 ? read_file(dir.dir() + "/g.msh") : "";
+        if (c.status == 0) {
+            ASSERT_GT(mesh.size(), 20000u * 40) << c.contour;
+        } else {
+            ASSERT_NE(one.err.find("Error:     7"), std::string::npos) << c.contour;
+        }
+        for (const char* threads : {"2", "4", "8"}) {
+            BatchRun many = run_batch(dir.dir(), {"-j", threads, "g.par"});
+            EXPECT_EQ(many.status, c.status) << c.contour << threads;
+            EXPECT_EQ(many.err, one.err) << c.contour << threads;
+            EXPECT_EQ(many.out, one.out) << c.contour << threads;
+            if (c.status == 0) {
+                EXPECT_TRUE(read_file(dir.dir() + "/g.msh") == mesh) << c.contour << threads << " threads";
+            }
+        }
     }
 }

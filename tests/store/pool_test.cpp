@@ -93,3 +93,37 @@ TEST_F(Pools, DroppedNodesFreeTheirElementListsAndAreNumberedAgain) {
     EXPECT_EQ(new_node()->number, 4);
     EXPECT_EQ(node_pool.at(3).element_count, 0);
 }
+
+TEST_F(Pools, AdoptedRecordsFollowInOrderWithoutMoving) {
+    // 6 records of their own (a full chunk and half of one), then 5 made
+    // apart from index 6 on: 11 in pool order, then the limit of 12.
+    Pool<Node, 4, 3, Message::NoRoomForNodes> own;
+    Pool<Node, 4, 3, Message::NoRoomForNodes> apart(6);
+    std::vector<Node*> made;
+    for (int i = 0; i < 6; ++i) made.push_back(own.take());
+    for (int i = 0; i < 5; ++i) made.push_back(apart.take());
+    EXPECT_EQ(apart.count(), 11);
+    EXPECT_EQ(&apart.at(7), made[7]);
+    own.adopt(apart);
+    EXPECT_EQ(apart.count(), 6);
+    ASSERT_EQ(own.count(), 11);
+    std::vector<Node*> visited;
+    own.for_each([&](Node& n) { visited.push_back(&n); });
+    EXPECT_EQ(visited, made);
+    visited.clear();
+    own.for_each_in(3, 9, [&](Node& n) { visited.push_back(&n); });
+    EXPECT_EQ(visited, std::vector<Node*>(made.begin() + 3, made.begin() + 9));
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(&own.at(i), made[i]) << i;
+        EXPECT_EQ(own.index_of(made[i]), i) << i;
+    }
+    // Cut back into the adopted records, then filled up to the limit.
+    own.truncate(8);
+    EXPECT_EQ(own.count(), 8);
+    EXPECT_EQ(&own.at(7), made[7]);
+    while (own.count() < 12) EXPECT_EQ(own.take()->x, 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(exit_status_of([&] { own.take(); }), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Error:     3"), std::string::npos);
+    own.reset();
+}

@@ -1,0 +1,149 @@
+// Domains meshed on the workers into pools of their own, committed in order.
+#include "run/domain_tasks.h"
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "base/console.h"
+#include "base/hooks.h"
+#include "base/settings.h"
+#include "base/stage_slots.h"
+#include "base/workers.h"
+#include "mesh/mesh_reflex.h"
+#include "mesh/mesh_std.h"
+#include "run/driver.h"
+#include "store/blocks.h"
+#include "store/geometry_ops.h"
+#include "store/meshing_pools.h"
+#include "store/submesh.h"
+
+namespace {
+
+// A domain's loop as it was before meshing: the nodes' records and the
+// elements their lists held.
+struct LoopCopy {
+    std::vector<Node*> nodes;
+    std::vector<Node> records;
+    std::vector<std::vector<Element*>> lists;
+
+    explicit LoopCopy(Node* first) {
+        Node* p = first;
+        do {
+            nodes.push_back(p);
+            records.push_back(*p);
+            std::vector<Element*> list;
+            for (int32_t i = 0; i < p->element_count; ++i) list.push_back(p->elements[i]);
+            lists.push_back(std::move(list));
+            p = p->next;
+        } while (p != first);
+    }
+
+    void restore() const {
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            Node& n = *nodes[i];
+            n.elements.release();
+            n = records[i];
+            std::memset(static_cast<void*>(&n.elements), 0, sizeof n.elements);
+            for (int32_t k = 0; k < static_cast<int32_t>(lists[i].size()); ++k) n.elements.put(k, lists[i][k]);
+        }
+    }
+};
+
+struct DomainTask {
+    std::unique_ptr<NodePool> nodes;
+    std::unique_ptr<ElementPool> elements;
+    std::vector<SplitRange> ranges;
+    std::unique_ptr<LoopCopy> loop;
+    bool sound = false;
+
+    void discard() {
+        if (nodes) {
+            nodes->for_each([](Node& n) { n.elements.release(); });
+            nodes->reset();
+        }
+        if (elements) elements->reset();
+        if (loop) loop->restore();
+    }
+};
+
+bool default_ops(const Domain& d) {
+    const GeometryOps defaults = default_geometry_ops();
+    return std::memcmp(&d.ops, &defaults, sizeof defaults) == 0;
+}
+
+bool domains_can_mesh_apart(unsigned count) {
+    if (count < 2 || worker_count() < 2 || settings.draw_enabled || submesh.triangle_count > 0)
+        return false;
+    const StageSlots& s = stage_slots;
+    const bool meshers = (s.mesh_loop == convex_entry || s.mesh_loop == convex_entry_no_symmetry) &&
+                         (s.mesh_loop_reflex == reflex_entry || s.mesh_loop_reflex == reflex_entry_no_symmetry);
+    if (!meshers || s.spare_after_mesh != do_nothing_for_domain || s.spare_before_post_hooks != do_nothing_for_domain ||
+        !domain_hooks_empty())
+        return false;
+    for (unsigned i = 0; i < count; ++i)
+        if (!domain_table[i].first || !default_ops(domain_table[i])) return false;
+    return true;
+}
+
+void mesh_on_worker(DomainTask& task, Domain& d, int32_t node_base, int32_t element_base) {
+    task.loop = std::make_unique<LoopCopy>(d.first);
+    task.nodes = std::make_unique<NodePool>(node_base);
+    task.elements = std::make_unique<ElementPool>(element_base);
+    const MeshingPools pools{task.nodes.get(), task.elements.get(), &task.ranges};
+    set_meshing_pools(&pools);
+    close_console_on_this_thread(true);
+    try {
+        mesh_domain(d);
+        task.sound = true;
+    } catch (...) {
+        // Meshed again in turn, which gives the run's own message or stop.
+        task.sound = false;
+    }
+    close_console_on_this_thread(false);
+    set_meshing_pools(nullptr);
+}
+
+// Appends a task's records to the program's pools, numbered from where they
+// stand.
+void commit(DomainTask& task, int32_t node_base, int32_t element_base) {
+    const int32_t node_shift = node_pool.count() - node_base;
+    const int32_t element_shift = element_pool.count() - element_base;
+    task.nodes->for_each([&](Node& n) { n.number += node_shift; });
+    task.elements->for_each([&](Element& e) { e.number += element_shift; });
+    for (SplitRange r : task.ranges) split_ranges.push_back({r.start + node_shift, r.end + node_shift});
+    node_pool.adopt(*task.nodes);
+    element_pool.adopt(*task.elements);
+}
+
+bool fits(const DomainTask& task, int32_t node_base, int32_t element_base) {
+    const int64_t nodes = int64_t(node_pool.count()) + (task.nodes->count() - node_base);
+    const int64_t elements = int64_t(element_pool.count()) + (task.elements->count() - element_base);
+    return nodes <= NodePool::capacity && elements <= ElementPool::capacity;
+}
+
+}  // namespace
+
+unsigned mesh_domains_apart(unsigned count) {
+    if (!domains_can_mesh_apart(count)) return 0;
+    use_domain_ops(domain_table[0]);
+    const int32_t node_base = node_pool.count();
+    const int32_t element_base = element_pool.count();
+    std::vector<DomainTask> tasks(count);
+    std::atomic<unsigned> next{0};
+    run_on_workers([&](int) {
+        for (unsigned k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;)
+            mesh_on_worker(tasks[k], domain_table[k], node_base, element_base);
+    });
+    unsigned committed = 0;
+    while (committed < count && tasks[committed].sound && fits(tasks[committed], node_base, element_base)) {
+        use_domain_ops(domain_table[committed]);
+        commit(tasks[committed], node_base, element_base);
+        committed += 1;
+    }
+    // Later loops first: a domain's loop nodes belong to it alone, so the
+    // order only matters for clarity.
+    for (unsigned k = count; k-- > committed;) tasks[k].discard();
+    return committed;
+}
