@@ -127,6 +127,7 @@ static int run_batch(int argc, char** argv) {
     o.exports = exports;
     o.hardcopy = postscript;
     o.keep_exports = false;
+    o.keep_mesh = false;
     o.threads = threads;
     o.max_elements = max_elements;
     try {

@@ -50,6 +50,7 @@ void set_option(kirom::Options& o, const std::string& key, const py::handle& v) 
     else if (key == "exports") o.exports = py::cast<std::vector<std::string>>(v);
     else if (key == "hardcopy") o.hardcopy = py::cast<bool>(v);
     else if (key == "keep_exports") o.keep_exports = py::cast<bool>(v);
+    else if (key == "keep_mesh") o.keep_mesh = py::cast<bool>(v);
     else if (key == "threads") o.threads = py::cast<int>(v);
     else throw py::value_error("unknown option " + key);
 }

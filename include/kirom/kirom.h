@@ -51,6 +51,7 @@ struct Options {
     std::vector<std::string> exports;      // written after the run, as kirom-batch --export
     bool hardcopy = false;                 // the PostScript hardcopy, as kirom-batch --postscript
     bool keep_exports = true;              // keep the export texts for Mesh::write
+    bool keep_mesh = true;                 // false: Mesh holds only as_asked and the console text
     int threads = 1;                       // for work independent of its order; same mesh for any count
     uint64_t max_elements = 50000000;      // estimated elements beyond which the run stops (message 3)
 };
@@ -148,6 +149,7 @@ struct Statistics {
     Summary size_log_ratios;
 };
 
+// Without Options::keep_mesh only as_asked and the console text are set.
 struct Mesh {
     std::vector<Node> nodes;       // the live nodes, in the exports' order
     std::vector<Element> elements;

@@ -28,13 +28,22 @@ void move_node(Node& n, SmoothingGoal goal, double eps, double& max_step) {
     if (settings.constrained_smoothing) apply_constraint(n);
 }
 
+// How far ahead of the sweep the records of a node's elements, and their
+// corners, are asked for.
+constexpr int32_t ELEMENTS_AHEAD = 16;
+constexpr int32_t CORNERS_AHEAD = 8;
+
 // Moves every free node once, in pool order; returns the largest step.
 double sweep(SmoothingGoal goal, double eps) {
     double max_step = 0;
-    node_pool.for_each([&](Node& n) {
-        if (n.flags & FIXED_FOR_SMOOTHING) return;
+    const int32_t count = node_pool.count();
+    for (int32_t i = 0; i < count; ++i) {
+        if (i + ELEMENTS_AHEAD < count) prefetch_elements(node_pool.at(i + ELEMENTS_AHEAD));
+        if (i + CORNERS_AHEAD < count) prefetch_corners(node_pool.at(i + CORNERS_AHEAD));
+        Node& n = node_pool.at(i);
+        if (n.flags & FIXED_FOR_SMOOTHING) continue;
         move_node(n, goal, eps, max_step);
-    });
+    }
     return max_step;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "base/double_pair.h"
+
 namespace {
 
 // One element seen from node p: the corners a (before p) and b (after p).
@@ -23,12 +25,12 @@ ElementView view_from(const Node& p, const Node& a, const Node& b, double eps) {
     v.length = std::sqrt(bx * bx + by * by);
     v.nx = b.y - a.y;
     v.ny = a.x - b.x;
-    double tx = (b.x - a.x) / v.length;
-    double ty = (b.y - a.y) / v.length;
+    // The unit tangent (b - a) / length.
+    const DoublePair t = DoublePair{bx, by} / DoublePair{v.length, v.length};
     double mx = (a.x + b.x) / 2;
     double my = (a.y + b.y) / 2;
     v.height = 2 * v.area / v.length;
-    v.offset = tx * (p.x - mx) + ty * (p.y - my);
+    v.offset = t[0] * (p.x - mx) + t[1] * (p.y - my);
     return v;
 }
 
@@ -84,11 +86,20 @@ Step smoothing_step(const Node& p, SmoothingGoal goal, double eps) {
             w = 4 / (v.length * v.length);
         }
         double l2 = v.length * v.length;
-        a11 = a11 + (w * (v.nx * v.nx) + e * (v.ny * v.ny)) / l2;
-        a22 = a22 + (w * (v.ny * v.ny) + e * (v.nx * v.nx)) / l2;
+        // a11 and a22's terms, then rx and ry's two parts, in pairs:
+        //   (w nx^2 + e ny^2) / l2, (w ny^2 + e nx^2) / l2,
+        //   w (g - height) (nx, ny) / length, e offset (ny, nx) / length.
+        const DoublePair nn = DoublePair{v.nx * v.nx, v.ny * v.ny};
+        const DoublePair swapped = DoublePair{nn[1], nn[0]};
+        const DoublePair a = (w * nn + e * swapped) / DoublePair{l2, l2};
+        const DoublePair lengths = DoublePair{v.length, v.length};
+        const DoublePair r1 = w * (g - v.height) * DoublePair{v.nx, v.ny} / lengths;
+        const DoublePair r2 = e * v.offset * DoublePair{v.ny, v.nx} / lengths;
+        a11 = a11 + a[0];
+        a22 = a22 + a[1];
         a12 = a12 + (w - e) * v.nx * v.ny / l2;
-        rx = rx + (w * (g - v.height) * v.nx / v.length + e * v.offset * v.ny / v.length);
-        ry = ry + (w * (g - v.height) * v.ny / v.length - e * v.offset * v.nx / v.length);
+        rx = rx + (r1[0] + r2[0]);
+        ry = ry + (r1[1] - r2[1]);
     }
     double det = a11 * a22 - a12 * a12;
     // Degenerate elements around p (zero-length diagonals) leave no system

@@ -32,3 +32,13 @@ void for_each_opposite_diagonal(const Node& p, F&& visit) {
         visit(*e.nodes[(k + 3) % 4], *e.nodes[(k + 1) % 4]);
     }
 }
+
+// Cache hints for a step to come: the records of p's elements, then, once
+// those have arrived, the corners they name. Reads only what is resident.
+inline void prefetch_elements(const Node& p) {
+    for (int32_t i = 0; i < p.element_count; ++i) __builtin_prefetch(p.elements[i]);
+}
+inline void prefetch_corners(const Node& p) {
+    for (int32_t i = 0; i < p.element_count; ++i)
+        for (const Node* c : p.elements[i]->nodes) __builtin_prefetch(c);
+}

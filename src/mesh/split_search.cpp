@@ -76,10 +76,14 @@ bool uses_default_geometry() {
 // The loop's per-search quantities, and the scoring of one row: the pairs
 // (A, B) for one A, B in enumeration order.
 //
-// Every term and weight of the score is non-negative and rounded addition is
-// monotonic, so the weighted sum of all terms but the angle term t1, added in
-// the score's order, never exceeds the score. A pair whose bound is not below
-// the threshold cannot qualify, and is left before its two arc cosines.
+// Every term and weight of the score is non-negative, and rounded addition,
+// multiplication by a non-negative factor and division by a positive one are
+// monotonic. So the score's own sum, with a lower value in place of the angle
+// term t0, never exceeds the score: a pair whose bound is not below the
+// threshold cannot qualify. The first bound takes for t0 what it is with both
+// partial-angle differences at zero (0 on a small loop, 1 - fA fB otherwise),
+// and is tested before the two arc cosines; the second adds A's difference
+// |a1 - a2| and is tested before B's arc cosine.
 template <class Geometry>
 struct RowScorer {
     const uint32_t n;
@@ -115,6 +119,7 @@ struct RowScorer {
         // S: doubled-area contribution of the sides from A to B, grown as B advances.
         double S = 0.0;
         S = S + A->next->area_term;
+        const Node* blocker = nullptr;
         uint32_t k = 1;
         for (Node* B = A->next->next; B != F; B = B->next) {
             k += 1;
@@ -143,18 +148,23 @@ struct RowScorer {
             const double N3 = N * N * N;
             t[4] = 0.9 * N3 + 0.1 * N;
             t[5] = std::fabs(static_cast<double>(k) - static_cast<double>(m));
-            double bound = 0.0;
-            for (int i = 1; i < 6; ++i) bound = bound + t[i] * w[i];
-            if (!(bound < threshold)) continue;
+            const double fB = openness(B->angle);
+            t[0] = small ? 0.0 : 1 - fA * fB;
+            if (!(weighted_sum6(t, w) < threshold)) continue;
 
             const double a1 = Geometry::angle_at(*B, *A, *A->next);
             const double a2 = A->angle - a1;
             if (a1 < min_angle || a2 < min_angle) continue;
+            if (!small) {
+                // B's difference |a3 - a4| at zero; a pair that qualifies
+                // has A->angle + B->angle > 0.
+                t[0] = std::fabs(a1 - a2) * fB * fA / (A->angle + B->angle) + 1 - fA * fB;
+                if (!(weighted_sum6(t, w) < threshold)) continue;
+            }
             const double a3 = Geometry::angle_at(*B->prev, *B, *A);
             const double a4 = B->angle - a3;
             if (a3 < min_angle || a4 < min_angle) continue;
 
-            const double fB = openness(B->angle);
             if (small)
                 t[0] = (std::fabs(a4 - HALF_PI) + std::fabs(a3 - HALF_PI) +
                         std::fabs(a2 - HALF_PI) + std::fabs(a1 - HALF_PI)) *
@@ -171,7 +181,7 @@ struct RowScorer {
                 R = round_to_parity(x, k % 2);
                 if (!std::isfinite(std::fabs(x / R - 1))) continue;
             }
-            if (check_visibility && split_line_blocked(*A, *B, reflex_clearance)) continue;
+            if (check_visibility && split_line_blocked(*A, *B, reflex_clearance, blocker)) continue;
             threshold = accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
         }
     }

@@ -30,13 +30,17 @@ bool side_blocks(const Node& a, const Node& b, const Node& p, const Node& q, con
     return -EPS < t && t < ONE_PLUS_EPS && -EPS < s && s < ONE_PLUS_EPS;
 }
 
-// The nodes from `from` up to (not including) `to`, and the sides between them.
+// The nodes from `from` up to (not including) `to`, and the sides between
+// them; a side that blocks is kept in blocker.
 bool half_blocks(const Node& a, const Node& b, const Node* from, const Node* to, const Box& box,
-                 double clearance) {
+                 double clearance, const Node*& blocker) {
     for (const Node* p = from; p != to; p = p->next) {
         if ((p->flags & NODE_REFLEX) && current_ops.distance_to_line(a, b, *p) < clearance * p->size)
             return true;
-        if (p->next != to && side_blocks(a, b, *p, *p->next, box)) return true;
+        if (p->next != to && side_blocks(a, b, *p, *p->next, box)) {
+            blocker = p;
+            return true;
+        }
     }
     return false;
 }
@@ -44,8 +48,18 @@ bool half_blocks(const Node& a, const Node& b, const Node* from, const Node* to,
 }  // namespace
 
 bool split_line_blocked(const Node& a, const Node& b, double clearance) {
+    const Node* hint = nullptr;
+    return split_line_blocked(a, b, clearance, hint);
+}
+
+bool split_line_blocked(const Node& a, const Node& b, double clearance, const Node*& side_hint) {
     const Box box{std::min(a.x, b.x) - EPS, std::max(a.x, b.x) + EPS, std::min(a.y, b.y) - EPS,
                   std::max(a.y, b.y) + EPS};
-    return half_blocks(a, b, a.next, &b, box, clearance) ||
-           half_blocks(a, b, b.next, &a, box, clearance);
+    // Every side of the loop but the four at a and b is tested below, so the
+    // hint's side, tested first, changes nothing but the time.
+    const Node* h = side_hint;
+    if (h && h != &a && h != &b && h != a.prev && h != b.prev && side_blocks(a, b, *h, *h->next, box))
+        return true;
+    return half_blocks(a, b, a.next, &b, box, clearance, side_hint) ||
+           half_blocks(a, b, b.next, &a, box, clearance, side_hint);
 }

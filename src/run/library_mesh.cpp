@@ -91,7 +91,7 @@ void run_pipeline_once(void* data) {
     run_pipeline();
     for (const std::string& name : r.options.exports) write_export(name);
     if (r.options.hardcopy) write_hardcopy();
-    r.mesh = collect_mesh(r.options.keep_exports);
+    r.mesh = collect_mesh(r.options.keep_mesh, r.options.keep_exports);
 }
 
 kirom::Mesh run(const kirom::Input& input, const kirom::Options& options, ConsoleTarget& target) {

@@ -40,8 +40,10 @@ void collect_statistics(kirom::Mesh& m) {
 
 }  // namespace
 
-kirom::Mesh collect_mesh(bool keep_exports) {
-    kirom::Mesh m;
+kirom::Mesh collect_mesh(bool keep_mesh, bool keep_exports) {
+    kirom::Mesh m{};
+    m.as_asked = !run_not_as_asked();
+    if (!keep_mesh) return m;
     // Nodes in the exports' order, found by their numbers.
     std::vector<int32_t> places = live_places();
     for_each_live_node([&](const Node& n) {
@@ -58,7 +60,6 @@ kirom::Mesh collect_mesh(bool keep_exports) {
     });
     collect_boundary(m, places);
     collect_statistics(m);
-    m.as_asked = !run_not_as_asked();
     if (keep_exports)
         for (const char* suffix : {".msh", ".vtu", ".svg"}) m.exports[suffix] = export_text(std::string("x") + suffix);
     return m;

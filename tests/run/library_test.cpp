@@ -173,6 +173,24 @@ TEST(Library, OptionsAreTheirKeywords) {
     EXPECT_EQ(kirom::parameter_lines({}), "");
 }
 
+// Without the mesh kept, the run and its files are the same; only the copies
+// are left out.
+TEST(Library, WithoutKeptMeshOnlyTheOutcome) {
+    ScratchDir dir;
+    kirom::Options o;
+    o.mesh_file = dir.path("kept.msh");
+    kirom::Mesh kept = kirom::mesh(kirom::domains({plate()}), o);
+    o.mesh_file = dir.path("left.msh");
+    o.keep_mesh = false;
+    o.keep_exports = false;
+    kirom::Mesh left = kirom::mesh(kirom::domains({plate()}), o);
+    EXPECT_EQ(read_file(dir.path("kept.msh")), read_file(dir.path("left.msh")));
+    EXPECT_FALSE(kept.nodes.empty());
+    EXPECT_TRUE(left.nodes.empty() && left.elements.empty() && left.boundary.empty() && left.exports.empty());
+    EXPECT_TRUE(left.as_asked);
+    EXPECT_EQ(kept.console, left.console);
+}
+
 TEST(Library, MeshWriteGivesTheExportBytes) {
     ScratchDir dir;
     kirom::Mesh m = kirom::mesh(kirom::domains({plate()}));
