@@ -14,8 +14,6 @@ namespace {
 
 using MeshRepair = KiromTest;
 
-constexpr uint32_t BOUNDARY = NODE_OPEN | NODE_CONTOUR;
-
 // Runs the repair with standard error captured.
 std::string repair_output(bool& changed) {
     std::fflush(stderr);
@@ -75,20 +73,14 @@ TEST_F(MeshRepair, FoldedStarIsUntangled) {
 
 // Two elements around an interior node that lies on their common diagonal.
 TEST_F(MeshRepair, InteriorDoubletIsRemoved) {
-    Node* a = grid_node(0, 0, BOUNDARY);
-    Node* b = grid_node(1, 0, BOUNDARY);
-    Node* c = grid_node(1, 1, BOUNDARY);
-    Node* d = grid_node(0, 1, BOUNDARY);
-    Node* p = grid_node(0.5, 0.5);
-    grid_quad(a, b, c, p);
-    grid_quad(p, c, d, a);
-    set_degrees({a, b, c, d, p});
+    const InteriorDoublet s = interior_doublet(0, 0);
+    set_degrees({s.a, s.b, s.c, s.d, s.p});
     bool changed = false;
     repair_output(changed);
     EXPECT_TRUE(changed);
-    EXPECT_TRUE(p->flags & NODE_DELETED);
+    EXPECT_TRUE(s.p->flags & NODE_DELETED);
     EXPECT_EQ(live_elements(), 1);
-    expect_sound({a, b, c, d});
+    expect_sound({s.a, s.b, s.c, s.d});
 }
 
 // A boundary node in the middle of a straight side with a single element:
@@ -121,7 +113,7 @@ TEST_F(MeshRepair, FlatBoundaryCornerGetsAnInteriorEdge) {
         SCOPED_TRACE(c.name);
         reset_program_state();
         std::vector<Node*> nodes;
-        for (const Point& p : c.points) nodes.push_back(grid_node(p.x, p.y, BOUNDARY));
+        for (const Point& p : c.points) nodes.push_back(grid_node(p.x, p.y, GRID_BOUNDARY));
         for (const auto& q : c.quads) grid_quad(nodes[q[0]], nodes[q[1]], nodes[q[2]], nodes[q[3]]);
         set_degrees(nodes);
         ASSERT_GT(failing_corner_count(), 0u);

@@ -14,8 +14,6 @@ namespace {
 
 using MeshSnapshotTest = KiromTest;
 
-constexpr uint32_t BOUNDARY = NODE_OPEN | NODE_CONTOUR;
-
 // Everything of the nodes and elements that the repair may change.
 std::string mesh_text() {
     std::ostringstream text;
@@ -38,17 +36,11 @@ std::string mesh_text() {
 TEST_F(MeshSnapshotTest, RestoreUndoesMovesRemeshesAndRemovals) {
     std::vector<Node*> nodes;
     for (const Point& p : std::vector<Point>{{1, 0}, {1, 1}, {1, 2}, {1, 3}, {0, 3}, {0, 1}})
-        nodes.push_back(grid_node(p.x, p.y, BOUNDARY));
+        nodes.push_back(grid_node(p.x, p.y, GRID_BOUNDARY));
     Element* first = grid_quad(nodes[4], nodes[1], nodes[2], nodes[3]);
     grid_quad(nodes[1], nodes[4], nodes[5], nodes[0]);
-    Node* a = grid_node(5, 0, BOUNDARY);
-    Node* b = grid_node(6, 0, BOUNDARY);
-    Node* c = grid_node(6, 1, BOUNDARY);
-    Node* d = grid_node(5, 1, BOUNDARY);
-    Node* p = grid_node(5.5, 0.5);
-    grid_quad(a, b, c, p);
-    grid_quad(p, c, d, a);
-    nodes.insert(nodes.end(), {a, b, c, d, p});
+    const InteriorDoublet s = interior_doublet(5, 0);
+    nodes.insert(nodes.end(), {s.a, s.b, s.c, s.d, s.p});
     set_degrees(nodes);
     const std::string before = mesh_text();
 

@@ -6,7 +6,9 @@
 
 // Quadrilateral meshes built by hand as the mesher leaves them: corners
 // counter-clockwise, every corner lists its elements, degree = number of
-// elements (one more on the boundary), boundary nodes NODE_OPEN | NODE_CONTOUR.
+// elements (one more on the boundary), boundary nodes GRID_BOUNDARY.
+
+inline constexpr uint32_t GRID_BOUNDARY = NODE_OPEN | NODE_CONTOUR;
 
 inline Node* grid_node(double x, double y, uint32_t flags = 0, double size = 1.0) {
     Node* n = new_node();
@@ -38,6 +40,21 @@ inline void set_degrees(const std::vector<Node*>& nodes) {
     for (Node* n : nodes) n->degree = n->element_count + ((n->flags & NODE_OPEN) ? 1 : 0);
 }
 
+// The unit square with lower left corner (x, y) as two elements a-b-c-p and
+// p-c-d-a around an interior node p on the diagonal a-c: a doublet. Nodes are
+// made in the order a, b, c, d, p; degrees are left to set_degrees.
+struct InteriorDoublet {
+    Node *a, *b, *c, *d, *p;
+};
+inline InteriorDoublet interior_doublet(double x, double y) {
+    InteriorDoublet s{grid_node(x, y, GRID_BOUNDARY), grid_node(x + 1, y, GRID_BOUNDARY),
+                      grid_node(x + 1, y + 1, GRID_BOUNDARY), grid_node(x, y + 1, GRID_BOUNDARY),
+                      grid_node(x + 0.5, y + 0.5)};
+    grid_quad(s.a, s.b, s.c, s.p);
+    grid_quad(s.p, s.c, s.d, s.a);
+    return s;
+}
+
 // An nx x ny grid of square elements of side h with its lower left corner
 // at the origin; nodes row by row, elements row by row.
 struct QuadGrid {
@@ -49,7 +66,7 @@ struct QuadGrid {
         for (int j = 0; j <= ny; ++j)
             for (int i = 0; i <= nx; ++i) {
                 bool boundary = i == 0 || j == 0 || i == nx || j == ny;
-                nodes.push_back(grid_node(i * h, j * h, boundary ? NODE_OPEN | NODE_CONTOUR : 0));
+                nodes.push_back(grid_node(i * h, j * h, boundary ? GRID_BOUNDARY : 0));
             }
         for (int j = 0; j < ny; ++j)
             for (int i = 0; i < nx; ++i)
