@@ -53,10 +53,9 @@ double sweep_by_schedule(const SmoothingSchedule& schedule, SmoothingGoal goal, 
     std::vector<double> max_steps(worker_count(), 0.0);
     run_smoothing_schedule(schedule, [&](int32_t first, int32_t last, int w) {
         double max_step = max_steps[w];
-        for (int32_t i = first; i < last; ++i) {
-            Node& n = node_pool.at(i);
+        node_pool.for_each_in(first, last, [&](Node& n) {
             if (!(n.flags & FIXED_FOR_SMOOTHING)) move_node(n, goal, eps, max_step);
-        }
+        });
         max_steps[w] = max_step;
     });
     double max_step = 0;

@@ -81,9 +81,8 @@ std::vector<char> joined_tasks(const SmoothingSchedule& s, const std::vector<int
     run_on_workers([&](int w) {
         const int32_t first = static_cast<int32_t>(int64_t(elements) * w / workers);
         const int32_t last = static_cast<int32_t>(int64_t(elements) * (w + 1) / workers);
-        for (int32_t e = first; e < last; ++e) {
-            const Element& el = element_pool.at(e);
-            if (el.flags & ELEM_DELETED) continue;
+        element_pool.for_each_in(first, last, [&](const Element& el) {
+            if (el.flags & ELEM_DELETED) return;
             for (int k = 0; k < 4; ++k) {
                 const Node* a = el.nodes[k];
                 const Node* b = el.nodes[(k + 1) % 4];
@@ -96,7 +95,7 @@ std::vector<char> joined_tasks(const SmoothingSchedule& s, const std::vector<int
                 while (j >= s.tasks[u].end) u = s.tasks[u].parent;
                 marks[u].store(true, std::memory_order_relaxed);
             }
-        }
+        });
     });
     std::vector<char> joined(n);
     for (size_t t = 0; t < n; ++t) joined[t] = marks[t].load(std::memory_order_relaxed);
