@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "base/rounding.h"
 #include "base/workers.h"
+#include "mesh/loop_visibility.h"
+#include "mesh/partial_angle_filter.h"
 #include "mesh/visibility.h"
 #include "store/geometry_ops.h"
 
@@ -73,6 +76,31 @@ bool uses_default_geometry() {
            current_ops.distance_to_line == default_distance_to_line;
 }
 
+// Loops this large have their rows scored through the partial-angle filter
+// where the score's bound prunes little, as on folded loops, whose chords
+// mostly fail the partial angles. Smaller loops cost less than the filter's
+// set-up.
+constexpr uint32_t FILTER_NODES = 48;
+// Rows scored through the filter after an unfiltered row in which the bound
+// let most pairs through.
+constexpr uint32_t FILTERED_RUN = 16;
+
+// The side that blocked the row's last chord, tested first on the next.
+struct SideHint {
+    const Node* side = nullptr;
+    uint32_t index = UINT32_MAX;
+};
+
+// How the rows of one search (or of one worker's run) are scored: where no
+// pair has qualified yet or the bound let most pairs through lately, through
+// the filter. Either way gives the same pairs; only the time differs.
+struct RowPlan {
+    uint32_t filtered_left = 0;
+    uint32_t pairs = 0;
+    uint32_t bound_passes = 0;
+    std::vector<double> keep;
+};
+
 // The loop's per-search quantities, and the scoring of one row: the pairs
 // (A, B) for one A, B in enumeration order.
 //
@@ -96,9 +124,12 @@ struct RowScorer {
     const bool check_visibility;
     const double min_angle;
     const double reflex_clearance;
+    const PartialAngleFilter* const filter;
+    const LoopVisibility* const visibility;
 
-    RowScorer(const LoopTask& task, const double* weights, bool visibility,
-              const SplitQuality& quality)
+    RowScorer(const LoopTask& task, const double* weights, bool visibility_checked,
+              const SplitQuality& quality, const PartialAngleFilter* angle_filter = nullptr,
+              const LoopVisibility* loop_visibility = nullptr)
         : n(task.node_count),
           F(task.first),
           area2(task.area2),
@@ -106,84 +137,131 @@ struct RowScorer {
           w(weights),
           rounding_scored(weights[2] != 0.0),
           small(task.node_count <= 6),
-          check_visibility(visibility),
+          check_visibility(visibility_checked),
           min_angle(quality.min_partial_angle),
-          reflex_clearance(quality.reflex_clearance) {}
+          reflex_clearance(quality.reflex_clearance),
+          filter(angle_filter),
+          visibility(loop_visibility) {}
 
     // Calls accept(line, score) for every pair of A's row, in order, that may
     // become the best (score below the threshold, B not A's predecessor, a
-    // finite rounding term, visible); accept returns the new threshold.
+    // finite rounding term, visible); accept returns the new threshold. A is
+    // the row-th node from F.
     template <class Accept>
-    void scan(Node* A, double threshold, Accept&& accept) const {
+    void scan(Node* A, uint32_t row, double threshold, Accept&& accept, RowPlan& plan) const {
+        if (filter && (threshold >= NO_SCORE - EPS || plan.filtered_left > 0)) {
+            if (plan.filtered_left > 0) plan.filtered_left -= 1;
+            scan_filtered(row, threshold, accept, plan);
+            return;
+        }
+        plan.pairs = 0;
+        plan.bound_passes = 0;
         const double fA = openness(A->angle);
         // S: doubled-area contribution of the sides from A to B, grown as B advances.
         double S = 0.0;
         S = S + A->next->area_term;
-        const Node* blocker = nullptr;
+        SideHint hint;
         uint32_t k = 1;
         for (Node* B = A->next->next; B != F; B = B->next) {
             k += 1;
             S = S + B->area_term;
-            const uint32_t m = n - k;
-            const double S_back = area2 - S;
-
-            Segment chord{A, B, 0};
-            const double L = Geometry::length(chord);
-            // With a rounding weight of zero, t3 adds exactly nothing to a
-            // finite score, so the element count is needed only for a pair
-            // that qualifies (a non-finite t3 makes the score NaN, which
-            // never does).
-            double x = 0;
-            uint32_t R = 1;
-            if (rounding_scored) {
-                x = current_ops.line_element_count(chord);
-                R = round_to_parity(x, k % 2);
-            }
-            const double M = Geometry::cross(*B, *A);
-            double t[6];
-            t[1] = (A->weight + B->weight) * 0.025;
-            t[2] = rounding_scored ? std::fabs(x / R - 1) : 0.0;
-            t[3] = L / D;
-            const double N = std::fabs(2 * M + S - S_back) / area2;
-            const double N3 = N * N * N;
-            t[4] = 0.9 * N3 + 0.1 * N;
-            t[5] = std::fabs(static_cast<double>(k) - static_cast<double>(m));
-            const double fB = openness(B->angle);
-            t[0] = small ? 0.0 : 1 - fA * fB;
-            if (!(weighted_sum6(t, w) < threshold)) continue;
-
-            const double a1 = Geometry::angle_at(*B, *A, *A->next);
-            const double a2 = A->angle - a1;
-            if (a1 < min_angle || a2 < min_angle) continue;
-            if (!small) {
-                // B's difference |a3 - a4| at zero; a pair that qualifies
-                // has A->angle + B->angle > 0.
-                t[0] = std::fabs(a1 - a2) * fB * fA / (A->angle + B->angle) + 1 - fA * fB;
-                if (!(weighted_sum6(t, w) < threshold)) continue;
-            }
-            const double a3 = Geometry::angle_at(*B->prev, *B, *A);
-            const double a4 = B->angle - a3;
-            if (a3 < min_angle || a4 < min_angle) continue;
-
-            if (small)
-                t[0] = (std::fabs(a4 - HALF_PI) + std::fabs(a3 - HALF_PI) +
-                        std::fabs(a2 - HALF_PI) + std::fabs(a1 - HALF_PI)) *
-                       ONE_OVER_TWO_PI;
-            else
-                t[0] = (std::fabs(a3 - a4) + std::fabs(a1 - a2)) * fB * fA /
-                           (A->angle + B->angle) +
-                       1 - fA * fB;
-            const double score = weighted_sum6(t, w);
-
-            if (!(score < threshold) || B == A->prev) continue;
-            if (!rounding_scored) {
-                x = current_ops.line_element_count(chord);
-                R = round_to_parity(x, k % 2);
-                if (!std::isfinite(std::fabs(x / R - 1))) continue;
-            }
-            if (check_visibility && split_line_blocked(*A, *B, reflex_clearance, blocker)) continue;
-            threshold = accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
+            plan.pairs += 1;
+            threshold = score_pair(A, B, row, k, S, fA, threshold, hint, accept, plan);
         }
+        if (filter && plan.bound_passes > plan.pairs / 2) plan.filtered_left = FILTERED_RUN;
+    }
+
+    // The same row, with the pairs that surely fail the partial angles
+    // skipped; S is summed only as far as a pair that needs it.
+    template <class Accept>
+    void scan_filtered(uint32_t row, double threshold, Accept& accept, RowPlan& plan) const {
+        plan.keep.resize(n);
+        filter->mark_row(row, plan.keep.data());
+        Node* const A = filter->node(row);
+        const double fA = openness(A->angle);
+        double S = 0.0;
+        S = S + A->next->area_term;
+        const Node* summed = A->next;
+        SideHint hint;
+        for (uint32_t j = row + 2; j < n; ++j) {
+            if (plan.keep[j] == 0 || !filter->end_may_pass(row, j)) continue;
+            Node* const B = filter->node(j);
+            while (summed != B) {
+                summed = summed->next;
+                S = S + summed->area_term;
+            }
+            threshold = score_pair(A, B, row, j - row, S, fA, threshold, hint, accept, plan);
+        }
+    }
+
+    // Scores the pair (A, B), A the row-th node from F and B k sides after
+    // it, with S the area contribution of the sides between; returns the
+    // threshold, lowered by accept when the pair may become the best.
+    template <class Accept>
+    double score_pair(Node* A, Node* B, uint32_t row, uint32_t k, double S, double fA,
+                      double threshold, SideHint& hint, Accept& accept, RowPlan& plan) const {
+        const uint32_t m = n - k;
+        const double S_back = area2 - S;
+
+        Segment chord{A, B, 0};
+        const double L = Geometry::length(chord);
+        // With a rounding weight of zero, t3 adds exactly nothing to a
+        // finite score, so the element count is needed only for a pair
+        // that qualifies (a non-finite t3 makes the score NaN, which
+        // never does).
+        double x = 0;
+        uint32_t R = 1;
+        if (rounding_scored) {
+            x = current_ops.line_element_count(chord);
+            R = round_to_parity(x, k % 2);
+        }
+        const double M = Geometry::cross(*B, *A);
+        double t[6];
+        t[1] = (A->weight + B->weight) * 0.025;
+        t[2] = rounding_scored ? std::fabs(x / R - 1) : 0.0;
+        t[3] = L / D;
+        const double N = std::fabs(2 * M + S - S_back) / area2;
+        const double N3 = N * N * N;
+        t[4] = 0.9 * N3 + 0.1 * N;
+        t[5] = std::fabs(static_cast<double>(k) - static_cast<double>(m));
+        const double fB = openness(B->angle);
+        t[0] = small ? 0.0 : 1 - fA * fB;
+        if (!(weighted_sum6(t, w) < threshold)) return threshold;
+        plan.bound_passes += 1;
+
+        const double a1 = Geometry::angle_at(*B, *A, *A->next);
+        const double a2 = A->angle - a1;
+        if (a1 < min_angle || a2 < min_angle) return threshold;
+        if (!small) {
+            // B's difference |a3 - a4| at zero; a pair that qualifies
+            // has A->angle + B->angle > 0.
+            t[0] = std::fabs(a1 - a2) * fB * fA / (A->angle + B->angle) + 1 - fA * fB;
+            if (!(weighted_sum6(t, w) < threshold)) return threshold;
+        }
+        const double a3 = Geometry::angle_at(*B->prev, *B, *A);
+        const double a4 = B->angle - a3;
+        if (a3 < min_angle || a4 < min_angle) return threshold;
+
+        if (small)
+            t[0] = (std::fabs(a4 - HALF_PI) + std::fabs(a3 - HALF_PI) + std::fabs(a2 - HALF_PI) +
+                    std::fabs(a1 - HALF_PI)) *
+                   ONE_OVER_TWO_PI;
+        else
+            t[0] = (std::fabs(a3 - a4) + std::fabs(a1 - a2)) * fB * fA / (A->angle + B->angle) +
+                   1 - fA * fB;
+        const double score = weighted_sum6(t, w);
+
+        if (!(score < threshold) || B == A->prev) return threshold;
+        if (!rounding_scored) {
+            x = current_ops.line_element_count(chord);
+            R = round_to_parity(x, k % 2);
+            if (!std::isfinite(std::fabs(x / R - 1))) return threshold;
+        }
+        if (check_visibility &&
+            (visibility ? visibility->blocked(row, row + k, hint.index)
+                        : split_line_blocked(*A, *B, reflex_clearance, hint.side)))
+            return threshold;
+        return accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
     }
 };
 
@@ -193,13 +271,15 @@ template <class Geometry>
 bool search(const RowScorer<Geometry>& rows, SplitLine& best) {
     double best_score = NO_SCORE;
     bool found = false;
-    for (Node* A = rows.F; A != rows.F->prev; A = A->next) {
-        rows.scan(A, best_score - EPS, [&](const SplitLine& line, double score) {
+    RowPlan plan;
+    uint32_t row = 0;
+    for (Node* A = rows.F; A != rows.F->prev; A = A->next, ++row) {
+        rows.scan(A, row, best_score - EPS, [&](const SplitLine& line, double score) {
             best = line;
             best_score = score;
             found = true;
             return best_score - EPS;
-        });
+        }, plan);
     }
     return found;
 }
@@ -237,6 +317,7 @@ bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
         const double threshold = best_score - EPS;
         std::atomic<size_t> next_run{0};
         run_on_workers([&](int) {
+            RowPlan plan;
             for (size_t run; (run = next_run.fetch_add(1, std::memory_order_relaxed)) < runs;) {
                 std::vector<Candidate>& mine = kept[run];
                 mine.clear();
@@ -244,11 +325,13 @@ bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
                 const size_t to = std::min(starts.size(), from + run_rows);
                 double t = threshold;
                 for (size_t r = from; r < to; ++r)
-                    rows.scan(starts[r], t, [&](const SplitLine& line, double score) {
-                        mine.push_back(Candidate{line, score});
-                        t = score;
-                        return t;
-                    });
+                    rows.scan(starts[r], static_cast<uint32_t>(r), t,
+                              [&](const SplitLine& line, double score) {
+                                  mine.push_back(Candidate{line, score});
+                                  t = score;
+                                  return t;
+                              },
+                              plan);
             }
         });
         for (const std::vector<Candidate>& mine : kept) {
@@ -269,7 +352,15 @@ bool find_split_line(const LoopTask& task, const double* weights, bool check_vis
                      SplitLine& best, const SplitQuality& quality) {
     if (!uses_default_geometry())
         return search(RowScorer<TableGeometry>(task, weights, check_visibility, quality), best);
-    const RowScorer<DefaultGeometry> rows(task, weights, check_visibility, quality);
+    std::optional<PartialAngleFilter> filter;
+    std::optional<LoopVisibility> visibility;
+    if (task.node_count >= FILTER_NODES && partial_angle_filter_applies(task)) {
+        filter.emplace(task, quality.min_partial_angle);
+        if (check_visibility) visibility.emplace(task, quality.reflex_clearance);
+    }
+    const RowScorer<DefaultGeometry> rows(task, weights, check_visibility, quality,
+                                          filter ? &*filter : nullptr,
+                                          visibility ? &*visibility : nullptr);
     if (worker_count() > 1 && task.node_count >= PARALLEL_NODES) return search_on_workers(rows, best);
     return search(rows, best);
 }
