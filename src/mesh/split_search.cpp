@@ -98,6 +98,9 @@ struct RowPlan {
     uint32_t filtered_left = 0;
     uint32_t pairs = 0;
     uint32_t bound_passes = 0;
+    uint32_t visibility_first_left = 0;
+    uint32_t angle_passes = 0;
+    uint32_t visibility_tests = 0;
     std::vector<double> keep;
 };
 
@@ -172,9 +175,18 @@ struct RowScorer {
     }
 
     // The same row, with the pairs that surely fail the partial angles
-    // skipped; S is summed only as far as a pair that needs it.
+    // skipped; S is summed only as far as a pair that needs it. Where most
+    // pairs with good angles met the visibility test lately, and there most
+    // of them are blocked, that test comes first.
     template <class Accept>
     void scan_filtered(uint32_t row, double threshold, Accept& accept, RowPlan& plan) const {
+        const bool visibility_first = visibility && plan.visibility_first_left > 0;
+        if (visibility_first) {
+            plan.visibility_first_left -= 1;
+        } else {
+            plan.angle_passes = 0;
+            plan.visibility_tests = 0;
+        }
         plan.keep.resize(n);
         filter->mark_row(row, plan.keep.data());
         Node* const A = filter->node(row);
@@ -185,21 +197,27 @@ struct RowScorer {
         SideHint hint;
         for (uint32_t j = row + 2; j < n; ++j) {
             if (plan.keep[j] == 0 || !filter->end_may_pass(row, j)) continue;
+            if (visibility_first && visibility->blocked(row, j, hint.index)) continue;
             Node* const B = filter->node(j);
             while (summed != B) {
                 summed = summed->next;
                 S = S + summed->area_term;
             }
-            threshold = score_pair(A, B, row, j - row, S, fA, threshold, hint, accept, plan);
+            threshold = score_pair(A, B, row, j - row, S, fA, threshold, hint, accept, plan,
+                                   visibility_first);
         }
+        if (!visibility_first && plan.visibility_tests > plan.angle_passes / 4 * 3)
+            plan.visibility_first_left = FILTERED_RUN;
     }
 
     // Scores the pair (A, B), A the row-th node from F and B k sides after
     // it, with S the area contribution of the sides between; returns the
-    // threshold, lowered by accept when the pair may become the best.
+    // threshold, lowered by accept when the pair may become the best. With
+    // seen_visible the pair has passed the visibility test already.
     template <class Accept>
     double score_pair(Node* A, Node* B, uint32_t row, uint32_t k, double S, double fA,
-                      double threshold, SideHint& hint, Accept& accept, RowPlan& plan) const {
+                      double threshold, SideHint& hint, Accept& accept, RowPlan& plan,
+                      bool seen_visible = false) const {
         const uint32_t m = n - k;
         const double S_back = area2 - S;
 
@@ -241,6 +259,7 @@ struct RowScorer {
         const double a3 = Geometry::angle_at(*B->prev, *B, *A);
         const double a4 = B->angle - a3;
         if (a3 < min_angle || a4 < min_angle) return threshold;
+        plan.angle_passes += 1;
 
         if (small)
             t[0] = (std::fabs(a4 - HALF_PI) + std::fabs(a3 - HALF_PI) + std::fabs(a2 - HALF_PI) +
@@ -257,10 +276,13 @@ struct RowScorer {
             R = round_to_parity(x, k % 2);
             if (!std::isfinite(std::fabs(x / R - 1))) return threshold;
         }
-        if (check_visibility &&
-            (visibility ? visibility->blocked(row, row + k, hint.index)
-                        : split_line_blocked(*A, *B, reflex_clearance, hint.side)))
-            return threshold;
+        if (check_visibility && !seen_visible) {
+            plan.visibility_tests += 1;
+            const bool blocked = visibility
+                                     ? visibility->blocked(row, row + k, hint.index)
+                                     : split_line_blocked(*A, *B, reflex_clearance, hint.side);
+            if (blocked) return threshold;
+        }
         return accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
     }
 };
