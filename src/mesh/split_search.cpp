@@ -77,12 +77,12 @@ bool uses_default_geometry() {
 }
 
 // Loops this large have their rows scored through the partial-angle filter
-// where the score's bound prunes little, as on folded loops, whose chords
-// mostly fail the partial angles. Smaller loops cost less than the filter's
-// set-up.
+// after a row in which more than a quarter of the pairs passed the bound only
+// to fail the partial angles, as on folded loops. Smaller loops cost less
+// than the filter's set-up.
 constexpr uint32_t FILTER_NODES = 48;
-// Rows scored through the filter after an unfiltered row in which the bound
-// let most pairs through.
+// Rows scored through the filter before the next unfiltered row, and rows
+// with the visibility test first before the next row with it last.
 constexpr uint32_t FILTERED_RUN = 16;
 
 // The side that blocked the row's last chord, tested first on the next.
@@ -91,13 +91,12 @@ struct SideHint {
     uint32_t index = UINT32_MAX;
 };
 
-// How the rows of one search (or of one worker's run) are scored: where no
-// pair has qualified yet or the bound let most pairs through lately, through
-// the filter. Either way gives the same pairs; only the time differs.
+// How the rows of one search (or of one worker's run) are scored, and what
+// the last rows showed. Every way gives the same pairs; only the time differs.
 struct RowPlan {
     uint32_t filtered_left = 0;
     uint32_t pairs = 0;
-    uint32_t bound_passes = 0;
+    uint32_t angle_fails = 0;
     uint32_t visibility_first_left = 0;
     uint32_t angle_passes = 0;
     uint32_t visibility_tests = 0;
@@ -127,24 +126,33 @@ struct RowScorer {
     const bool check_visibility;
     const double min_angle;
     const double reflex_clearance;
-    const PartialAngleFilter* const filter;
-    const LoopVisibility* const visibility;
+    const LoopTask task;
+    const bool may_filter;
+    // Made by prepare_filter, before the rows go to the workers.
+    mutable std::optional<PartialAngleFilter> filter;
+    mutable std::optional<LoopVisibility> visibility;
 
-    RowScorer(const LoopTask& task, const double* weights, bool visibility_checked,
-              const SplitQuality& quality, const PartialAngleFilter* angle_filter = nullptr,
-              const LoopVisibility* loop_visibility = nullptr)
-        : n(task.node_count),
-          F(task.first),
-          area2(task.area2),
-          D(bounding_diagonal(task.first)),
+    RowScorer(const LoopTask& loop, const double* weights, bool visibility_checked,
+              const SplitQuality& quality, bool filter_allowed)
+        : n(loop.node_count),
+          F(loop.first),
+          area2(loop.area2),
+          D(bounding_diagonal(loop.first)),
           w(weights),
           rounding_scored(weights[2] != 0.0),
-          small(task.node_count <= 6),
+          small(loop.node_count <= 6),
           check_visibility(visibility_checked),
           min_angle(quality.min_partial_angle),
           reflex_clearance(quality.reflex_clearance),
-          filter(angle_filter),
-          visibility(loop_visibility) {}
+          task(loop),
+          may_filter(filter_allowed && loop.node_count >= FILTER_NODES &&
+                     partial_angle_filter_applies(loop)) {}
+
+    void prepare_filter() const {
+        if (!may_filter || filter) return;
+        filter.emplace(task, min_angle);
+        if (check_visibility) visibility.emplace(task, reflex_clearance);
+    }
 
     // Calls accept(line, score) for every pair of A's row, in order, that may
     // become the best (score below the threshold, B not A's predecessor, a
@@ -152,13 +160,13 @@ struct RowScorer {
     // the row-th node from F.
     template <class Accept>
     void scan(Node* A, uint32_t row, double threshold, Accept&& accept, RowPlan& plan) const {
-        if (filter && (threshold >= NO_SCORE - EPS || plan.filtered_left > 0)) {
-            if (plan.filtered_left > 0) plan.filtered_left -= 1;
+        if (plan.filtered_left > 0) {
+            plan.filtered_left -= 1;
             scan_filtered(row, threshold, accept, plan);
             return;
         }
         plan.pairs = 0;
-        plan.bound_passes = 0;
+        plan.angle_fails = 0;
         const double fA = openness(A->angle);
         // S: doubled-area contribution of the sides from A to B, grown as B advances.
         double S = 0.0;
@@ -171,7 +179,10 @@ struct RowScorer {
             plan.pairs += 1;
             threshold = score_pair(A, B, row, k, S, fA, threshold, hint, accept, plan);
         }
-        if (filter && plan.bound_passes > plan.pairs / 2) plan.filtered_left = FILTERED_RUN;
+        if (may_filter && plan.angle_fails > plan.pairs / 4) {
+            prepare_filter();
+            plan.filtered_left = FILTERED_RUN;
+        }
     }
 
     // The same row, with the pairs that surely fail the partial angles
@@ -215,7 +226,7 @@ struct RowScorer {
     // threshold, lowered by accept when the pair may become the best. With
     // seen_visible the pair has passed the visibility test already.
     template <class Accept>
-    double score_pair(Node* A, Node* B, uint32_t row, uint32_t k, double S, double fA,
+    [[gnu::always_inline]] double score_pair(Node* A, Node* B, uint32_t row, uint32_t k, double S, double fA,
                       double threshold, SideHint& hint, Accept& accept, RowPlan& plan,
                       bool seen_visible = false) const {
         const uint32_t m = n - k;
@@ -245,11 +256,13 @@ struct RowScorer {
         const double fB = openness(B->angle);
         t[0] = small ? 0.0 : 1 - fA * fB;
         if (!(weighted_sum6(t, w) < threshold)) return threshold;
-        plan.bound_passes += 1;
 
         const double a1 = Geometry::angle_at(*B, *A, *A->next);
         const double a2 = A->angle - a1;
-        if (a1 < min_angle || a2 < min_angle) return threshold;
+        if (a1 < min_angle || a2 < min_angle) {
+            plan.angle_fails += 1;
+            return threshold;
+        }
         if (!small) {
             // B's difference |a3 - a4| at zero; a pair that qualifies
             // has A->angle + B->angle > 0.
@@ -373,16 +386,12 @@ bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
 bool find_split_line(const LoopTask& task, const double* weights, bool check_visibility,
                      SplitLine& best, const SplitQuality& quality) {
     if (!uses_default_geometry())
-        return search(RowScorer<TableGeometry>(task, weights, check_visibility, quality), best);
-    std::optional<PartialAngleFilter> filter;
-    std::optional<LoopVisibility> visibility;
-    if (task.node_count >= FILTER_NODES && partial_angle_filter_applies(task)) {
-        filter.emplace(task, quality.min_partial_angle);
-        if (check_visibility) visibility.emplace(task, quality.reflex_clearance);
+        return search(RowScorer<TableGeometry>(task, weights, check_visibility, quality, false),
+                      best);
+    const RowScorer<DefaultGeometry> rows(task, weights, check_visibility, quality, true);
+    if (worker_count() > 1 && task.node_count >= PARALLEL_NODES) {
+        rows.prepare_filter();
+        return search_on_workers(rows, best);
     }
-    const RowScorer<DefaultGeometry> rows(task, weights, check_visibility, quality,
-                                          filter ? &*filter : nullptr,
-                                          visibility ? &*visibility : nullptr);
-    if (worker_count() > 1 && task.node_count >= PARALLEL_NODES) return search_on_workers(rows, best);
     return search(rows, best);
 }
