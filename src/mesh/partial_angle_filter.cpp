@@ -19,7 +19,8 @@ constexpr double LARGEST_COORDINATE = 1.0e60;
 // cosine d / (|u| |v|) without a square root or a division.
 double signed_square(double c) { return c * std::fabs(c); }
 
-// A cosine above which angle_at's angle is surely below limit (2: none is).
+// A cosine above which angle_at's angle is surely below limit (2: no angle
+// surely is, -2: every angle is).
 double cosine_below(double limit) {
     const double a = limit - MARGIN;
     if (a <= 0) return 2;
@@ -27,7 +28,8 @@ double cosine_below(double limit) {
     return std::cos(a) / COSINE_FACTOR;
 }
 
-// A cosine below which angle_at's angle is surely above limit (-2: none is).
+// A cosine below which angle_at's angle is surely above limit (-2: no angle
+// surely is, 2: every angle is).
 double cosine_above(double limit) {
     const double a = limit + MARGIN;
     if (a >= PI) return -2;
@@ -37,12 +39,9 @@ double cosine_above(double limit) {
 
 }  // namespace
 
-PartialAngleFilter::Leg PartialAngleFilter::leg(double fx, double fy, double angle,
-                                                double min_angle) {
+PartialAngleFilter::Leg PartialAngleFilter::leg(double fx, double fy, const Limits& limits) {
     const double ff = fx * fx + fy * fy;
-    return Leg{fx, fy, signed_square(cosine_below(min_angle)) * ff,
-               signed_square(cosine_above(angle - min_angle)) * ff,
-               signed_square(cosine_below(min_angle + TWO_PI - angle)) * ff};
+    return Leg{fx, fy, limits.low * ff, limits.high * ff, limits.other * ff};
 }
 
 PartialAngleFilter::PartialAngleFilter(const LoopTask& task, double min_angle)
@@ -60,11 +59,14 @@ PartialAngleFilter::PartialAngleFilter(const LoopTask& task, double min_angle)
     y_.push_back(task.first->y);
     start_.reserve(n_);
     end_.reserve(n_);
+    const double low = signed_square(cosine_below(min_angle));
     for (uint32_t i = 0; i < n_; ++i) {
         const uint32_t before = i == 0 ? n_ - 1 : i - 1;
         const double angle = nodes_[i]->angle;
-        start_.push_back(leg(x_[i + 1] - x_[i], y_[i + 1] - y_[i], angle, min_angle));
-        end_.push_back(leg(x_[before] - x_[i], y_[before] - y_[i], angle, min_angle));
+        const Limits limits{low, signed_square(cosine_above(angle - min_angle)),
+                            signed_square(cosine_below(min_angle + TWO_PI - angle))};
+        start_.push_back(leg(x_[i + 1] - x_[i], y_[i + 1] - y_[i], limits));
+        end_.push_back(leg(x_[before] - x_[i], y_[before] - y_[i], limits));
     }
 }
 

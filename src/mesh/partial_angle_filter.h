@@ -27,16 +27,20 @@ public:
     bool end_may_pass(uint32_t i, uint32_t j) const;
 
 private:
-    // One side's test: the fixed leg (fx, fy), and the thresholds, scaled by
-    // the leg's squared length, for the angle itself below min_angle (low)
-    // and above the node's angle less min_angle (high), and, where the angle
-    // is measured the other way round (2 pi less it), for that above the
-    // node's angle less min_angle (other).
+    // A node's thresholds of the signed squared cosine: for the angle below
+    // min_angle (low), above the node's angle less min_angle (high), and,
+    // where the angle is measured the other way round (2 pi less it), for
+    // that above the node's angle less min_angle (other).
+    struct Limits {
+        double low, high, other;
+    };
+    // One side's test: the fixed leg (fx, fy) and the limits scaled by its
+    // squared length.
     struct Leg {
         double fx, fy;
         double low, high, other;
     };
-    static Leg leg(double fx, double fy, double angle, double min_angle);
+    static Leg leg(double fx, double fy, const Limits& limits);
 
     uint32_t n_;
     std::vector<Node*> nodes_;

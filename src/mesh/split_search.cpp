@@ -186,9 +186,11 @@ struct RowScorer {
     }
 
     // The same row, with the pairs that surely fail the partial angles
-    // skipped; S is summed only as far as a pair that needs it. Where most
-    // pairs with good angles met the visibility test lately, and there most
-    // of them are blocked, that test comes first.
+    // skipped; S is summed only as far as a pair that needs it. After a row
+    // in which more than three quarters of the pairs with good angles also
+    // passed the score, the visibility test comes first for the next rows:
+    // there the score prunes little, and on folded loops most of those chords
+    // are blocked.
     template <class Accept>
     void scan_filtered(uint32_t row, double threshold, Accept& accept, RowPlan& plan) const {
         const bool visibility_first = visibility && plan.visibility_first_left > 0;
@@ -226,9 +228,10 @@ struct RowScorer {
     // threshold, lowered by accept when the pair may become the best. With
     // seen_visible the pair has passed the visibility test already.
     template <class Accept>
-    [[gnu::always_inline]] double score_pair(Node* A, Node* B, uint32_t row, uint32_t k, double S, double fA,
-                      double threshold, SideHint& hint, Accept& accept, RowPlan& plan,
-                      bool seen_visible = false) const {
+    [[gnu::always_inline]] double score_pair(Node* A, Node* B, uint32_t row, uint32_t k,
+                                             double S, double fA, double threshold,
+                                             SideHint& hint, Accept& accept, RowPlan& plan,
+                                             bool seen_visible = false) const {
         const uint32_t m = n - k;
         const double S_back = area2 - S;
 

@@ -113,7 +113,8 @@ TEST_F(SplitSearchFilter, VisibilityAsTheGeneralTestGivesIt) {
             for (uint32_t i = 0; i + 2 < n; ++i) {
                 uint32_t hint = UINT32_MAX;
                 for (uint32_t j = i + 2; j < n; ++j) {
-                    const bool expected = split_line_blocked(*loop[i], *loop[j], q.reflex_clearance);
+                    const bool expected =
+                        split_line_blocked(*loop[i], *loop[j], q.reflex_clearance);
                     ASSERT_EQ(visibility.blocked(i, j, hint), expected) << i << "-" << j;
                     ++(expected ? blocked : clear);
                 }
