@@ -83,7 +83,7 @@ bool uses_default_geometry() {
 constexpr uint32_t FILTER_NODES = 48;
 // Rows scored through the filter before the next unfiltered row, and rows
 // with the visibility test first before the next row with it last.
-constexpr uint32_t FILTERED_RUN = 16;
+constexpr uint32_t FILTERED_RUN = 64;
 
 // The side that blocked the row's last chord, tested first on the next.
 struct SideHint {
@@ -91,16 +91,25 @@ struct SideHint {
     uint32_t index = UINT32_MAX;
 };
 
+// How a pair's visibility is tested: by split_line_blocked, by the loop's
+// prepared test (made with the filter, where it is cheaper), or not at all
+// (passed already).
+enum class Visibility { general, per_loop, passed };
+
 // How the rows of one search (or of one worker's run) are scored, and what
 // the last rows showed. Every way gives the same pairs; only the time differs.
 struct RowPlan {
     uint32_t filtered_left = 0;
-    uint32_t pairs = 0;
-    uint32_t angle_fails = 0;
     uint32_t visibility_first_left = 0;
+    std::vector<double> keep;
+};
+
+// What became of one row's pairs.
+struct RowCounts {
+    uint32_t angle_fails = 0;  // passed the bound, failed A's partial angles
     uint32_t angle_passes = 0;
     uint32_t visibility_tests = 0;
-    std::vector<double> keep;
+    uint32_t accepted = 0;
 };
 
 // The loop's per-search quantities, and the scoring of one row: the pairs
@@ -128,7 +137,7 @@ struct RowScorer {
     const double reflex_clearance;
     const LoopTask task;
     const bool may_filter;
-    // Made by prepare_filter, before the rows go to the workers.
+    // Made when first needed, or before the rows go to the workers.
     mutable std::optional<PartialAngleFilter> filter;
     mutable std::optional<LoopVisibility> visibility;
 
@@ -163,10 +172,20 @@ struct RowScorer {
         if (plan.filtered_left > 0) {
             plan.filtered_left -= 1;
             scan_filtered(row, threshold, accept, plan);
-            return;
+        } else if (may_filter) {
+            scan_unfiltered<true>(A, row, threshold, accept, plan);
+        } else {
+            scan_unfiltered<false>(A, row, threshold, accept, plan);
         }
-        plan.pairs = 0;
-        plan.angle_fails = 0;
+    }
+
+    // The row pair by pair; with `counting`, what became of the pairs
+    // decides whether the next rows go through the filter.
+    template <bool counting, class Accept>
+    void scan_unfiltered(Node* A, uint32_t row, double threshold, Accept& accept,
+                         RowPlan& plan) const {
+        RowCounts counts;
+        const Visibility test = visibility ? Visibility::per_loop : Visibility::general;
         const double fA = openness(A->angle);
         // S: doubled-area contribution of the sides from A to B, grown as B advances.
         double S = 0.0;
@@ -176,12 +195,18 @@ struct RowScorer {
         for (Node* B = A->next->next; B != F; B = B->next) {
             k += 1;
             S = S + B->area_term;
-            plan.pairs += 1;
-            threshold = score_pair(A, B, row, k, S, fA, threshold, hint, accept, plan);
+            threshold = score_pair<counting>(A, B, row, k, S, fA, threshold, hint, accept, counts,
+                                             test);
         }
-        if (may_filter && plan.angle_fails > plan.pairs / 4) {
+        if (!counting) return;
+        const uint32_t pairs = k - 1;
+        // Many pairs tested for visibility and all blocked: the bound prunes
+        // little and most chords are blocked, as on folded loops.
+        const bool many_blocked = counts.accepted == 0 && counts.visibility_tests > pairs / 4;
+        if (counts.angle_fails > pairs / 2 || many_blocked) {
             prepare_filter();
             plan.filtered_left = FILTERED_RUN;
+            if (many_blocked) plan.visibility_first_left = FILTERED_RUN;
         }
     }
 
@@ -193,13 +218,9 @@ struct RowScorer {
     // are blocked.
     template <class Accept>
     void scan_filtered(uint32_t row, double threshold, Accept& accept, RowPlan& plan) const {
-        const bool visibility_first = visibility && plan.visibility_first_left > 0;
-        if (visibility_first) {
-            plan.visibility_first_left -= 1;
-        } else {
-            plan.angle_passes = 0;
-            plan.visibility_tests = 0;
-        }
+        const bool visibility_first = plan.visibility_first_left > 0;
+        if (visibility_first) plan.visibility_first_left -= 1;
+        RowCounts counts;
         plan.keep.resize(n);
         filter->mark_row(row, plan.keep.data());
         Node* const A = filter->node(row);
@@ -216,22 +237,22 @@ struct RowScorer {
                 summed = summed->next;
                 S = S + summed->area_term;
             }
-            threshold = score_pair(A, B, row, j - row, S, fA, threshold, hint, accept, plan,
-                                   visibility_first);
+            threshold = score_pair<true>(A, B, row, j - row, S, fA, threshold, hint, accept, counts,
+                                   visibility_first ? Visibility::passed : Visibility::per_loop);
         }
-        if (!visibility_first && plan.visibility_tests > plan.angle_passes / 4 * 3)
+        if (check_visibility && !visibility_first &&
+            counts.visibility_tests > counts.angle_passes / 4 * 3)
             plan.visibility_first_left = FILTERED_RUN;
     }
 
     // Scores the pair (A, B), A the row-th node from F and B k sides after
     // it, with S the area contribution of the sides between; returns the
-    // threshold, lowered by accept when the pair may become the best. With
-    // seen_visible the pair has passed the visibility test already.
-    template <class Accept>
+    // threshold, lowered by accept when the pair may become the best.
+    template <bool counting, class Accept>
     [[gnu::always_inline]] double score_pair(Node* A, Node* B, uint32_t row, uint32_t k,
                                              double S, double fA, double threshold,
-                                             SideHint& hint, Accept& accept, RowPlan& plan,
-                                             bool seen_visible = false) const {
+                                             SideHint& hint, Accept& accept, RowCounts& counts,
+                                             Visibility test = Visibility::general) const {
         const uint32_t m = n - k;
         const double S_back = area2 - S;
 
@@ -263,7 +284,7 @@ struct RowScorer {
         const double a1 = Geometry::angle_at(*B, *A, *A->next);
         const double a2 = A->angle - a1;
         if (a1 < min_angle || a2 < min_angle) {
-            plan.angle_fails += 1;
+            if (counting) counts.angle_fails += 1;
             return threshold;
         }
         if (!small) {
@@ -275,7 +296,7 @@ struct RowScorer {
         const double a3 = Geometry::angle_at(*B->prev, *B, *A);
         const double a4 = B->angle - a3;
         if (a3 < min_angle || a4 < min_angle) return threshold;
-        plan.angle_passes += 1;
+        if (counting) counts.angle_passes += 1;
 
         if (small)
             t[0] = (std::fabs(a4 - HALF_PI) + std::fabs(a3 - HALF_PI) + std::fabs(a2 - HALF_PI) +
@@ -292,13 +313,14 @@ struct RowScorer {
             R = round_to_parity(x, k % 2);
             if (!std::isfinite(std::fabs(x / R - 1))) return threshold;
         }
-        if (check_visibility && !seen_visible) {
-            plan.visibility_tests += 1;
-            const bool blocked = visibility
+        if (check_visibility && test != Visibility::passed) {
+            if (counting) counts.visibility_tests += 1;
+            const bool blocked = test == Visibility::per_loop
                                      ? visibility->blocked(row, row + k, hint.index)
                                      : split_line_blocked(*A, *B, reflex_clearance, hint.side);
             if (blocked) return threshold;
         }
+        if (counting) counts.accepted += 1;
         return accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
     }
 };
