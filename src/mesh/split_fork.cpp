@@ -1,0 +1,363 @@
+// Forks: a split loop's front part meshed on another worker.
+#include "mesh/split_fork.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <atomic>
+#include <bit>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "base/console.h"
+#include "base/job_queue.h"
+#include "base/workers.h"
+#include "store/elems.h"
+#include "store/loop_copy.h"
+#include "store/meshing_pools.h"
+#include "store/nodes.h"
+#include "store/split_ranges.h"
+
+namespace {
+
+// Loops this large fork; smaller ones are not worth a job and pools.
+constexpr uint32_t FORK_MIN_NODES = 400;
+// Forks per domain at most: each adds a chunk to both pools.
+constexpr int MAX_FORKS = 256;
+
+enum ForkState : int { WAITING, STARTED, CANCELLED };
+
+// Thrown where meshing with forks has failed somewhere.
+struct ForkFailed {};
+
+}  // namespace
+
+struct Fork {
+    std::vector<Node*> line;             // a, the split line's own nodes, b
+    std::vector<const Node*> watched;    // line, sorted by address
+    std::vector<Node> before;            // line's records as the back starts
+    std::vector<Node*> front_part;       // the front part's nodes between b and a
+    Watches front_watches;               // units the front part holds
+    std::function<void(Node&, Node&)> mesh_front;
+    int32_t node_base = 0;
+    int32_t element_base = 0;
+    std::atomic<int> pending{1};  // the back part's unit
+    std::atomic<int> state{WAITING};
+    std::atomic<bool> done{false};
+    // The front part's records, and the stand-ins for line.
+    std::unique_ptr<NodePool> nodes;
+    std::unique_ptr<ElementPool> elements;
+    std::vector<SplitRange> ranges;
+    std::vector<Node> standins;
+    double t0=0,t1=0,t2=0,t3=0; int depth=0; size_t fp=0;
+
+    bool watches(const Node* n) const { return std::binary_search(watched.begin(), watched.end(), n, std::less<>{}); }
+    Node* real_of(Node* p) const {
+        if (standins.empty() || std::less<>{}(p, standins.data()) || !std::less<>{}(p, standins.data() + standins.size()))
+            return p;
+        return line[static_cast<size_t>(p - standins.data())];
+    }
+    void discard() {
+        if (nodes) {
+            nodes->for_each([](Node& n) { n.elements.release(); });
+            nodes->reset();
+        }
+        if (elements) elements->reset();
+        for (Node& s : standins) s.elements.release();
+    }
+};
+
+static double now(){ return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+namespace {
+
+std::atomic<bool> active{false};
+std::atomic<bool> failed{false};
+std::atomic<int> forks_made{0};
+std::mutex arena_mutex;
+std::deque<Fork> arena;
+thread_local Watches incoming;
+
+Fork& new_fork() {
+    std::lock_guard<std::mutex> lock(arena_mutex);
+    return arena.emplace_back();
+}
+
+void check_sound() {
+    if (failed.load(std::memory_order_relaxed)) throw ForkFailed{};
+}
+
+bool same_bits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+// Whether the back part has left the split-line nodes as the front assumed:
+// every change but degrees, element lists and weights undone.
+bool line_as_before(const Fork& f) {
+    for (size_t i = 0; i < f.line.size(); ++i) {
+        const Node& n = *f.line[i];
+        const Node& b = f.before[i];
+        if (!same_bits(n.x, b.x) || !same_bits(n.y, b.y) || n.prev != b.prev || n.next != b.next ||
+            !same_bits(n.angle, b.angle) || !same_bits(n.area_term, b.area_term) || n.flags != b.flags)
+            return false;
+    }
+    return true;
+}
+
+// Stand-ins for the split-line nodes: their records as the back started,
+// linked to one another, with the degrees and element lists they have now.
+void make_standins(Fork& f) {
+    f.standins = f.before;
+    const size_t last = f.line.size() - 1;
+    for (size_t i = 0; i <= last; ++i) {
+        Node& s = f.standins[i];
+        const Node& n = *f.line[i];
+        std::memset(static_cast<void*>(&s.elements), 0, sizeof s.elements);
+        for (int32_t k = 0; k < n.element_count; ++k) s.elements.put(k, n.elements[k]);
+        s.element_count = n.element_count;
+        s.degree = n.degree;
+        if (i > 0) s.prev = &f.standins[i - 1];
+        if (i < last) s.next = &f.standins[i + 1];
+    }
+    f.front_part.front()->prev = &f.standins.front();
+    f.front_part.back()->next = &f.standins.back();
+}
+
+// The front part, on whichever worker takes it.
+void run_front(Fork& f) {
+    f.t1 = now();
+    const MeshingPools* outer = meshing_pools_of_this_thread();
+    Watches outer_watches = std::move(incoming);
+    const bool closed = console_closed_on_this_thread();
+    close_console_on_this_thread(true);
+    try {
+        check_sound();
+        f.nodes = std::make_unique<NodePool>(f.node_base);
+        f.elements = std::make_unique<ElementPool>(f.element_base);
+        const MeshingPools pools{f.nodes.get(), f.elements.get(), &f.ranges};
+        set_meshing_pools(&pools);
+        make_standins(f);
+        incoming = f.front_watches;
+        f.mesh_front(f.standins.front(), f.standins.back());
+    } catch (...) {
+        failed.store(true, std::memory_order_relaxed);
+    }
+    set_meshing_pools(outer);
+    incoming = std::move(outer_watches);
+    close_console_on_this_thread(closed);
+    f.t3 = now();
+    f.done.store(true, std::memory_order_release);
+}
+
+void start_front(Fork& f) {
+    int expected = WAITING;
+    if (f.state.compare_exchange_strong(expected, STARTED, std::memory_order_acq_rel))
+        queue_job([&f] { run_front(f); });
+}
+
+void hold_watches(const Watches& w) {
+    for (Fork* f : w) f->pending.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Those of w that watch a, b or a node strictly between from and to (by next).
+Watches watching(const Watches& w, const Node& a, const Node& b, const Node* from, const Node* to) {
+    Watches found;
+    for (Fork* f : w) {
+        bool holds = f->watches(&a) || f->watches(&b);
+        for (const Node* p = from; !holds && p != to; p = p->next) holds = f->watches(p);
+        if (holds) found.push_back(f);
+    }
+    return found;
+}
+
+// Moves the front part's records after the ones meshed here, numbered on,
+// and hands the stand-ins' changes to the nodes they stood for.
+void commit_front(Fork& f) {
+    NodePool& nodes = meshing_node_pool();
+    ElementPool& elements = meshing_element_pool();
+    const int32_t new_nodes = f.nodes->count() - f.node_base;
+    const int32_t new_elements = f.elements->count() - f.element_base;
+    if (int64_t(nodes.count()) + new_nodes > NodePool::capacity ||
+        int64_t(elements.count()) + new_elements > ElementPool::capacity)
+        throw ForkFailed{};
+    const int32_t node_shift = nodes.count() - f.node_base;
+    const int32_t element_shift = elements.count() - f.element_base;
+    f.nodes->for_each([&](Node& n) {
+        n.number += node_shift;
+        n.prev = f.real_of(n.prev);
+        n.next = f.real_of(n.next);
+    });
+    f.elements->for_each([&](Element& e) {
+        e.number += element_shift;
+        for (Node*& c : e.nodes) c = f.real_of(c);
+    });
+    for (Node* p : f.front_part) {
+        p->prev = f.real_of(p->prev);
+        p->next = f.real_of(p->next);
+    }
+    for (size_t i = 0; i < f.line.size(); ++i) {
+        Node& n = *f.line[i];
+        Node& s = f.standins[i];
+        for (int32_t k = n.element_count; k < s.element_count; ++k) n.elements.put(k, s.elements[k]);
+        n.element_count = s.element_count;
+        n.degree = s.degree;
+        n.prev = f.real_of(s.prev);
+        n.next = f.real_of(s.next);
+        n.angle = s.angle;
+        n.area_term = s.area_term;
+        n.flags = s.flags;
+        n.weight = s.weight;
+        s.elements.release();
+    }
+    std::vector<SplitRange>& ranges = meshing_split_ranges();
+    for (const SplitRange& r : f.ranges) ranges.push_back({r.start + node_shift, r.end + node_shift});
+    nodes.adopt(*f.nodes);
+    elements.adopt(*f.elements);
+}
+
+// Where the back part failed: the front must not start, or must end, before
+// this frame goes.
+void abandon(Fork& f) {
+    failed.store(true, std::memory_order_relaxed);
+    int expected = WAITING;
+    if (f.state.compare_exchange_strong(expected, CANCELLED, std::memory_order_acq_rel)) return;
+    work_until([&f] { return f.done.load(std::memory_order_acquire); });
+}
+
+void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
+    Fork& f = new_fork();
+    for (Node* p = split.a;; p = p->next) {
+        f.line.push_back(p);
+        f.before.push_back(*p);
+        if (p == split.b) break;
+    }
+    f.watched.assign(f.line.begin(), f.line.end());
+    std::sort(f.watched.begin(), f.watched.end(), std::less<>{});
+    for (Node* p = split.front_first;; p = p->next) {
+        f.front_part.push_back(p);
+        if (p == split.front_last) break;
+    }
+    f.front_watches = w.front;
+    f.mesh_front = split.mesh_front;
+    f.node_base = meshing_node_pool().count();
+    f.element_base = meshing_element_pool().count();
+    pass_watches(w);
+    Watches back = w.back;
+    back.push_back(&f);
+    incoming = std::move(back);
+    f.t0 = now(); f.fp = f.front_part.size() + f.line.size();
+    try {
+        split.mesh_back();
+        f.t2 = now();
+    } catch (...) {
+        abandon(f);
+        throw;
+    }
+    work_until([&f] { return f.done.load(std::memory_order_acquire); });
+    check_sound();
+    if (!split.front_still_meshed() || !line_as_before(f)) {
+        failed.store(true, std::memory_order_relaxed);
+        throw ForkFailed{};
+    }
+    commit_front(f);
+}
+
+}  // namespace
+
+bool forks_on() { return active.load(std::memory_order_relaxed); }
+
+bool mesh_with_forks(Node* first, const std::function<void()>& mesh) {
+    if (worker_count() < 2 || getenv("KNOFORK")) {
+        double a = now();
+        mesh();
+        if (getenv("KDBG")) { FILE* fp = fopen("/tmp/x/dbg.txt","a"); fprintf(fp, "plain mesh %.3f\n", now()-a); fclose(fp); }
+        return true;
+    }
+    double tstart = now();
+    const LoopCopy loop(first);
+    const int32_t nodes = node_pool.count();
+    const int32_t elements = element_pool.count();
+    failed.store(false, std::memory_order_relaxed);
+    forks_made.store(0, std::memory_order_relaxed);
+    active.store(true, std::memory_order_relaxed);
+    close_console_on_this_thread(true);
+    bool sound = true;
+    try {
+        mesh();
+    } catch (...) {
+        sound = false;
+    }
+    close_console_on_this_thread(false);
+    active.store(false, std::memory_order_relaxed);
+    incoming.clear();
+    if (!sound) {
+        for (Fork& f : arena) f.discard();
+        drop_nodes_from(nodes);
+        element_pool.truncate(elements);
+        loop.restore();
+    }
+    if (getenv("KDBG")) { FILE* fp = fopen("/tmp/x/dbg.txt","a"); fprintf(fp, "forks %zu made %d sound %d time %.3f\n", arena.size(), forks_made.load(), sound, now()-tstart);
+      double base = arena.empty() ? 0 : arena.front().t0;
+      for (Fork& f : arena) fprintf(fp, "n %6zu fork %.3f start %.3f backdone %.3f frontdone %.3f\n", f.fp, f.t0-base, f.t1-base, f.t2-base, f.t3-base);
+      fclose(fp);}
+    arena.clear();
+    return sound;
+}
+
+PartWatches take_part_watches(Node& a, Node& b) {
+    PartWatches w;
+    if (!forks_on()) return w;
+    check_sound();
+    w.loop = std::move(incoming);
+    incoming.clear();
+    if (w.loop.empty()) return w;
+    w.front = watching(w.loop, a, b, a.next, &b);
+    w.back = watching(w.loop, a, b, b.next, &a);
+    return w;
+}
+
+void hand_loop_watches(Watches w) { incoming = std::move(w); }
+
+void release_loop_watches() {
+    if (!forks_on() || incoming.empty()) return;
+    const Watches w = std::move(incoming);
+    incoming.clear();
+    release_watches(w);
+}
+
+void release_watches(const Watches& w) {
+    for (Fork* f : w)
+        if (f->pending.fetch_sub(1, std::memory_order_acq_rel) == 1) start_front(*f);
+}
+
+void pass_watches(const PartWatches& w) {
+    hold_watches(w.back);
+    hold_watches(w.front);
+    release_watches(w.loop);
+}
+
+bool fork_applies(uint32_t node_count, const PartWatches& w, const Node& a, const Node& b,
+                  const std::function<bool()>& mirrored) {
+    static uint32_t fmin = getenv("KFMIN") ? atoi(getenv("KFMIN")) : FORK_MIN_NODES;
+    static int fmax = getenv("KFMAX") ? atoi(getenv("KFMAX")) : MAX_FORKS;
+    if (!forks_on() || node_count < fmin) return false;
+    for (const Fork* f : w.loop)
+        if (f->watches(&a) || f->watches(&b)) return false;
+    if (mirrored()) return false;
+    return forks_made.fetch_add(1, std::memory_order_relaxed) < fmax;
+}
+
+void mesh_parts_apart(const PartWatches& w, const ForkedSplit& split) {
+    if (jobs_running()) {
+        split_with_fork(w, split);
+        return;
+    }
+    run_with_jobs([&] {
+        try {
+            split_with_fork(w, split);
+        } catch (...) {
+            failed.store(true, std::memory_order_relaxed);
+            throw;
+        }
+    });
+}
