@@ -2,13 +2,11 @@
 #include "mesh/split_fork.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <atomic>
 #include <bit>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -23,10 +21,11 @@
 
 namespace {
 
-// Loops this large fork; smaller ones are not worth a job and pools.
-constexpr uint32_t FORK_MIN_NODES = 400;
+// Loops this large fork by default; smaller ones are not worth a job and
+// pools of their own.
+constexpr uint32_t FORK_MIN_NODES = 200;
 // Forks per domain at most: each adds a chunk to both pools.
-constexpr int MAX_FORKS = 256;
+constexpr int MAX_FORKS = 512;
 
 enum ForkState : int { WAITING, STARTED, CANCELLED };
 
@@ -52,9 +51,9 @@ struct Fork {
     std::unique_ptr<ElementPool> elements;
     std::vector<SplitRange> ranges;
     std::vector<Node> standins;
-    double t0=0,t1=0,t2=0,t3=0; int depth=0; size_t fp=0;
 
-    bool watches(const Node* n) const { return std::binary_search(watched.begin(), watched.end(), n, std::less<>{}); }
+    // Whether n is a watched node, or a stand-in (of a stand-in ...) of one.
+    bool watches(const Node* n) const;
     Node* real_of(Node* p) const {
         if (standins.empty() || std::less<>{}(p, standins.data()) || !std::less<>{}(p, standins.data() + standins.size()))
             return p;
@@ -70,15 +69,57 @@ struct Fork {
     }
 };
 
-static double now(){ return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 namespace {
 
+// Meshing with forks is on, and has failed somewhere.
 std::atomic<bool> active{false};
 std::atomic<bool> failed{false};
 std::atomic<int> forks_made{0};
+int forks_in_domain = 0;
+uint32_t fork_min_nodes = FORK_MIN_NODES;
+// Every fork of the domain, kept until its meshing has ended.
 std::mutex arena_mutex;
 std::deque<Fork> arena;
+// The units of the loop this thread meshes next.
 thread_local Watches incoming;
+
+// Stand-ins by the address of their fork's first one, and for each node
+// with stand-ins, those in meshing, innermost last: the one that holds the
+// node's degree and element list as they stand.
+std::mutex standins_mutex;
+std::map<const Node*, const Fork*, std::less<>> standin_forks;
+std::map<const Node*, std::vector<const Node*>, std::less<>> live_standins;
+
+// The node s stands for (under standins_mutex).
+const Node* stood_for(const Node* s) {
+    auto it = standin_forks.upper_bound(s);
+    if (it == standin_forks.begin()) return nullptr;
+    const Fork* f = std::prev(it)->second;
+    const size_t i = static_cast<size_t>(s - f->standins.data());
+    return i < f->standins.size() ? f->line[i] : nullptr;
+}
+
+// Where n's degree and element list stand now: its innermost stand-in in
+// meshing, which may stand for a stand-in in turn (under standins_mutex).
+const Node& holder_of(const Node& n) {
+    const Node* h = &n;
+    for (auto it = live_standins.find(h); it != live_standins.end(); it = live_standins.find(h)) h = it->second.back();
+    return *h;
+}
+
+}  // namespace
+
+bool Fork::watches(const Node* n) const {
+    while (n) {
+        if (std::binary_search(watched.begin(), watched.end(), n, std::less<>{})) return true;
+        if (!(n->flags & NODE_STANDIN)) return false;
+        std::lock_guard<std::mutex> lock(standins_mutex);
+        n = stood_for(n);
+    }
+    return false;
+}
+
+namespace {
 
 Fork& new_fork() {
     std::lock_guard<std::mutex> lock(arena_mutex);
@@ -105,27 +146,32 @@ bool line_as_before(const Fork& f) {
 }
 
 // Stand-ins for the split-line nodes: their records as the back started,
-// linked to one another, with the degrees and element lists they have now.
+// linked to one another and marked, with the degrees and element lists the
+// nodes have now (held by stand-ins of their own where forks inside the
+// back part stand in for them).
 void make_standins(Fork& f) {
     f.standins = f.before;
     const size_t last = f.line.size() - 1;
+    std::lock_guard<std::mutex> lock(standins_mutex);
     for (size_t i = 0; i <= last; ++i) {
         Node& s = f.standins[i];
-        const Node& n = *f.line[i];
+        const Node& n = holder_of(*f.line[i]);
         std::memset(static_cast<void*>(&s.elements), 0, sizeof s.elements);
         for (int32_t k = 0; k < n.element_count; ++k) s.elements.put(k, n.elements[k]);
         s.element_count = n.element_count;
         s.degree = n.degree;
+        s.flags |= NODE_STANDIN;
         if (i > 0) s.prev = &f.standins[i - 1];
         if (i < last) s.next = &f.standins[i + 1];
+        live_standins[f.line[i]].push_back(&s);
     }
+    standin_forks[f.standins.data()] = &f;
     f.front_part.front()->prev = &f.standins.front();
     f.front_part.back()->next = &f.standins.back();
 }
 
 // The front part, on whichever worker takes it.
 void run_front(Fork& f) {
-    f.t1 = now();
     const MeshingPools* outer = meshing_pools_of_this_thread();
     Watches outer_watches = std::move(incoming);
     const bool closed = console_closed_on_this_thread();
@@ -145,7 +191,6 @@ void run_front(Fork& f) {
     set_meshing_pools(outer);
     incoming = std::move(outer_watches);
     close_console_on_this_thread(closed);
-    f.t3 = now();
     f.done.store(true, std::memory_order_release);
 }
 
@@ -195,6 +240,7 @@ void commit_front(Fork& f) {
         p->prev = f.real_of(p->prev);
         p->next = f.real_of(p->next);
     }
+    std::unique_lock<std::mutex> lock(standins_mutex);
     for (size_t i = 0; i < f.line.size(); ++i) {
         Node& n = *f.line[i];
         Node& s = f.standins[i];
@@ -205,10 +251,15 @@ void commit_front(Fork& f) {
         n.next = f.real_of(s.next);
         n.angle = s.angle;
         n.area_term = s.area_term;
-        n.flags = s.flags;
+        n.flags = (s.flags & ~NODE_STANDIN) | (n.flags & NODE_STANDIN);
         n.weight = s.weight;
         s.elements.release();
+        std::vector<const Node*>& live = live_standins[&n];
+        live.erase(std::find(live.begin(), live.end(), &s));
+        if (live.empty()) live_standins.erase(&n);
     }
+    standin_forks.erase(f.standins.data());
+    lock.unlock();
     std::vector<SplitRange>& ranges = meshing_split_ranges();
     for (const SplitRange& r : f.ranges) ranges.push_back({r.start + node_shift, r.end + node_shift});
     nodes.adopt(*f.nodes);
@@ -245,10 +296,8 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
     Watches back = w.back;
     back.push_back(&f);
     incoming = std::move(back);
-    f.t0 = now(); f.fp = f.front_part.size() + f.line.size();
     try {
         split.mesh_back();
-        f.t2 = now();
     } catch (...) {
         abandon(f);
         throw;
@@ -267,13 +316,10 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
 bool forks_on() { return active.load(std::memory_order_relaxed); }
 
 bool mesh_with_forks(Node* first, const std::function<void()>& mesh) {
-    if (worker_count() < 2 || getenv("KNOFORK")) {
-        double a = now();
+    if (worker_count() < 2) {
         mesh();
-        if (getenv("KDBG")) { FILE* fp = fopen("/tmp/x/dbg.txt","a"); fprintf(fp, "plain mesh %.3f\n", now()-a); fclose(fp); }
         return true;
     }
-    double tstart = now();
     const LoopCopy loop(first);
     const int32_t nodes = node_pool.count();
     const int32_t elements = element_pool.count();
@@ -296,10 +342,9 @@ bool mesh_with_forks(Node* first, const std::function<void()>& mesh) {
         element_pool.truncate(elements);
         loop.restore();
     }
-    if (getenv("KDBG")) { FILE* fp = fopen("/tmp/x/dbg.txt","a"); fprintf(fp, "forks %zu made %d sound %d time %.3f\n", arena.size(), forks_made.load(), sound, now()-tstart);
-      double base = arena.empty() ? 0 : arena.front().t0;
-      for (Fork& f : arena) fprintf(fp, "n %6zu fork %.3f start %.3f backdone %.3f frontdone %.3f\n", f.fp, f.t0-base, f.t1-base, f.t2-base, f.t3-base);
-      fclose(fp);}
+    standin_forks.clear();
+    live_standins.clear();
+    forks_in_domain = sound ? static_cast<int>(arena.size()) : 0;
     arena.clear();
     return sound;
 }
@@ -336,15 +381,10 @@ void pass_watches(const PartWatches& w) {
     release_watches(w.loop);
 }
 
-bool fork_applies(uint32_t node_count, const PartWatches& w, const Node& a, const Node& b,
-                  const std::function<bool()>& mirrored) {
-    static uint32_t fmin = getenv("KFMIN") ? atoi(getenv("KFMIN")) : FORK_MIN_NODES;
-    static int fmax = getenv("KFMAX") ? atoi(getenv("KFMAX")) : MAX_FORKS;
-    if (!forks_on() || node_count < fmin) return false;
-    for (const Fork* f : w.loop)
-        if (f->watches(&a) || f->watches(&b)) return false;
+bool fork_applies(uint32_t node_count, const std::function<bool()>& mirrored) {
+    if (!forks_on() || node_count < fork_min_nodes) return false;
     if (mirrored()) return false;
-    return forks_made.fetch_add(1, std::memory_order_relaxed) < fmax;
+    return forks_made.fetch_add(1, std::memory_order_relaxed) < MAX_FORKS;
 }
 
 void mesh_parts_apart(const PartWatches& w, const ForkedSplit& split) {
@@ -361,3 +401,6 @@ void mesh_parts_apart(const PartWatches& w, const ForkedSplit& split) {
         }
     });
 }
+
+void set_fork_min_nodes(uint32_t node_count) { fork_min_nodes = node_count; }
+int forks_in_last_domain() { return forks_in_domain; }

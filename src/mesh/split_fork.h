@@ -60,10 +60,9 @@ void release_watches(const Watches& w);
 // The split loop's units pass to its parts.
 void pass_watches(const PartWatches& w);
 
-// Whether a loop of node_count nodes, split from a to b, forks: never where
-// its front part is to be the back part's mirror image (mirrored()).
-bool fork_applies(uint32_t node_count, const PartWatches& w, const Node& a, const Node& b,
-                  const std::function<bool()>& mirrored);
+// Whether a split loop of node_count nodes forks: never where its front part
+// is to be the back part's mirror image (mirrored()).
+bool fork_applies(uint32_t node_count, const std::function<bool()>& mirrored);
 
 // What a forked split needs: mesh_back() meshes the back part on this
 // thread; mesh_front(a, b) meshes the front part from the ends a and b (the
@@ -82,3 +81,9 @@ struct ForkedSplit {
 // Meshes both parts, the front on any worker, and leaves everything as
 // meshing the back and then the front in turn does.
 void mesh_parts_apart(const PartWatches& w, const ForkedSplit& split);
+
+// The smallest loop that forks: 200 nodes unless set. A tuning for tests,
+// which set less to fork small loops, and not part of the program's state.
+void set_fork_min_nodes(uint32_t node_count);
+// Forks the last domain meshed with forks made, 0 if it was meshed in turn.
+int forks_in_last_domain();
