@@ -13,12 +13,16 @@
 namespace {
 
 constexpr int SPINS_BEFORE_YIELD = 200;
+constexpr int SPINS_BEFORE_SLEEP = 2000;
 
 std::mutex queue_mutex;
 std::deque<std::function<void()>> queue;
 // Queued plus running jobs.
 std::atomic<int> outstanding{0};
 std::atomic<bool> root_done{false};
+// Bumped whenever an idle worker may have something to do: a job queued,
+// root done, the last job finished.
+std::atomic<unsigned> events{0};
 thread_local bool inside = false;
 
 bool take(std::function<void()>& job) {
@@ -29,15 +33,23 @@ bool take(std::function<void()>& job) {
     return true;
 }
 
+void signal() {
+    events.fetch_add(1, std::memory_order_release);
+    events.notify_all();
+}
+
 void run_one(std::function<void()>& job) {
     job();
     job = nullptr;
-    outstanding.fetch_sub(1, std::memory_order_acq_rel);
+    if (outstanding.fetch_sub(1, std::memory_order_acq_rel) == 1) signal();
 }
 
+// Takes jobs until root is done and none is left; spins a little when idle,
+// then yields, then sleeps until the next event.
 void serve() {
     std::function<void()> job;
     for (int spins = 0;;) {
+        const unsigned seen = events.load(std::memory_order_acquire);
         if (take(job)) {
             run_one(job);
             spins = 0;
@@ -45,7 +57,10 @@ void serve() {
         }
         if (root_done.load(std::memory_order_acquire) && outstanding.load(std::memory_order_acquire) == 0)
             return;
-        if (++spins >= SPINS_BEFORE_YIELD) std::this_thread::yield();
+        if (++spins >= SPINS_BEFORE_SLEEP)
+            events.wait(seen, std::memory_order_acquire);
+        else if (spins >= SPINS_BEFORE_YIELD)
+            std::this_thread::yield();
     }
 }
 
@@ -63,6 +78,7 @@ void run_with_jobs(const std::function<void()>& root) {
                 failure = std::current_exception();
             }
             root_done.store(true, std::memory_order_release);
+            signal();
         }
         serve();
         inside = false;
@@ -74,8 +90,11 @@ bool jobs_running() { return inside; }
 
 void queue_job(std::function<void()> job) {
     outstanding.fetch_add(1, std::memory_order_acq_rel);
-    std::lock_guard<std::mutex> lock(queue_mutex);
-    queue.push_back(std::move(job));
+    {
+        std::lock_guard<std::mutex> lock(queue_mutex);
+        queue.push_back(std::move(job));
+    }
+    signal();
 }
 
 void work_until(const std::function<bool()>& done) {

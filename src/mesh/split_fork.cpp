@@ -95,8 +95,8 @@ const Node* stood_for(const Node* s) {
     auto it = standin_forks.upper_bound(s);
     if (it == standin_forks.begin()) return nullptr;
     const Fork* f = std::prev(it)->second;
-    const size_t i = static_cast<size_t>(s - f->standins.data());
-    return i < f->standins.size() ? f->line[i] : nullptr;
+    if (!std::less<>{}(s, f->standins.data() + f->standins.size())) return nullptr;
+    return f->line[static_cast<size_t>(s - f->standins.data())];
 }
 
 // Where n's degree and element list stand now: its innermost stand-in in
@@ -109,13 +109,17 @@ const Node& holder_of(const Node& n) {
 
 }  // namespace
 
+// Only n's own flags are read: n is a node of the loop being meshed here,
+// while the nodes it stands for may be in meshing elsewhere.
 bool Fork::watches(const Node* n) const {
-    while (n) {
-        if (std::binary_search(watched.begin(), watched.end(), n, std::less<>{})) return true;
-        if (!(n->flags & NODE_STANDIN)) return false;
-        std::lock_guard<std::mutex> lock(standins_mutex);
-        n = stood_for(n);
-    }
+    auto watched_here = [&](const Node* p) {
+        return std::binary_search(watched.begin(), watched.end(), p, std::less<>{});
+    };
+    if (watched_here(n)) return true;
+    if (!(n->flags & NODE_STANDIN)) return false;
+    std::lock_guard<std::mutex> lock(standins_mutex);
+    for (n = stood_for(n); n; n = stood_for(n))
+        if (watched_here(n)) return true;
     return false;
 }
 
