@@ -140,7 +140,7 @@ void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& 
         mesh_sub_loop(front, options.reflex);
     };
 
-    if (fork_applies(n, mirrored)) {
+    if (fork_may_apply(n) && !mirrored() && take_fork()) {
         mesh_parts_apart(watches, {&A, &B, kept.a_next, kept.b_prev, mesh_back,
                                    [&](Node& a, Node& b) {
                                        reverse(a, b);

@@ -385,11 +385,9 @@ void pass_watches(const PartWatches& w) {
     release_watches(w.loop);
 }
 
-bool fork_applies(uint32_t node_count, const std::function<bool()>& mirrored) {
-    if (!forks_on() || node_count < fork_min_nodes) return false;
-    if (mirrored()) return false;
-    return forks_made.fetch_add(1, std::memory_order_relaxed) < MAX_FORKS;
-}
+bool fork_may_apply(uint32_t node_count) { return forks_on() && node_count >= fork_min_nodes; }
+
+bool take_fork() { return forks_made.fetch_add(1, std::memory_order_relaxed) < MAX_FORKS; }
 
 void mesh_parts_apart(const PartWatches& w, const ForkedSplit& split) {
     if (jobs_running()) {

@@ -60,9 +60,11 @@ void release_watches(const Watches& w);
 // The split loop's units pass to its parts.
 void pass_watches(const PartWatches& w);
 
-// Whether a split loop of node_count nodes forks: never where its front part
-// is to be the back part's mirror image (mirrored()).
-bool fork_applies(uint32_t node_count, const std::function<bool()>& mirrored);
+// Whether a split loop of node_count nodes may fork; it does when its front
+// part is not to be the back part's mirror image and take_fork() agrees
+// (a domain has a limited number of forks).
+bool fork_may_apply(uint32_t node_count);
+bool take_fork();
 
 // What a forked split needs: mesh_back() meshes the back part on this
 // thread; mesh_front(a, b) meshes the front part from the ends a and b (the

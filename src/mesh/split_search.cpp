@@ -8,7 +8,6 @@
 
 #include "base/rounding.h"
 #include "base/job_queue.h"
-#include "base/workers.h"
 #include "mesh/visibility.h"
 #include "store/geometry_ops.h"
 
