@@ -122,7 +122,7 @@ def grid(rng):
 KINDS = [rectangle, arched, l_shape, u_shape, star, grid]
 
 
-def write_case(folder, rng):
+def write_case(folder, rng, no_draw):
     os.makedirs(folder, exist_ok=True)
     kind = KINDS[rng.randrange(len(KINDS))]
     extras = rng.sample(OPTIONS, rng.randrange(0, 3))
@@ -130,7 +130,7 @@ def write_case(folder, rng):
         f.write(contour(kind(rng)))
     with open(os.path.join(folder, "run.par"), "w") as f:
         f.write("# " + kind.__name__ + "\nContour c.dat\n" + "".join(e + "\n" for e in extras)
-                + "Output run.inp\n")
+                + ("NoDraw\n" if no_draw else "") + "Output run.inp\n")
     with open(os.path.join(folder, "args"), "w") as f:
         f.write("run.par\n")
 
@@ -141,7 +141,9 @@ def main():
     seed = int(sys.argv[3]) if len(sys.argv) > 3 else 1
     rng = random.Random(seed)
     for k in range(count):
-        write_case(os.path.join(out, f"gen{k:04d}"), rng)
+        # Every third case without drawing, which lets the meshing use the
+        # workers; the choice takes nothing from rng, so the domains stay.
+        write_case(os.path.join(out, f"gen{k:04d}"), rng, k % 3 == 2)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 static thread_local bool closed_here = false;
 
 void close_console_on_this_thread(bool closed) { closed_here = closed; }
+bool console_closed_on_this_thread() { return closed_here; }
 
 static bool write_process_stream(ConsoleStream stream, const char* text, std::size_t size, void*) {
     std::FILE* f = stream == ConsoleStream::Error ? stderr : stdout;

@@ -34,5 +34,6 @@ bool console_flush_output();
 struct ConsoleClosed {};
 // Closes the console to the calling thread, or opens it again.
 void close_console_on_this_thread(bool closed);
+bool console_closed_on_this_thread();
 
 void reset_console();

@@ -113,6 +113,7 @@ Pool& pool() {
 
 void set_worker_count(int count) { pool().resize(count); }
 int worker_count() { return in_job ? 1 : pool().count(); }
+int pool_size() { return pool().count(); }
 void run_on_workers(const std::function<void(int)>& job) { pool().run(job); }
 void reset_workers() { pool().resize(1); }
 void forget_workers_after_fork() { pool().forget_threads(); }

@@ -7,6 +7,8 @@
 // start with the first run_on_workers.
 void set_worker_count(int count);
 int worker_count();
+// The pool's own count, also within a job.
+int pool_size();
 
 // Runs job(w) for w = 0 .. worker_count() - 1 at the same time, w = 0 on the
 // calling thread, and returns when every call has returned. A job only

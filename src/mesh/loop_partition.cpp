@@ -7,6 +7,7 @@
 #include "draw/drawing.h"
 #include "mesh/dump_loop.h"
 #include "mesh/loop_task.h"
+#include "mesh/split_fork.h"
 #include "mesh/split_search.h"
 #include "mesh/symmetry.h"
 #include "store/blocks.h"
@@ -103,7 +104,8 @@ struct SplitEnds {
 };
 
 // Places the split line, meshes the back loop, then mirrors or meshes the
-// front loop, and restores A and B for the caller.
+// front loop, and restores A and B for the caller. With forks the front
+// loop may be meshed on another worker meanwhile (mesh/split_fork.h).
 void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& s,
                     PartitionOptions options) {
     Node& A = *s.a;
@@ -111,6 +113,7 @@ void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& 
     const uint32_t n = task.node_count;
     const SplitEnds kept{A.prev,      A.next,      B.prev,  B.next,
                          A.area_term, B.area_term, A.angle, B.angle};
+    const PartWatches watches = take_part_watches(A, B);
 
     A.next = &B;
     B.prev = &A;
@@ -127,17 +130,35 @@ void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& 
     set_end_angle(B, s.a4, options.reflex);
     const int32_t nodes_before = meshing_node_pool().count();
     const int32_t elements_before = meshing_element_pool().count();
-    mesh_sub_loop(back, options.reflex);
-
-    reverse_split_chain(A, B, *kept.b_prev, *kept.a_next);
-
-    if (options.symmetry && mirror_applies(s, n, kept.a_next, kept.a_prev)) {
-        mirror_back_loop(A, B, n, kept.a_next, kept.a_prev, nodes_before, elements_before);
-    } else {
-        set_end_angle(A, s.a1, options.reflex);
-        set_end_angle(B, s.a3, options.reflex);
-        LoopTask front{s.front_area2, s.k + H, &B, table};
+    auto mirrored = [&] { return options.symmetry && mirror_applies(s, n, kept.a_next, kept.a_prev); };
+    auto mesh_back = [&] { mesh_sub_loop(back, options.reflex); };
+    auto reverse = [&](Node& a, Node& b) { reverse_split_chain(a, b, *kept.b_prev, *kept.a_next); };
+    auto mesh_front = [&](Node& a, Node& b) {
+        set_end_angle(a, s.a1, options.reflex);
+        set_end_angle(b, s.a3, options.reflex);
+        LoopTask front{s.front_area2, s.k + H, &b, table};
         mesh_sub_loop(front, options.reflex);
+    };
+
+    if (fork_may_apply(n) && !mirrored() && take_fork()) {
+        mesh_parts_apart(watches, {&A, &B, kept.a_next, kept.b_prev, mesh_back,
+                                   [&](Node& a, Node& b) {
+                                       reverse(a, b);
+                                       mesh_front(a, b);
+                                   },
+                                   [&] { return !mirrored(); }});
+    } else {
+        pass_watches(watches);
+        hand_loop_watches(watches.back);
+        mesh_back();
+        reverse(A, B);
+        if (mirrored()) {
+            mirror_back_loop(A, B, n, kept.a_next, kept.a_prev, nodes_before, elements_before);
+            release_watches(watches.front);
+        } else {
+            hand_loop_watches(watches.front);
+            mesh_front(A, B);
+        }
     }
     close_split_range(range, meshing_node_pool().count());
 
@@ -160,6 +181,7 @@ void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& 
 void partition_loop(LoopTask& task, PartitionOptions options) {
     if (task.node_count == 4) {
         make_element(task);
+        release_loop_watches();
         return;
     }
     const double* table = table_in_use(task);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/rounding.h"
-#include "base/workers.h"
+#include "base/job_queue.h"
 #include "mesh/loop_visibility.h"
 #include "mesh/partial_angle_filter.h"
 #include "mesh/visibility.h"
@@ -369,14 +369,14 @@ bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
     std::vector<Node*> starts;
     for (Node* A = rows.F; A != rows.F->prev; A = A->next) starts.push_back(A);
     const size_t run_rows = std::max<size_t>(1, PAIRS_PER_RUN / rows.n);
-    const size_t runs = static_cast<size_t>(RUNS_PER_WORKER) * worker_count();
+    const size_t runs = static_cast<size_t>(RUNS_PER_WORKER) * sharing_workers();
     std::vector<std::vector<Candidate>> kept(runs);
     double best_score = NO_SCORE;
     bool found = false;
     for (size_t first = 0; first < starts.size(); first += runs * run_rows) {
         const double threshold = best_score - EPS;
         std::atomic<size_t> next_run{0};
-        run_on_workers([&](int) {
+        share_work([&](int) {
             RowPlan plan;
             for (size_t run; (run = next_run.fetch_add(1, std::memory_order_relaxed)) < runs;) {
                 std::vector<Candidate>& mine = kept[run];
@@ -414,7 +414,7 @@ bool find_split_line(const LoopTask& task, const double* weights, bool check_vis
         return search(RowScorer<TableGeometry>(task, weights, check_visibility, quality, false),
                       best);
     const RowScorer<DefaultGeometry> rows(task, weights, check_visibility, quality, true);
-    if (worker_count() > 1 && task.node_count >= PARALLEL_NODES) {
+    if (sharing_workers() > 1 && task.node_count >= PARALLEL_NODES) {
         rows.prepare_filter();
         return search_on_workers(rows, best);
     }

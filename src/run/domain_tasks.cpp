@@ -16,40 +16,11 @@
 #include "run/driver.h"
 #include "store/blocks.h"
 #include "store/geometry_ops.h"
+#include "store/loop_copy.h"
 #include "store/meshing_pools.h"
 #include "store/submesh.h"
 
 namespace {
-
-// A domain's loop as it was before meshing: the nodes' records and the
-// elements their lists held.
-struct LoopCopy {
-    std::vector<Node*> nodes;
-    std::vector<Node> records;
-    std::vector<std::vector<Element*>> lists;
-
-    explicit LoopCopy(Node* first) {
-        Node* p = first;
-        do {
-            nodes.push_back(p);
-            records.push_back(*p);
-            std::vector<Element*> list;
-            for (int32_t i = 0; i < p->element_count; ++i) list.push_back(p->elements[i]);
-            lists.push_back(std::move(list));
-            p = p->next;
-        } while (p != first);
-    }
-
-    void restore() const {
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            Node& n = *nodes[i];
-            n.elements.release();
-            n = records[i];
-            std::memset(static_cast<void*>(&n.elements), 0, sizeof n.elements);
-            for (int32_t k = 0; k < static_cast<int32_t>(lists[i].size()); ++k) n.elements.put(k, lists[i][k]);
-        }
-    }
-};
 
 struct DomainTask {
     std::unique_ptr<NodePool> nodes;
@@ -73,9 +44,10 @@ bool default_ops(const Domain& d) {
     return std::memcmp(&d.ops, &defaults, sizeof defaults) == 0;
 }
 
-bool domains_can_mesh_apart(unsigned count) {
-    if (count < 2 || worker_count() < 2 || settings.draw_enabled || submesh.triangle_count > 0)
-        return false;
+}  // namespace
+
+bool domains_mesh_alone(unsigned count) {
+    if (settings.draw_enabled || submesh.triangle_count > 0) return false;
     const StageSlots& s = stage_slots;
     const bool meshers = (s.mesh_loop == convex_entry || s.mesh_loop == convex_entry_no_symmetry) &&
                          (s.mesh_loop_reflex == reflex_entry || s.mesh_loop_reflex == reflex_entry_no_symmetry);
@@ -86,6 +58,8 @@ bool domains_can_mesh_apart(unsigned count) {
         if (!domain_table[i].first || !default_ops(domain_table[i])) return false;
     return true;
 }
+
+namespace {
 
 void mesh_on_worker(DomainTask& task, Domain& d, int32_t node_base, int32_t element_base) {
     task.loop = std::make_unique<LoopCopy>(d.first);
@@ -126,7 +100,7 @@ bool fits(const DomainTask& task, int32_t node_base, int32_t element_base) {
 }  // namespace
 
 unsigned mesh_domains_apart(unsigned count) {
-    if (!domains_can_mesh_apart(count)) return 0;
+    if (count < 2 || worker_count() < 2 || !domains_mesh_alone(count)) return 0;
     use_domain_ops(domain_table[0]);
     const int32_t node_base = node_pool.count();
     const int32_t element_base = element_pool.count();

@@ -15,6 +15,10 @@
 // committed: it and every later domain get their loops back as they were and
 // are left to be meshed in turn, which prints and stops exactly as before.
 
+// Whether the conditions above hold for the first count domains. A domain's
+// loop may then also be meshed with forks (mesh/split_fork.h).
+bool domains_mesh_alone(unsigned count);
+
 // Meshes the first domains apart where it can and commits them; returns how
 // many (0 when the conditions above do not hold or there is one worker).
 unsigned mesh_domains_apart(unsigned count);

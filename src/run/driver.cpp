@@ -8,12 +8,14 @@
 #include "base/stage_slots.h"
 #include "base/view_state.h"
 #include "base/viewer_state.h"
+#include "base/workers.h"
 #include "draw/drawing.h"
 #include "draw/graphics.h"
 #include "improve/mesh_repair.h"
 #include "io/input_file.h"
 #include "mesh/loop_task.h"
 #include "mesh/mesh_quality.h"
+#include "mesh/split_fork.h"
 #include "run/domain_tasks.h"
 #include "run/stage_check.h"
 #include "store/blocks.h"
@@ -101,12 +103,13 @@ void build_mesh() {
     Graphics& g = graphics();
     const unsigned apart = mesh_domains_apart(pipeline_domain_count);
     if (apart > 0) check_stage("domains meshed apart", CHECKS_BEFORE_STITCHING);
+    const bool forks = worker_count() > 1 && domains_mesh_alone(pipeline_domain_count);
     for (unsigned i = apart; i < pipeline_domain_count; ++i) {
         Domain& d = domain_table[i];
         use_domain_ops(d);
         run_domain_pre_hooks(d);
         check_stage("domain pre hooks", CHECKS_BEFORE_STITCHING);
-        mesh_domain(d);
+        if (!forks || !mesh_with_forks(d.first, [&d] { mesh_domain(d); })) mesh_domain(d);
         check_stage("mesh_loop", CHECKS_BEFORE_STITCHING);
         g.flush();
         stage_slots.spare_after_mesh(d);

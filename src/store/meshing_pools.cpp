@@ -10,3 +10,4 @@ ElementPool& meshing_element_pool() { return own_pools ? *own_pools->elements : 
 std::vector<SplitRange>& meshing_split_ranges() { return own_pools ? *own_pools->split_ranges : split_ranges; }
 
 void set_meshing_pools(const MeshingPools* pools) { own_pools = pools; }
+const MeshingPools* meshing_pools_of_this_thread() { return own_pools; }

@@ -21,3 +21,5 @@ std::vector<SplitRange>& meshing_split_ranges();
 
 // Points the calling thread's meshing at pools (null: the program's again).
 void set_meshing_pools(const MeshingPools* pools);
+// What set_meshing_pools last gave on this thread.
+const MeshingPools* meshing_pools_of_this_thread();

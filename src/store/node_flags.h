@@ -21,6 +21,9 @@ inline constexpr uint32_t NODE_DONE = 0x100000;
 inline constexpr uint32_t NODE_LAYER = 0x200000;
 inline constexpr uint32_t NODE_FRONT = 0x400000;
 inline constexpr uint32_t NODE_CONSTRAINED = 0x800000;
+// A stand-in for a split-line node while a front part is meshed apart
+// (mesh/split_fork.h); never on a node of the pools.
+inline constexpr uint32_t NODE_STANDIN = 0x1000000;
 
 // Bits of Element::flags.
 inline constexpr uint32_t ELEM_DELETED = 0x02;

@@ -37,6 +37,7 @@ public:
             chunks_.push_back(static_cast<T*>(memory));
             starts_.push_back(counter_);
             fill_ = 0;
+            index_chunks();
         }
         counter_ += 1;
         return &chunks_.back()[fill_++];
@@ -56,10 +57,15 @@ public:
 
     // Pool index of a record this pool handed out, or -1.
     int32_t index_of(const T* record) const {
-        for (size_t c = 0; c < chunks_.size(); ++c)
-            if (std::less_equal<>{}(chunks_[c], record) && std::less<>{}(record, chunks_[c] + CHUNK))
-                return base_ + starts_[c] + static_cast<int32_t>(record - chunks_[c]);
-        return -1;
+        auto it = std::upper_bound(by_address_.begin(), by_address_.end(), record,
+                                   [](const T* r, const T* chunk) { return std::less<>{}(r, chunk); });
+        if (it == by_address_.begin()) return -1;
+        const T* chunk = *std::prev(it);
+        if (!std::less<>{}(record, chunk + CHUNK)) return -1;
+        const size_t c = chunk_number_[static_cast<size_t>(std::prev(it) - by_address_.begin())];
+        const int32_t local = starts_[c] + static_cast<int32_t>(record - chunk);
+        const int32_t end = c + 1 < starts_.size() ? starts_[c + 1] : counter_;
+        return local < end ? base_ + local : -1;
     }
 
     // Visits every record in pool order, chunk by chunk.
@@ -95,6 +101,7 @@ public:
         for (size_t c = keep + 1; c < chunks_.size(); ++c) std::free(chunks_[c]);
         chunks_.resize(keep + 1);
         starts_.resize(keep + 1);
+        index_chunks();
         fill_ = local - starts_[keep];
         counter_ = local;
     }
@@ -112,6 +119,8 @@ public:
         fill_ = other.fill_;
         other.chunks_.clear();
         other.starts_.clear();
+        other.index_chunks();
+        index_chunks();
         other.counter_ = 0;
         other.fill_ = CHUNK;
         other.uniform_ = true;
@@ -122,12 +131,24 @@ public:
         for (T* chunk : chunks_) std::free(chunk);
         chunks_.clear();
         starts_.clear();
+        index_chunks();
         fill_ = CHUNK;
         counter_ = 0;
         uniform_ = true;
     }
 
 private:
+    // Sorts the chunks by address for index_of, after every change of them.
+    void index_chunks() {
+        std::vector<size_t> order(chunks_.size());
+        for (size_t c = 0; c < order.size(); ++c) order[c] = c;
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return std::less<>{}(chunks_[a], chunks_[b]); });
+        by_address_.clear();
+        for (size_t c : order) by_address_.push_back(chunks_[c]);
+        chunk_number_ = std::move(order);
+    }
+
     // The chunk holding local index i (0 <= i < counter_).
     size_t chunk_of(int32_t i) const {
         if (uniform_) return static_cast<size_t>(i / CHUNK);
@@ -140,4 +161,7 @@ private:
     int32_t fill_ = CHUNK;  // records used in the last chunk
     int32_t counter_ = 0;
     bool uniform_ = true;  // every chunk but the last is full
+    // The chunks sorted by address, and each one's place in chunks_.
+    std::vector<const T*> by_address_;
+    std::vector<size_t> chunk_number_;
 };

@@ -1,0 +1,154 @@
+// A loop meshed with forks on several workers leaves every record as
+// meshing it in turn does, and a failure anywhere gives the loop back.
+#include <atomic>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/console.h"
+#include "base/stage_slots.h"
+#include "base/workers.h"
+#include "loop_fixture.h"
+#include "mesh/mesh_reflex.h"
+#include "mesh/mesh_std.h"
+#include "mesh/split_fork.h"
+#include "store/elems.h"
+#include "store/nodes.h"
+#include "store/split_ranges.h"
+#include "test_support.h"
+
+namespace {
+
+// Every field meshing sets, of every record in pool order, and the split
+// ranges.
+std::string records() {
+    std::ostringstream out;
+    auto bits = [](double v) {
+        uint64_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
+    };
+    auto number_of = [](const Node* n) { return n ? n->number : 0; };
+    node_pool.for_each([&](const Node& n) {
+        out << 'n' << n.number << ' ' << bits(n.x) << ' ' << bits(n.y) << ' ' << bits(n.angle) << ' '
+            << bits(n.area_term) << ' ' << bits(n.size) << ' ' << bits(n.weight) << ' ' << n.flags << ' '
+            << n.degree << ' ' << number_of(n.prev) << ' ' << number_of(n.next) << " [";
+        for (int32_t k = 0; k < n.element_count; ++k) out << n.elements[k]->number << ' ';
+        out << "]\n";
+    });
+    element_pool.for_each([&](const Element& e) {
+        out << 'e' << e.number << ' ' << bits(e.area2) << ' ' << e.domain << ' ' << e.flags;
+        for (const Node* c : e.nodes) out << ' ' << number_of(c);
+        out << '\n';
+    });
+    for (const SplitRange& r : split_ranges) out << 'r' << r.start << ' ' << r.end << '\n';
+    return out.str();
+}
+
+struct Shape {
+    const char* name;
+    bool forks;  // false: mirrored all through
+    std::vector<Point> vertices;
+    std::vector<int> counts;
+    double size;
+    std::vector<double> sizes;
+    bool reflex;
+};
+
+// Domains of a few thousand elements: graded, mirrored halves, reflex nodes.
+const Shape SHAPES[] = {
+    {"graded", true, {{0, 0}, {40, 0}, {40, 40}, {0, 40}}, {60, 40, 20, 40}, 1.0, {0.5, 0.5, 1.5, 1.5}, false},
+    {"square", false, {{0, 0}, {20, 0}, {20, 20}, {0, 20}}, {20, 20, 20, 20}, 1.0, {}, false},
+    {"L-shape", true, {{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}, {40, 20, 20, 20, 20, 40}, 0.5, {}, true},
+    {"C-shape",
+     true,
+     {{0, 0}, {20, 0}, {20, 5}, {5, 6}, {5, 9}, {20, 10}, {20, 15}, {0, 15}},
+     {20, 5, 15, 5, 15, 5, 20, 15},
+     1.0,
+     {},
+     true},
+};
+
+// Small enough for dozens of forks in these domains.
+constexpr uint32_t FORK_MIN_NODES = 24;
+
+class SplitFork : public KiromTest {
+protected:
+    void TearDown() override {
+        set_fork_min_nodes(200);
+        set_worker_count(1);
+        KiromTest::TearDown();
+    }
+
+    // The loop of the shape, made anew in fresh pools.
+    LoopTask fresh_loop(const Shape& s) {
+        reset_program_state();
+        loop = make_polygon(s.vertices, s.counts, s.size, s.sizes);
+        return loop_task(loop[0]);
+    }
+
+    static void mesh(LoopTask& task, bool reflex) {
+        if (reflex)
+            stage_slots.mesh_loop_reflex(task);
+        else
+            stage_slots.mesh_loop(task);
+    }
+
+    // The records of meshing the shape in turn.
+    std::string in_turn(const Shape& s) {
+        LoopTask task = fresh_loop(s);
+        set_worker_count(1);
+        mesh(task, s.reflex);
+        return records();
+    }
+
+    std::vector<Node*> loop;
+};
+
+TEST_F(SplitFork, SameRecordsAsMeshingInTurn) {
+    for (const Shape& s : SHAPES) {
+        const std::string expected = in_turn(s);
+        for (int workers : {2, 3, 8}) {
+            LoopTask task = fresh_loop(s);
+            set_worker_count(workers);
+            set_fork_min_nodes(FORK_MIN_NODES);
+            ASSERT_TRUE(mesh_with_forks(task.first, [&] { mesh(task, s.reflex); })) << s.name;
+            EXPECT_EQ(forks_in_last_domain() > 0, s.forks) << s.name << " " << workers;
+            EXPECT_TRUE(records() == expected) << s.name << " on " << workers << " workers";
+            expect_valid_mesh(loop);
+        }
+    }
+}
+
+// Fails at the n-th loop of four nodes (mirror images are not among them),
+// on whichever worker meshes it.
+std::atomic<int> elements_left{0};
+void failing_entry(LoopTask& task) {
+    if (task.node_count == 4 && elements_left.fetch_sub(1) == 1) throw ConsoleClosed{};
+    convex_entry(task);
+}
+
+TEST_F(SplitFork, FailureAnywhereGivesTheLoopBack) {
+    const Shape& s = SHAPES[0];
+    const std::string expected = in_turn(s);
+    const int elements = element_pool.count();
+    for (int failing_at : {1, elements / 4, elements / 2}) {
+        LoopTask task = fresh_loop(s);
+        const std::string before = records();
+        set_worker_count(4);
+        set_fork_min_nodes(FORK_MIN_NODES);
+        elements_left = failing_at;
+        stage_slots.mesh_loop = failing_entry;
+        EXPECT_FALSE(mesh_with_forks(task.first, [&] { mesh(task, false); })) << failing_at;
+        EXPECT_EQ(forks_in_last_domain(), 0);
+        EXPECT_FALSE(console_closed_on_this_thread());
+        EXPECT_TRUE(records() == before) << "at element " << failing_at;
+        stage_slots.mesh_loop = convex_entry;
+        set_worker_count(1);
+        mesh(task, false);
+        EXPECT_TRUE(records() == expected) << "at element " << failing_at;
+    }
+}
+
+}  // namespace
