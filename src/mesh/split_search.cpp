@@ -185,7 +185,8 @@ struct RowScorer {
     void scan_unfiltered(Node* A, uint32_t row, double threshold, Accept& accept,
                          RowPlan& plan) const {
         RowCounts counts;
-        const Visibility test = visibility ? Visibility::per_loop : Visibility::general;
+        const Visibility test =
+            counting && visibility ? Visibility::per_loop : Visibility::general;
         const double fA = openness(A->angle);
         // S: doubled-area contribution of the sides from A to B, grown as B advances.
         double S = 0.0;
