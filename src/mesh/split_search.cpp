@@ -77,9 +77,10 @@ bool uses_default_geometry() {
 }
 
 // Loops this large have their rows scored through the partial-angle filter
-// after a row in which more than a quarter of the pairs passed the bound only
-// to fail the partial angles, as on folded loops. Smaller loops cost less
-// than the filter's set-up.
+// after a row in which more than half of the pairs passed the bound only to
+// fail the partial angles, or in which many chords met the visibility test
+// and none passed, as on folded loops. Smaller loops cost less than the
+// filter's set-up.
 constexpr uint32_t FILTER_NODES = 48;
 // Rows scored through the filter before the next unfiltered row, and rows
 // with the visibility test first before the next row with it last.
@@ -180,9 +181,10 @@ struct RowScorer {
     }
 
     // The row pair by pair; with `counting`, what became of the pairs
-    // decides whether the next rows go through the filter.
+    // decides whether the next rows go through the filter. (Both scans stay
+    // out of line: inlined into the search, they cost its loop registers.)
     template <bool counting, class Accept>
-    void scan_unfiltered(Node* A, uint32_t row, double threshold, Accept& accept,
+    [[gnu::noinline]] void scan_unfiltered(Node* A, uint32_t row, double threshold, Accept& accept,
                          RowPlan& plan) const {
         RowCounts counts;
         const Visibility test =
@@ -218,7 +220,7 @@ struct RowScorer {
     // there the score prunes little, and on folded loops most of those chords
     // are blocked.
     template <class Accept>
-    void scan_filtered(uint32_t row, double threshold, Accept& accept, RowPlan& plan) const {
+    [[gnu::noinline]] void scan_filtered(uint32_t row, double threshold, Accept& accept, RowPlan& plan) const {
         const bool visibility_first = plan.visibility_first_left > 0;
         if (visibility_first) plan.visibility_first_left -= 1;
         RowCounts counts;
@@ -238,8 +240,9 @@ struct RowScorer {
                 summed = summed->next;
                 S = S + summed->area_term;
             }
-            threshold = score_pair<true>(A, B, row, j - row, S, fA, threshold, hint, accept, counts,
-                                   visibility_first ? Visibility::passed : Visibility::per_loop);
+            threshold =
+                score_pair<true>(A, B, row, j - row, S, fA, threshold, hint, accept, counts,
+                                 visibility_first ? Visibility::passed : Visibility::per_loop);
         }
         if (check_visibility && !visibility_first &&
             counts.visibility_tests > counts.angle_passes / 4 * 3)
