@@ -34,7 +34,10 @@ struct ForkFailed {};
 
 }  // namespace
 
+struct ForkDomain;
+
 struct Fork {
+    ForkDomain* domain = nullptr;        // whose forks it is among
     std::vector<Node*> line;             // a, the split line's own nodes, b
     std::vector<const Node*> watched;    // line, sorted by address
     std::vector<Node> before;            // line's records as the back starts
@@ -69,17 +72,21 @@ struct Fork {
     }
 };
 
+// The forks of one domain's meshing, kept until it has ended, and whether
+// it has failed somewhere.
+struct ForkDomain {
+    std::atomic<bool> failed{false};
+    std::atomic<int> made{0};
+    std::mutex mutex;
+    std::deque<Fork> forks;
+};
+
 namespace {
 
-// Meshing with forks is on, and has failed somewhere.
-std::atomic<bool> active{false};
-std::atomic<bool> failed{false};
-std::atomic<int> forks_made{0};
+// The domain whose loop this thread meshes with forks, or null.
+thread_local ForkDomain* here = nullptr;
 int forks_in_domain = 0;
 uint32_t fork_min_nodes = FORK_MIN_NODES;
-// Every fork of the domain, kept until its meshing has ended.
-std::mutex arena_mutex;
-std::deque<Fork> arena;
 // The units of the loop this thread meshes next.
 thread_local Watches incoming;
 
@@ -126,12 +133,16 @@ bool Fork::watches(const Node* n) const {
 namespace {
 
 Fork& new_fork() {
-    std::lock_guard<std::mutex> lock(arena_mutex);
-    return arena.emplace_back();
+    std::lock_guard<std::mutex> lock(here->mutex);
+    Fork& f = here->forks.emplace_back();
+    f.domain = here;
+    return f;
 }
 
+void fail() { here->failed.store(true, std::memory_order_relaxed); }
+
 void check_sound() {
-    if (failed.load(std::memory_order_relaxed)) throw ForkFailed{};
+    if (here->failed.load(std::memory_order_relaxed)) throw ForkFailed{};
 }
 
 bool same_bits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
@@ -176,6 +187,8 @@ void make_standins(Fork& f) {
 
 // The front part, on whichever worker takes it.
 void run_front(Fork& f) {
+    ForkDomain* outer_domain = here;
+    here = f.domain;
     const MeshingPools* outer = meshing_pools_of_this_thread();
     Watches outer_watches = std::move(incoming);
     const bool closed = console_closed_on_this_thread();
@@ -190,11 +203,12 @@ void run_front(Fork& f) {
         incoming = f.front_watches;
         f.mesh_front(f.standins.front(), f.standins.back());
     } catch (...) {
-        failed.store(true, std::memory_order_relaxed);
+        fail();
     }
     set_meshing_pools(outer);
     incoming = std::move(outer_watches);
     close_console_on_this_thread(closed);
+    here = outer_domain;
     f.done.store(true, std::memory_order_release);
 }
 
@@ -273,7 +287,7 @@ void commit_front(Fork& f) {
 // Where the back part failed: the front must not start, or must end, before
 // this frame goes.
 void abandon(Fork& f) {
-    failed.store(true, std::memory_order_relaxed);
+    fail();
     int expected = WAITING;
     if (f.state.compare_exchange_strong(expected, CANCELLED, std::memory_order_acq_rel)) return;
     work_until([&f] { return f.done.load(std::memory_order_acquire); });
@@ -309,15 +323,47 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
     work_until([&f] { return f.done.load(std::memory_order_acquire); });
     check_sound();
     if (!split.front_still_meshed() || !line_as_before(f)) {
-        failed.store(true, std::memory_order_relaxed);
+        fail();
         throw ForkFailed{};
     }
     commit_front(f);
 }
 
+// Gives back what the forks of a failed domain hold: their front parts'
+// records not adopted, their stand-ins' lists and registrations.
+void discard_forks(ForkDomain& d) {
+    std::lock_guard<std::mutex> lock(standins_mutex);
+    for (Fork& f : d.forks) {
+        f.discard();
+        if (f.standins.empty()) continue;
+        standin_forks.erase(f.standins.data());
+        for (size_t i = 0; i < f.line.size(); ++i) {
+            auto it = live_standins.find(f.line[i]);
+            if (it == live_standins.end()) continue;
+            std::erase(it->second, &f.standins[i]);
+            if (it->second.empty()) live_standins.erase(it);
+        }
+    }
+}
+
 }  // namespace
 
-bool forks_on() { return active.load(std::memory_order_relaxed); }
+bool forks_on() { return here != nullptr; }
+
+int run_with_forks(const std::function<void()>& mesh) {
+    ForkDomain domain;
+    ForkDomain* outer = here;
+    here = &domain;
+    try {
+        mesh();
+    } catch (...) {
+        discard_forks(domain);
+        here = outer;
+        throw;
+    }
+    here = outer;
+    return static_cast<int>(domain.forks.size());
+}
 
 bool mesh_with_forks(Node* first, const std::function<void()>& mesh) {
     if (worker_count() < 2) {
@@ -327,29 +373,21 @@ bool mesh_with_forks(Node* first, const std::function<void()>& mesh) {
     const LoopCopy loop(first);
     const int32_t nodes = node_pool.count();
     const int32_t elements = element_pool.count();
-    failed.store(false, std::memory_order_relaxed);
-    forks_made.store(0, std::memory_order_relaxed);
-    active.store(true, std::memory_order_relaxed);
     close_console_on_this_thread(true);
     bool sound = true;
     try {
-        mesh();
+        forks_in_domain = run_with_forks(mesh);
     } catch (...) {
         sound = false;
+        forks_in_domain = 0;
     }
     close_console_on_this_thread(false);
-    active.store(false, std::memory_order_relaxed);
     incoming.clear();
     if (!sound) {
-        for (Fork& f : arena) f.discard();
         drop_nodes_from(nodes);
         element_pool.truncate(elements);
         loop.restore();
     }
-    standin_forks.clear();
-    live_standins.clear();
-    forks_in_domain = sound ? static_cast<int>(arena.size()) : 0;
-    arena.clear();
     return sound;
 }
 
@@ -387,7 +425,7 @@ void pass_watches(const PartWatches& w) {
 
 bool fork_may_apply(uint32_t node_count) { return forks_on() && node_count >= fork_min_nodes; }
 
-bool take_fork() { return forks_made.fetch_add(1, std::memory_order_relaxed) < MAX_FORKS; }
+bool take_fork() { return here->made.fetch_add(1, std::memory_order_relaxed) < MAX_FORKS; }
 
 void mesh_parts_apart(const PartWatches& w, const ForkedSplit& split) {
     if (jobs_running()) {
@@ -398,7 +436,7 @@ void mesh_parts_apart(const PartWatches& w, const ForkedSplit& split) {
         try {
             split_with_fork(w, split);
         } catch (...) {
-            failed.store(true, std::memory_order_relaxed);
+            fail();
             throw;
         }
     });

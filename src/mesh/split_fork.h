@@ -43,6 +43,12 @@ struct PartWatches {
 // turn. Without forks (see forks_on) it simply returns mesh()'s outcome.
 bool mesh_with_forks(Node* first, const std::function<void()>& mesh);
 
+// Runs mesh(), which meshes one domain's loop, with forks on this thread;
+// returns the number of forks made. Where mesh() throws, what the forks hold
+// apart is given back and the exception goes on; the records made in the
+// meshing pools and the loop's nodes are then the caller's to give back.
+int run_with_forks(const std::function<void()>& mesh);
+
 // Whether a loop meshed on this thread may fork.
 bool forks_on();
 

@@ -10,9 +10,11 @@
 #include "base/hooks.h"
 #include "base/settings.h"
 #include "base/stage_slots.h"
+#include "base/job_queue.h"
 #include "base/workers.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
+#include "mesh/split_fork.h"
 #include "run/driver.h"
 #include "store/blocks.h"
 #include "store/geometry_ops.h"
@@ -61,22 +63,26 @@ bool domains_mesh_alone(unsigned count) {
 
 namespace {
 
+// A worker may take a domain while it waits in the meshing of another, so
+// the pools and the console are put back as they were, not reset.
 void mesh_on_worker(DomainTask& task, Domain& d, int32_t node_base, int32_t element_base) {
     task.loop = std::make_unique<LoopCopy>(d.first);
     task.nodes = std::make_unique<NodePool>(node_base);
     task.elements = std::make_unique<ElementPool>(element_base);
     const MeshingPools pools{task.nodes.get(), task.elements.get(), &task.ranges};
+    const MeshingPools* outer_pools = meshing_pools_of_this_thread();
+    const bool closed = console_closed_on_this_thread();
     set_meshing_pools(&pools);
     close_console_on_this_thread(true);
     try {
-        mesh_domain(d);
+        run_with_forks([&d] { mesh_domain(d); });
         task.sound = true;
     } catch (...) {
         // Meshed again in turn, which gives the run's own message or stop.
         task.sound = false;
     }
-    close_console_on_this_thread(false);
-    set_meshing_pools(nullptr);
+    close_console_on_this_thread(closed);
+    set_meshing_pools(outer_pools);
 }
 
 // Appends a task's records to the program's pools, numbered from where they
@@ -105,10 +111,15 @@ unsigned mesh_domains_apart(unsigned count) {
     const int32_t node_base = node_pool.count();
     const int32_t element_base = element_pool.count();
     std::vector<DomainTask> tasks(count);
-    std::atomic<unsigned> next{0};
-    run_on_workers([&](int) {
-        for (unsigned k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;)
-            mesh_on_worker(tasks[k], domain_table[k], node_base, element_base);
+    // One job a domain, queued before the front parts their forks queue.
+    run_with_jobs([&] {
+        std::atomic<unsigned> meshed{0};
+        for (unsigned k = 0; k < count; ++k)
+            queue_job([&, k] {
+                mesh_on_worker(tasks[k], domain_table[k], node_base, element_base);
+                meshed.fetch_add(1, std::memory_order_release);
+            });
+        work_until([&] { return meshed.load(std::memory_order_acquire) == count; });
     });
     unsigned committed = 0;
     while (committed < count && tasks[committed].sound && fits(tasks[committed], node_base, element_base)) {
