@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "base/rounding.h"
 #include "base/job_queue.h"
+#include "mesh/loop_visibility.h"
+#include "mesh/partial_angle_filter.h"
 #include "mesh/visibility.h"
 #include "store/geometry_ops.h"
 
@@ -73,6 +76,43 @@ bool uses_default_geometry() {
            current_ops.distance_to_line == default_distance_to_line;
 }
 
+// Loops this large have their rows scored through the partial-angle filter
+// after a row in which more than half of the pairs passed the bound only to
+// fail the partial angles, or in which many chords met the visibility test
+// and none passed, as on folded loops. Smaller loops cost less than the
+// filter's set-up.
+constexpr uint32_t FILTER_NODES = 48;
+// Rows scored through the filter before the next unfiltered row, and rows
+// with the visibility test first before the next row with it last.
+constexpr uint32_t FILTERED_RUN = 64;
+
+// The side that blocked the row's last chord, tested first on the next.
+struct SideHint {
+    const Node* side = nullptr;
+    uint32_t index = UINT32_MAX;
+};
+
+// How a pair's visibility is tested: by split_line_blocked, by the loop's
+// prepared test (made with the filter, where it is cheaper), or not at all
+// (passed already).
+enum class Visibility { general, per_loop, passed };
+
+// How the rows of one search (or of one worker's run) are scored, and what
+// the last rows showed. Every way gives the same pairs; only the time differs.
+struct RowPlan {
+    uint32_t filtered_left = 0;
+    uint32_t visibility_first_left = 0;
+    std::vector<double> keep;
+};
+
+// What became of one row's pairs.
+struct RowCounts {
+    uint32_t angle_fails = 0;  // passed the bound, failed A's partial angles
+    uint32_t angle_passes = 0;
+    uint32_t visibility_tests = 0;
+    uint32_t accepted = 0;
+};
+
 // The loop's per-search quantities, and the scoring of one row: the pairs
 // (A, B) for one A, B in enumeration order.
 //
@@ -96,94 +136,196 @@ struct RowScorer {
     const bool check_visibility;
     const double min_angle;
     const double reflex_clearance;
+    const LoopTask task;
+    const bool may_filter;
+    // Made when first needed, or before the rows go to the workers.
+    mutable std::optional<PartialAngleFilter> filter;
+    mutable std::optional<LoopVisibility> visibility;
 
-    RowScorer(const LoopTask& task, const double* weights, bool visibility,
-              const SplitQuality& quality)
-        : n(task.node_count),
-          F(task.first),
-          area2(task.area2),
-          D(bounding_diagonal(task.first)),
+    RowScorer(const LoopTask& loop, const double* weights, bool visibility_checked,
+              const SplitQuality& quality, bool filter_allowed)
+        : n(loop.node_count),
+          F(loop.first),
+          area2(loop.area2),
+          D(bounding_diagonal(loop.first)),
           w(weights),
           rounding_scored(weights[2] != 0.0),
-          small(task.node_count <= 6),
-          check_visibility(visibility),
+          small(loop.node_count <= 6),
+          check_visibility(visibility_checked),
           min_angle(quality.min_partial_angle),
-          reflex_clearance(quality.reflex_clearance) {}
+          reflex_clearance(quality.reflex_clearance),
+          task(loop),
+          may_filter(filter_allowed && loop.node_count >= FILTER_NODES &&
+                     partial_angle_filter_applies(loop)) {}
+
+    void prepare_filter() const {
+        if (!may_filter || filter) return;
+        filter.emplace(task, min_angle);
+        if (check_visibility) visibility.emplace(task, reflex_clearance);
+    }
 
     // Calls accept(line, score) for every pair of A's row, in order, that may
     // become the best (score below the threshold, B not A's predecessor, a
-    // finite rounding term, visible); accept returns the new threshold.
+    // finite rounding term, visible); accept returns the new threshold. A is
+    // the row-th node from F.
     template <class Accept>
-    void scan(Node* A, double threshold, Accept&& accept) const {
+    void scan(Node* A, uint32_t row, double threshold, Accept&& accept, RowPlan& plan) const {
+        if (plan.filtered_left > 0) {
+            plan.filtered_left -= 1;
+            scan_filtered(row, threshold, accept, plan);
+        } else if (may_filter) {
+            scan_unfiltered<true>(A, row, threshold, accept, plan);
+        } else {
+            scan_unfiltered<false>(A, row, threshold, accept, plan);
+        }
+    }
+
+    // The row pair by pair; with `counting`, what became of the pairs
+    // decides whether the next rows go through the filter. (Both scans stay
+    // out of line: inlined into the search, they cost its loop registers.)
+    template <bool counting, class Accept>
+    [[gnu::noinline]] void scan_unfiltered(Node* A, uint32_t row, double threshold, Accept& accept,
+                         RowPlan& plan) const {
+        RowCounts counts;
+        const Visibility test =
+            counting && visibility ? Visibility::per_loop : Visibility::general;
         const double fA = openness(A->angle);
         // S: doubled-area contribution of the sides from A to B, grown as B advances.
         double S = 0.0;
         S = S + A->next->area_term;
-        const Node* blocker = nullptr;
+        SideHint hint;
         uint32_t k = 1;
         for (Node* B = A->next->next; B != F; B = B->next) {
             k += 1;
             S = S + B->area_term;
-            const uint32_t m = n - k;
-            const double S_back = area2 - S;
-
-            Segment chord{A, B, 0};
-            const double L = Geometry::length(chord);
-            // With a rounding weight of zero, t3 adds exactly nothing to a
-            // finite score, so the element count is needed only for a pair
-            // that qualifies (a non-finite t3 makes the score NaN, which
-            // never does).
-            double x = 0;
-            uint32_t R = 1;
-            if (rounding_scored) {
-                x = current_ops.line_element_count(chord);
-                R = round_to_parity(x, k % 2);
-            }
-            const double M = Geometry::cross(*B, *A);
-            double t[6];
-            t[1] = (A->weight + B->weight) * 0.025;
-            t[2] = rounding_scored ? std::fabs(x / R - 1) : 0.0;
-            t[3] = L / D;
-            const double N = std::fabs(2 * M + S - S_back) / area2;
-            const double N3 = N * N * N;
-            t[4] = 0.9 * N3 + 0.1 * N;
-            t[5] = std::fabs(static_cast<double>(k) - static_cast<double>(m));
-            const double fB = openness(B->angle);
-            t[0] = small ? 0.0 : 1 - fA * fB;
-            if (!(weighted_sum6(t, w) < threshold)) continue;
-
-            const double a1 = Geometry::angle_at(*B, *A, *A->next);
-            const double a2 = A->angle - a1;
-            if (a1 < min_angle || a2 < min_angle) continue;
-            if (!small) {
-                // B's difference |a3 - a4| at zero; a pair that qualifies
-                // has A->angle + B->angle > 0.
-                t[0] = std::fabs(a1 - a2) * fB * fA / (A->angle + B->angle) + 1 - fA * fB;
-                if (!(weighted_sum6(t, w) < threshold)) continue;
-            }
-            const double a3 = Geometry::angle_at(*B->prev, *B, *A);
-            const double a4 = B->angle - a3;
-            if (a3 < min_angle || a4 < min_angle) continue;
-
-            if (small)
-                t[0] = (std::fabs(a4 - HALF_PI) + std::fabs(a3 - HALF_PI) +
-                        std::fabs(a2 - HALF_PI) + std::fabs(a1 - HALF_PI)) *
-                       ONE_OVER_TWO_PI;
-            else
-                t[0] = (std::fabs(a3 - a4) + std::fabs(a1 - a2)) * fB * fA /
-                           (A->angle + B->angle) +
-                       1 - fA * fB;
-            const double score = weighted_sum6(t, w);
-
-            if (!(score < threshold) || B == A->prev) continue;
-            if (!rounding_scored) {
-                x = current_ops.line_element_count(chord);
-                R = round_to_parity(x, k % 2);
-                if (!std::isfinite(std::fabs(x / R - 1))) continue;
-            }
-            if (check_visibility && split_line_blocked(*A, *B, reflex_clearance, blocker)) continue;
-            threshold = accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
+            threshold = score_pair<counting>(A, B, row, k, S, fA, threshold, hint, accept, counts,
+                                             test);
         }
+        if (!counting) return;
+        const uint32_t pairs = k - 1;
+        // Many pairs tested for visibility and all blocked: the bound prunes
+        // little and most chords are blocked, as on folded loops.
+        const bool many_blocked = counts.accepted == 0 && counts.visibility_tests > pairs / 4;
+        if (counts.angle_fails > pairs / 2 || many_blocked) {
+            prepare_filter();
+            plan.filtered_left = FILTERED_RUN;
+            if (many_blocked) plan.visibility_first_left = FILTERED_RUN;
+        }
+    }
+
+    // The same row, with the pairs that surely fail the partial angles
+    // skipped; S is summed only as far as a pair that needs it. After a row
+    // in which more than three quarters of the pairs with good angles also
+    // passed the score, the visibility test comes first for the next rows:
+    // there the score prunes little, and on folded loops most of those chords
+    // are blocked.
+    template <class Accept>
+    [[gnu::noinline]] void scan_filtered(uint32_t row, double threshold, Accept& accept, RowPlan& plan) const {
+        const bool visibility_first = plan.visibility_first_left > 0;
+        if (visibility_first) plan.visibility_first_left -= 1;
+        RowCounts counts;
+        plan.keep.resize(n);
+        filter->mark_row(row, plan.keep.data());
+        Node* const A = filter->node(row);
+        const double fA = openness(A->angle);
+        double S = 0.0;
+        S = S + A->next->area_term;
+        const Node* summed = A->next;
+        SideHint hint;
+        for (uint32_t j = row + 2; j < n; ++j) {
+            if (plan.keep[j] == 0 || !filter->end_may_pass(row, j)) continue;
+            if (visibility_first && visibility->blocked(row, j, hint.index)) continue;
+            Node* const B = filter->node(j);
+            while (summed != B) {
+                summed = summed->next;
+                S = S + summed->area_term;
+            }
+            threshold =
+                score_pair<true>(A, B, row, j - row, S, fA, threshold, hint, accept, counts,
+                                 visibility_first ? Visibility::passed : Visibility::per_loop);
+        }
+        if (check_visibility && !visibility_first &&
+            counts.visibility_tests > counts.angle_passes / 4 * 3)
+            plan.visibility_first_left = FILTERED_RUN;
+    }
+
+    // Scores the pair (A, B), A the row-th node from F and B k sides after
+    // it, with S the area contribution of the sides between; returns the
+    // threshold, lowered by accept when the pair may become the best.
+    template <bool counting, class Accept>
+    [[gnu::always_inline]] double score_pair(Node* A, Node* B, uint32_t row, uint32_t k,
+                                             double S, double fA, double threshold,
+                                             SideHint& hint, Accept& accept, RowCounts& counts,
+                                             Visibility test = Visibility::general) const {
+        const uint32_t m = n - k;
+        const double S_back = area2 - S;
+
+        Segment chord{A, B, 0};
+        const double L = Geometry::length(chord);
+        // With a rounding weight of zero, t3 adds exactly nothing to a
+        // finite score, so the element count is needed only for a pair
+        // that qualifies (a non-finite t3 makes the score NaN, which
+        // never does).
+        double x = 0;
+        uint32_t R = 1;
+        if (rounding_scored) {
+            x = current_ops.line_element_count(chord);
+            R = round_to_parity(x, k % 2);
+        }
+        const double M = Geometry::cross(*B, *A);
+        double t[6];
+        t[1] = (A->weight + B->weight) * 0.025;
+        t[2] = rounding_scored ? std::fabs(x / R - 1) : 0.0;
+        t[3] = L / D;
+        const double N = std::fabs(2 * M + S - S_back) / area2;
+        const double N3 = N * N * N;
+        t[4] = 0.9 * N3 + 0.1 * N;
+        t[5] = std::fabs(static_cast<double>(k) - static_cast<double>(m));
+        const double fB = openness(B->angle);
+        t[0] = small ? 0.0 : 1 - fA * fB;
+        if (!(weighted_sum6(t, w) < threshold)) return threshold;
+
+        const double a1 = Geometry::angle_at(*B, *A, *A->next);
+        const double a2 = A->angle - a1;
+        if (a1 < min_angle || a2 < min_angle) {
+            if (counting) counts.angle_fails += 1;
+            return threshold;
+        }
+        if (!small) {
+            // B's difference |a3 - a4| at zero; a pair that qualifies
+            // has A->angle + B->angle > 0.
+            t[0] = std::fabs(a1 - a2) * fB * fA / (A->angle + B->angle) + 1 - fA * fB;
+            if (!(weighted_sum6(t, w) < threshold)) return threshold;
+        }
+        const double a3 = Geometry::angle_at(*B->prev, *B, *A);
+        const double a4 = B->angle - a3;
+        if (a3 < min_angle || a4 < min_angle) return threshold;
+        if (counting) counts.angle_passes += 1;
+
+        if (small)
+            t[0] = (std::fabs(a4 - HALF_PI) + std::fabs(a3 - HALF_PI) + std::fabs(a2 - HALF_PI) +
+                    std::fabs(a1 - HALF_PI)) *
+                   ONE_OVER_TWO_PI;
+        else
+            t[0] = (std::fabs(a3 - a4) + std::fabs(a1 - a2)) * fB * fA / (A->angle + B->angle) +
+                   1 - fA * fB;
+        const double score = weighted_sum6(t, w);
+
+        if (!(score < threshold) || B == A->prev) return threshold;
+        if (!rounding_scored) {
+            x = current_ops.line_element_count(chord);
+            R = round_to_parity(x, k % 2);
+            if (!std::isfinite(std::fabs(x / R - 1))) return threshold;
+        }
+        if (check_visibility && test != Visibility::passed) {
+            if (counting) counts.visibility_tests += 1;
+            const bool blocked = test == Visibility::per_loop
+                                     ? visibility->blocked(row, row + k, hint.index)
+                                     : split_line_blocked(*A, *B, reflex_clearance, hint.side);
+            if (blocked) return threshold;
+        }
+        if (counting) counts.accepted += 1;
+        return accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
     }
 };
 
@@ -193,13 +335,15 @@ template <class Geometry>
 bool search(const RowScorer<Geometry>& rows, SplitLine& best) {
     double best_score = NO_SCORE;
     bool found = false;
-    for (Node* A = rows.F; A != rows.F->prev; A = A->next) {
-        rows.scan(A, best_score - EPS, [&](const SplitLine& line, double score) {
+    RowPlan plan;
+    uint32_t row = 0;
+    for (Node* A = rows.F; A != rows.F->prev; A = A->next, ++row) {
+        rows.scan(A, row, best_score - EPS, [&](const SplitLine& line, double score) {
             best = line;
             best_score = score;
             found = true;
             return best_score - EPS;
-        });
+        }, plan);
     }
     return found;
 }
@@ -237,6 +381,7 @@ bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
         const double threshold = best_score - EPS;
         std::atomic<size_t> next_run{0};
         share_work([&](int) {
+            RowPlan plan;
             for (size_t run; (run = next_run.fetch_add(1, std::memory_order_relaxed)) < runs;) {
                 std::vector<Candidate>& mine = kept[run];
                 mine.clear();
@@ -244,11 +389,13 @@ bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
                 const size_t to = std::min(starts.size(), from + run_rows);
                 double t = threshold;
                 for (size_t r = from; r < to; ++r)
-                    rows.scan(starts[r], t, [&](const SplitLine& line, double score) {
-                        mine.push_back(Candidate{line, score});
-                        t = score;
-                        return t;
-                    });
+                    rows.scan(starts[r], static_cast<uint32_t>(r), t,
+                              [&](const SplitLine& line, double score) {
+                                  mine.push_back(Candidate{line, score});
+                                  t = score;
+                                  return t;
+                              },
+                              plan);
             }
         });
         for (const std::vector<Candidate>& mine : kept) {
@@ -268,8 +415,12 @@ bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
 bool find_split_line(const LoopTask& task, const double* weights, bool check_visibility,
                      SplitLine& best, const SplitQuality& quality) {
     if (!uses_default_geometry())
-        return search(RowScorer<TableGeometry>(task, weights, check_visibility, quality), best);
-    const RowScorer<DefaultGeometry> rows(task, weights, check_visibility, quality);
-    if (sharing_workers() > 1 && task.node_count >= PARALLEL_NODES) return search_on_workers(rows, best);
+        return search(RowScorer<TableGeometry>(task, weights, check_visibility, quality, false),
+                      best);
+    const RowScorer<DefaultGeometry> rows(task, weights, check_visibility, quality, true);
+    if (sharing_workers() > 1 && task.node_count >= PARALLEL_NODES) {
+        rows.prepare_filter();
+        return search_on_workers(rows, best);
+    }
     return search(rows, best);
 }
