@@ -21,9 +21,6 @@
 
 namespace {
 
-// Loops this large fork by default; smaller ones are not worth a job and
-// pools of their own.
-constexpr uint32_t FORK_MIN_NODES = 200;
 // Forks per domain at most: each adds a chunk to both pools.
 constexpr int MAX_FORKS = 512;
 
@@ -86,7 +83,8 @@ namespace {
 // The domain whose loop this thread meshes with forks, or null.
 thread_local ForkDomain* here = nullptr;
 int forks_in_domain = 0;
-uint32_t fork_min_nodes = FORK_MIN_NODES;
+// Smaller loops are not worth a job and pools of their own.
+uint32_t fork_min_nodes = DEFAULT_FORK_MIN_NODES;
 // The units of the loop this thread meshes next.
 thread_local Watches incoming;
 
@@ -282,6 +280,17 @@ void commit_front(Fork& f) {
     for (const SplitRange& r : f.ranges) ranges.push_back({r.start + node_shift, r.end + node_shift});
     nodes.adopt(*f.nodes);
     elements.adopt(*f.elements);
+    // Nothing looks at a committed fork again; a domain keeps its forks
+    // until it ends, so their copies go now.
+    std::vector<Node*>().swap(f.line);
+    std::vector<const Node*>().swap(f.watched);
+    std::vector<Node>().swap(f.before);
+    std::vector<Node*>().swap(f.front_part);
+    std::vector<Node>().swap(f.standins);
+    std::vector<SplitRange>().swap(f.ranges);
+    f.mesh_front = nullptr;
+    f.nodes.reset();
+    f.elements.reset();
 }
 
 // Where the back part failed: the front must not start, or must end, before

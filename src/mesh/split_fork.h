@@ -90,8 +90,10 @@ struct ForkedSplit {
 // meshing the back and then the front in turn does.
 void mesh_parts_apart(const PartWatches& w, const ForkedSplit& split);
 
-// The smallest loop that forks: 200 nodes unless set. A tuning for tests,
-// which set less to fork small loops, and not part of the program's state.
+// The smallest loop that forks: DEFAULT_FORK_MIN_NODES unless set. A tuning
+// for tests, which set less to fork small loops, and not part of the
+// program's state.
+inline constexpr uint32_t DEFAULT_FORK_MIN_NODES = 400;
 void set_fork_min_nodes(uint32_t node_count);
 // Forks the last domain meshed with forks made, 0 if it was meshed in turn.
 int forks_in_last_domain();

@@ -65,7 +65,7 @@ namespace {
 
 // A worker may take a domain while it waits in the meshing of another, so
 // the pools and the console are put back as they were, not reset.
-void mesh_on_worker(DomainTask& task, Domain& d, int32_t node_base, int32_t element_base) {
+void mesh_on_worker(DomainTask& task, Domain& d, int32_t node_base, int32_t element_base, bool forks) {
     task.loop = std::make_unique<LoopCopy>(d.first);
     task.nodes = std::make_unique<NodePool>(node_base);
     task.elements = std::make_unique<ElementPool>(element_base);
@@ -75,7 +75,10 @@ void mesh_on_worker(DomainTask& task, Domain& d, int32_t node_base, int32_t elem
     set_meshing_pools(&pools);
     close_console_on_this_thread(true);
     try {
-        run_with_forks([&d] { mesh_domain(d); });
+        if (forks)
+            run_with_forks([&d] { mesh_domain(d); });
+        else
+            mesh_domain(d);
         task.sound = true;
     } catch (...) {
         // Meshed again in turn, which gives the run's own message or stop.
@@ -111,12 +114,14 @@ unsigned mesh_domains_apart(unsigned count) {
     const int32_t node_base = node_pool.count();
     const int32_t element_base = element_pool.count();
     std::vector<DomainTask> tasks(count);
+    // With as many domains as workers, forks would only cost memory.
+    const bool forks = count < static_cast<unsigned>(worker_count());
     // One job a domain, queued before the front parts their forks queue.
     run_with_jobs([&] {
         std::atomic<unsigned> meshed{0};
         for (unsigned k = 0; k < count; ++k)
             queue_job([&, k] {
-                mesh_on_worker(tasks[k], domain_table[k], node_base, element_base);
+                mesh_on_worker(tasks[k], domain_table[k], node_base, element_base, forks);
                 meshed.fetch_add(1, std::memory_order_release);
             });
         work_until([&] { return meshed.load(std::memory_order_acquire) == count; });

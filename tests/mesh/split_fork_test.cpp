@@ -76,7 +76,7 @@ constexpr uint32_t FORK_MIN_NODES = 24;
 class SplitFork : public KiromTest {
 protected:
     void TearDown() override {
-        set_fork_min_nodes(200);
+        set_fork_min_nodes(DEFAULT_FORK_MIN_NODES);
         set_worker_count(1);
         KiromTest::TearDown();
     }
