@@ -114,8 +114,7 @@ struct LayerUndo {
             s.node->angle = s.angle;
         }
         d.first = first;
-        drop_nodes_from(nodes);
-        element_pool.truncate(elements);
+        drop_records_from(nodes, elements);
     }
 };
 

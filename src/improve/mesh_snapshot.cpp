@@ -18,8 +18,7 @@ void MeshSnapshot::take() {
 }
 
 void MeshSnapshot::restore() const {
-    drop_nodes_from(node_count_);
-    element_pool.truncate(static_cast<int32_t>(elements_.size()));
+    drop_records_from(node_count_, static_cast<int32_t>(elements_.size()));
     for (int32_t i = 0; i < node_count_; ++i) {
         Node& n = node_pool.at(i);
         const NodeState& s = nodes_[i];

@@ -1,6 +1,7 @@
 // The node pool.
 #include "store/nodes.h"
 
+#include "store/elems.h"
 #include "store/meshing_pools.h"
 #include "store/split_ranges.h"
 
@@ -17,6 +18,11 @@ void drop_nodes_from(int32_t count) {
     for (int32_t i = count; i < node_pool.count(); ++i) node_pool.at(i).elements.release();
     node_pool.truncate(count);
     drop_split_ranges_from(count);
+}
+
+void drop_records_from(int32_t node_count, int32_t element_count) {
+    drop_nodes_from(node_count);
+    element_pool.truncate(element_count);
 }
 
 void reset_nodes() {

@@ -28,6 +28,8 @@ NodeBox live_node_box();
 // Drops the nodes from pool index count on, freeing their element lists;
 // the next node made gets the number count + 1.
 void drop_nodes_from(int32_t count);
+// The same, and the elements from pool index element_count on.
+void drop_records_from(int32_t node_count, int32_t element_count);
 
 // Drops every node; a node's element list storage is freed too.
 void reset_nodes();
