@@ -17,7 +17,7 @@
 #include "store/loop_copy.h"
 #include "store/meshing_pools.h"
 #include "store/nodes.h"
-#include "store/split_ranges.h"
+#include "store/records_apart.h"
 
 namespace {
 
@@ -41,15 +41,11 @@ struct Fork {
     std::vector<Node*> front_part;       // the front part's nodes between b and a
     Watches front_watches;               // units the front part holds
     std::function<void(Node&, Node&)> mesh_front;
-    int32_t node_base = 0;
-    int32_t element_base = 0;
     std::atomic<int> pending{1};  // the back part's unit
     std::atomic<int> state{WAITING};
     std::atomic<bool> done{false};
     // The front part's records, and the stand-ins for line.
-    std::unique_ptr<NodePool> nodes;
-    std::unique_ptr<ElementPool> elements;
-    std::vector<SplitRange> ranges;
+    RecordsApart front;
     std::vector<Node> standins;
 
     // Whether n is a watched node, or a stand-in (of a stand-in ...) of one.
@@ -60,11 +56,7 @@ struct Fork {
         return line[static_cast<size_t>(p - standins.data())];
     }
     void discard() {
-        if (nodes) {
-            nodes->for_each([](Node& n) { n.elements.release(); });
-            nodes->reset();
-        }
-        if (elements) elements->reset();
+        front.discard();
         for (Node& s : standins) s.elements.release();
     }
 };
@@ -193,9 +185,7 @@ void run_front(Fork& f) {
     close_console_on_this_thread(true);
     try {
         check_sound();
-        f.nodes = std::make_unique<NodePool>(f.node_base);
-        f.elements = std::make_unique<ElementPool>(f.element_base);
-        const MeshingPools pools{f.nodes.get(), f.elements.get(), &f.ranges};
+        const MeshingPools pools = f.front.meshing();
         set_meshing_pools(&pools);
         make_standins(f);
         incoming = f.front_watches;
@@ -231,27 +221,33 @@ Watches watching(const Watches& w, const Node& a, const Node& b, const Node* fro
     return found;
 }
 
+// Takes f's stand-ins out of the registries (under standins_mutex).
+void unregister_standins(const Fork& f) {
+    if (f.standins.empty()) return;
+    standin_forks.erase(f.standins.data());
+    for (size_t i = 0; i < f.line.size(); ++i) {
+        auto it = live_standins.find(f.line[i]);
+        if (it == live_standins.end()) continue;
+        std::erase(it->second, &f.standins[i]);
+        if (it->second.empty()) live_standins.erase(it);
+    }
+}
+
 // Moves the front part's records after the ones meshed here, numbered on,
 // and hands the stand-ins' changes to the nodes they stood for.
 void commit_front(Fork& f) {
     NodePool& nodes = meshing_node_pool();
     ElementPool& elements = meshing_element_pool();
-    const int32_t new_nodes = f.nodes->count() - f.node_base;
-    const int32_t new_elements = f.elements->count() - f.element_base;
-    if (int64_t(nodes.count()) + new_nodes > NodePool::capacity ||
-        int64_t(elements.count()) + new_elements > ElementPool::capacity)
-        throw ForkFailed{};
-    const int32_t node_shift = nodes.count() - f.node_base;
-    const int32_t element_shift = elements.count() - f.element_base;
-    f.nodes->for_each([&](Node& n) {
-        n.number += node_shift;
-        n.prev = f.real_of(n.prev);
-        n.next = f.real_of(n.next);
-    });
-    f.elements->for_each([&](Element& e) {
-        e.number += element_shift;
-        for (Node*& c : e.nodes) c = f.real_of(c);
-    });
+    if (!f.front.fit(nodes, elements)) throw ForkFailed{};
+    f.front.commit(
+        nodes, elements, meshing_split_ranges(),
+        [&](Node& n) {
+            n.prev = f.real_of(n.prev);
+            n.next = f.real_of(n.next);
+        },
+        [&](Element& e) {
+            for (Node*& c : e.nodes) c = f.real_of(c);
+        });
     for (Node* p : f.front_part) {
         p->prev = f.real_of(p->prev);
         p->next = f.real_of(p->next);
@@ -270,16 +266,9 @@ void commit_front(Fork& f) {
         n.flags = (s.flags & ~NODE_STANDIN) | (n.flags & NODE_STANDIN);
         n.weight = s.weight;
         s.elements.release();
-        std::vector<const Node*>& live = live_standins[&n];
-        live.erase(std::find(live.begin(), live.end(), &s));
-        if (live.empty()) live_standins.erase(&n);
     }
-    standin_forks.erase(f.standins.data());
+    unregister_standins(f);
     lock.unlock();
-    std::vector<SplitRange>& ranges = meshing_split_ranges();
-    for (const SplitRange& r : f.ranges) ranges.push_back({r.start + node_shift, r.end + node_shift});
-    nodes.adopt(*f.nodes);
-    elements.adopt(*f.elements);
     // Nothing looks at a committed fork again; a domain keeps its forks
     // until it ends, so their copies go now.
     std::vector<Node*>().swap(f.line);
@@ -287,10 +276,8 @@ void commit_front(Fork& f) {
     std::vector<Node>().swap(f.before);
     std::vector<Node*>().swap(f.front_part);
     std::vector<Node>().swap(f.standins);
-    std::vector<SplitRange>().swap(f.ranges);
     f.mesh_front = nullptr;
-    f.nodes.reset();
-    f.elements.reset();
+    f.front = RecordsApart{};
 }
 
 // Where the back part failed: the front must not start, or must end, before
@@ -317,8 +304,7 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
     }
     f.front_watches = w.front;
     f.mesh_front = split.mesh_front;
-    f.node_base = meshing_node_pool().count();
-    f.element_base = meshing_element_pool().count();
+    f.front.open(meshing_node_pool().count(), meshing_element_pool().count());
     pass_watches(w);
     Watches back = w.back;
     back.push_back(&f);
@@ -344,14 +330,7 @@ void discard_forks(ForkDomain& d) {
     std::lock_guard<std::mutex> lock(standins_mutex);
     for (Fork& f : d.forks) {
         f.discard();
-        if (f.standins.empty()) continue;
-        standin_forks.erase(f.standins.data());
-        for (size_t i = 0; i < f.line.size(); ++i) {
-            auto it = live_standins.find(f.line[i]);
-            if (it == live_standins.end()) continue;
-            std::erase(it->second, &f.standins[i]);
-            if (it->second.empty()) live_standins.erase(it);
-        }
+        unregister_standins(f);
     }
 }
 
@@ -393,8 +372,7 @@ bool mesh_with_forks(Node* first, const std::function<void()>& mesh) {
     close_console_on_this_thread(false);
     incoming.clear();
     if (!sound) {
-        drop_nodes_from(nodes);
-        element_pool.truncate(elements);
+        drop_records_from(nodes, elements);
         loop.restore();
     }
     return sound;

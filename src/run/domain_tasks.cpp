@@ -20,23 +20,18 @@
 #include "store/geometry_ops.h"
 #include "store/loop_copy.h"
 #include "store/meshing_pools.h"
+#include "store/records_apart.h"
 #include "store/submesh.h"
 
 namespace {
 
 struct DomainTask {
-    std::unique_ptr<NodePool> nodes;
-    std::unique_ptr<ElementPool> elements;
-    std::vector<SplitRange> ranges;
+    RecordsApart records;
     std::unique_ptr<LoopCopy> loop;
     bool sound = false;
 
     void discard() {
-        if (nodes) {
-            nodes->for_each([](Node& n) { n.elements.release(); });
-            nodes->reset();
-        }
-        if (elements) elements->reset();
+        records.discard();
         if (loop) loop->restore();
     }
 };
@@ -67,9 +62,8 @@ namespace {
 // the pools and the console are put back as they were, not reset.
 void mesh_on_worker(DomainTask& task, Domain& d, int32_t node_base, int32_t element_base, bool forks) {
     task.loop = std::make_unique<LoopCopy>(d.first);
-    task.nodes = std::make_unique<NodePool>(node_base);
-    task.elements = std::make_unique<ElementPool>(element_base);
-    const MeshingPools pools{task.nodes.get(), task.elements.get(), &task.ranges};
+    task.records.open(node_base, element_base);
+    const MeshingPools pools = task.records.meshing();
     const MeshingPools* outer_pools = meshing_pools_of_this_thread();
     const bool closed = console_closed_on_this_thread();
     set_meshing_pools(&pools);
@@ -86,24 +80,6 @@ void mesh_on_worker(DomainTask& task, Domain& d, int32_t node_base, int32_t elem
     }
     close_console_on_this_thread(closed);
     set_meshing_pools(outer_pools);
-}
-
-// Appends a task's records to the program's pools, numbered from where they
-// stand.
-void commit(DomainTask& task, int32_t node_base, int32_t element_base) {
-    const int32_t node_shift = node_pool.count() - node_base;
-    const int32_t element_shift = element_pool.count() - element_base;
-    task.nodes->for_each([&](Node& n) { n.number += node_shift; });
-    task.elements->for_each([&](Element& e) { e.number += element_shift; });
-    for (SplitRange r : task.ranges) split_ranges.push_back({r.start + node_shift, r.end + node_shift});
-    node_pool.adopt(*task.nodes);
-    element_pool.adopt(*task.elements);
-}
-
-bool fits(const DomainTask& task, int32_t node_base, int32_t element_base) {
-    const int64_t nodes = int64_t(node_pool.count()) + (task.nodes->count() - node_base);
-    const int64_t elements = int64_t(element_pool.count()) + (task.elements->count() - element_base);
-    return nodes <= NodePool::capacity && elements <= ElementPool::capacity;
 }
 
 }  // namespace
@@ -127,9 +103,9 @@ unsigned mesh_domains_apart(unsigned count) {
         work_until([&] { return meshed.load(std::memory_order_acquire) == count; });
     });
     unsigned committed = 0;
-    while (committed < count && tasks[committed].sound && fits(tasks[committed], node_base, element_base)) {
+    while (committed < count && tasks[committed].sound && tasks[committed].records.fit(node_pool, element_pool)) {
         use_domain_ops(domain_table[committed]);
-        commit(tasks[committed], node_base, element_base);
+        tasks[committed].records.commit(node_pool, element_pool, split_ranges, [](Node&) {}, [](Element&) {});
         committed += 1;
     }
     // Later loops first: a domain's loop nodes belong to it alone, so the
