@@ -1,4 +1,4 @@
-// The worker threads and the spinning barrier.
+// The worker threads and their spinning waits.
 #include "base/workers.h"
 
 #include <atomic>

@@ -1,4 +1,4 @@
-// Worker threads for order-independent work, and a barrier for their jobs.
+// Worker threads for order-independent work.
 #pragma once
 #include <functional>
 

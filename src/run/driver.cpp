@@ -8,7 +8,6 @@
 #include "base/stage_slots.h"
 #include "base/view_state.h"
 #include "base/viewer_state.h"
-#include "base/workers.h"
 #include "draw/drawing.h"
 #include "draw/graphics.h"
 #include "improve/mesh_repair.h"
@@ -103,7 +102,7 @@ void build_mesh() {
     Graphics& g = graphics();
     const unsigned apart = mesh_domains_apart(pipeline_domain_count);
     if (apart > 0) check_stage("domains meshed apart", CHECKS_BEFORE_STITCHING);
-    const bool forks = worker_count() > 1 && domains_mesh_alone(pipeline_domain_count);
+    const bool forks = domains_mesh_alone(pipeline_domain_count);
     for (unsigned i = apart; i < pipeline_domain_count; ++i) {
         Domain& d = domain_table[i];
         use_domain_ops(d);
