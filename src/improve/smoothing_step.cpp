@@ -17,7 +17,7 @@ struct ElementView {
     double offset;  // of p's projection from the midpoint of a-b
 };
 
-ElementView view_from(const Node& p, const Node& a, const Node& b, double eps) {
+ElementView view_from(const Point& p, const Point& a, const Point& b, double eps) {
     ElementView v;
     v.area = ((p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x)) / 2;
     if (v.area < eps) v.area = eps;
@@ -34,13 +34,16 @@ ElementView view_from(const Node& p, const Node& a, const Node& b, double eps) {
     return v;
 }
 
-// The views of every live element around p, in list order; computed once
-// per step and read by both sums.
+// The views of every corner pair of a node, in order; computed once per step
+// and read by both sums.
 class Views {
 public:
-    Views(const Node& p, double eps) {
-        for_each_opposite_diagonal(
-            p, [&](const Node& a, const Node& b) { add(view_from(p, a, b, eps)); });
+    Views(const SmoothingNet& net, int32_t i, double eps) {
+        const Point& p = net.positions[i];
+        for (int32_t k = net.first[i]; k < net.first[i + 1]; ++k) {
+            const CornerPair& c = net.pairs[k];
+            add(view_from(p, net.corner(i, 2 * k, c.before), net.corner(i, 2 * k + 1, c.after), eps));
+        }
     }
     int32_t size() const { return count_; }
     const ElementView& operator[](int32_t i) const { return i < LOCAL ? local_[i] : more_[i - LOCAL]; }
@@ -61,8 +64,8 @@ private:
 
 }  // namespace
 
-Step smoothing_step(const Node& p, SmoothingGoal goal, double eps) {
-    const Views views(p, eps);
+Step smoothing_step(const SmoothingNet& net, int32_t i, SmoothingGoal goal, double eps) {
+    const Views views(net, i, eps);
     const int32_t count = views.size();
     if (count == 0) return {0, 0};
     double area_sum = 0, length_sum = 0;
