@@ -29,11 +29,25 @@ void move_node(SmoothingNet& net, int32_t i, SmoothingGoal goal, double eps, dou
     if (settings.constrained_smoothing) apply_constraint(node_pool.at(i), net.saved[i], p);
 }
 
+// How far ahead of the sweep the positions of a node's corners are asked for.
+constexpr int32_t POSITIONS_AHEAD = 8;
+
+// Cache hints for the positions node i's step will read.
+void prefetch_corners(const SmoothingNet& net, int32_t i) {
+    for (int32_t k = net.first[i]; k < net.first[i + 1]; ++k) {
+        const CornerPair& c = net.pairs[k];
+        if (c.before != CornerPair::FAR) __builtin_prefetch(&net.positions[i + c.before]);
+        if (c.after != CornerPair::FAR) __builtin_prefetch(&net.positions[i + c.after]);
+    }
+}
+
 // Moves the free nodes of pool indices first .. last - 1 once, in order.
 void move_nodes(SmoothingNet& net, int32_t first, int32_t last, SmoothingGoal goal, double eps,
                 double& max_step) {
-    for (int32_t i = first; i < last; ++i)
+    for (int32_t i = first; i < last; ++i) {
+        if (i + POSITIONS_AHEAD < last) prefetch_corners(net, i + POSITIONS_AHEAD);
         if (net.movable[i]) move_node(net, i, goal, eps, max_step);
+    }
 }
 
 // The same sweep by the schedule's tasks on every worker. The largest step
