@@ -17,8 +17,8 @@ void smooth_modified();
 // The smoothing stage with the given goal: sweeps over the node pool moving
 // every free node in place (2 sweeps at least, 20 at most, stopping once no
 // node moved more than the smallest diagonal times 2^-28). In constrained
-// mode keeps NODE_CONSTRAINED nodes near their starting positions (saved_x,
-// saved_y are written). Returns the number of sweeps made.
+// mode keeps NODE_CONSTRAINED nodes near their starting positions. Returns
+// the number of sweeps made.
 int32_t smooth_mesh(SmoothingGoal goal);
 
 // The shortest diagonal over all live elements; 1000000000.0 when none.

@@ -1,6 +1,8 @@
 // One node's smoothing step from the elements around it.
 #include "improve/smoothing_step.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <vector>
 
@@ -8,104 +10,135 @@
 
 namespace {
 
-// One element seen from node p: the corners a (before p) and b (after p).
-struct ElementView {
-    double area;    // of triangle (a, p, b), at least eps
-    double length;  // of the diagonal a-b
-    double nx, ny;  // normal of a-b of that length, towards p when area > 0
-    double height;  // of p above a-b
-    double offset;  // of p's projection from the midpoint of a-b
+DoublePair both(double v) { return DoublePair{v, v}; }
+
+DoublePair square_root(DoublePair v) { return reinterpret_cast<DoublePair>(_mm_sqrt_pd(reinterpret_cast<__m128d>(v))); }
+
+// Two elements seen from node p, one in each lane: the corners a (before p)
+// and b (after p). Each lane is rounded as the scalar formula would round it.
+struct ViewPair {
+    DoublePair area;    // of triangle (a, p, b), at least eps
+    DoublePair length;  // of the diagonal a-b
+    DoublePair nx, ny;  // normal of a-b of that length, towards p when area > 0
+    DoublePair height;  // of p above a-b
+    DoublePair offset;  // of p's projection from the midpoint of a-b
 };
 
-ElementView view_from(const Node& p, const Node& a, const Node& b, double eps) {
-    ElementView v;
-    v.area = ((p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x)) / 2;
-    if (v.area < eps) v.area = eps;
-    double bx = b.x - a.x, by = b.y - a.y;
-    v.length = std::sqrt(bx * bx + by * by);
-    v.nx = b.y - a.y;
-    v.ny = a.x - b.x;
+ViewPair view_from(const Point& p, DoublePair ax, DoublePair ay, DoublePair bx, DoublePair by, double eps) {
+    ViewPair v;
+    const DoublePair px = both(p.x), py = both(p.y), floor = both(eps);
+    const DoublePair area = ((px - ax) * (by - ay) - (py - ay) * (bx - ax)) / 2;
+    v.area = area < floor ? floor : area;
+    const DoublePair dx = bx - ax, dy = by - ay;
+    v.length = square_root(dx * dx + dy * dy);
+    v.nx = by - ay;
+    v.ny = ax - bx;
     // The unit tangent (b - a) / length.
-    const DoublePair t = DoublePair{bx, by} / DoublePair{v.length, v.length};
-    double mx = (a.x + b.x) / 2;
-    double my = (a.y + b.y) / 2;
+    const DoublePair tx = dx / v.length, ty = dy / v.length;
+    const DoublePair mx = (ax + bx) / 2;
+    const DoublePair my = (ay + by) / 2;
     v.height = 2 * v.area / v.length;
-    v.offset = t[0] * (p.x - mx) + t[1] * (p.y - my);
+    v.offset = tx * (px - mx) + ty * (py - my);
     return v;
 }
 
-// The views of every live element around p, in list order; computed once
-// per step and read by both sums.
+// The views of every corner pair of a node, two by two in order (the second
+// lane of an odd last pair repeats the first); computed once per step and
+// read by both sums.
 class Views {
 public:
-    Views(const Node& p, double eps) {
-        for_each_opposite_diagonal(
-            p, [&](const Node& a, const Node& b) { add(view_from(p, a, b, eps)); });
+    Views(const SmoothingNet& net, int32_t i, double eps) : count_(net.first[i + 1] - net.first[i]) {
+        const Point& p = net.positions[i];
+        const int32_t first = net.first[i];
+        for (int32_t k = 0; k < count_; k += 2) {
+            const int32_t k1 = k + 1 < count_ ? k + 1 : k;
+            const CornerPair& c0 = net.pairs[first + k];
+            const CornerPair& c1 = net.pairs[first + k1];
+            const Point& a0 = net.corner(i, 2 * (first + k), c0.before);
+            const Point& b0 = net.corner(i, 2 * (first + k) + 1, c0.after);
+            const Point& a1 = net.corner(i, 2 * (first + k1), c1.before);
+            const Point& b1 = net.corner(i, 2 * (first + k1) + 1, c1.after);
+            add(view_from(p, DoublePair{a0.x, a1.x}, DoublePair{a0.y, a1.y}, DoublePair{b0.x, b1.x},
+                          DoublePair{b0.y, b1.y}, eps));
+        }
     }
     int32_t size() const { return count_; }
-    const ElementView& operator[](int32_t i) const { return i < LOCAL ? local_[i] : more_[i - LOCAL]; }
+    int32_t pairs() const { return (count_ + 1) / 2; }
+    const ViewPair& operator[](int32_t q) const { return q < LOCAL ? local_[q] : more_[q - LOCAL]; }
 
 private:
-    static constexpr int32_t LOCAL = 16;
-    void add(const ElementView& v) {
-        if (count_ < LOCAL)
-            local_[count_] = v;
+    static constexpr int32_t LOCAL = 8;
+    void add(const ViewPair& v) {
+        if (added_ < LOCAL)
+            local_[added_] = v;
         else
             more_.push_back(v);
-        count_ += 1;
+        added_ += 1;
     }
-    ElementView local_[LOCAL];
-    std::vector<ElementView> more_;
-    int32_t count_ = 0;
+    ViewPair local_[LOCAL];
+    std::vector<ViewPair> more_;
+    int32_t count_;
+    int32_t added_ = 0;
 };
+
+// The matrix and right-hand side of the least-squares system, summed view
+// by view in order.
+struct System {
+    double a11 = 0, a22 = 0, a12 = 0, rx = 0, ry = 0;
+};
+
+// Adds the terms of views q's lanes: lane 0, then lane 1 if live.
+void add_terms(System& s, const ViewPair& v, DoublePair g, DoublePair w, DoublePair e, bool second) {
+    const DoublePair l2 = v.length * v.length;
+    //   (w nx^2 + e ny^2) / l2, (w ny^2 + e nx^2) / l2, (w - e) nx ny / l2,
+    //   w (g - height) (nx, ny) / length, e offset (ny, nx) / length.
+    const DoublePair nx2 = v.nx * v.nx, ny2 = v.ny * v.ny;
+    const DoublePair a11 = (w * nx2 + e * ny2) / l2;
+    const DoublePair a22 = (w * ny2 + e * nx2) / l2;
+    const DoublePair a12 = (w - e) * v.nx * v.ny / l2;
+    const DoublePair lift = w * (g - v.height);
+    const DoublePair slide = e * v.offset;
+    const DoublePair r1x = lift * v.nx / v.length, r1y = lift * v.ny / v.length;
+    const DoublePair r2x = slide * v.ny / v.length, r2y = slide * v.nx / v.length;
+    const DoublePair rx = r1x + r2x, ry = r1y - r2y;
+    for (int lane = 0; lane < (second ? 2 : 1); ++lane) {
+        s.a11 = s.a11 + a11[lane];
+        s.a22 = s.a22 + a22[lane];
+        s.a12 = s.a12 + a12[lane];
+        s.rx = s.rx + rx[lane];
+        s.ry = s.ry + ry[lane];
+    }
+}
 
 }  // namespace
 
-Step smoothing_step(const Node& p, SmoothingGoal goal, double eps) {
-    const Views views(p, eps);
+Step smoothing_step(const SmoothingNet& net, int32_t i, SmoothingGoal goal, double eps) {
+    const Views views(net, i, eps);
     const int32_t count = views.size();
     if (count == 0) return {0, 0};
     double area_sum = 0, length_sum = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        area_sum = area_sum + views[i].area;
-        length_sum = length_sum + views[i].length;
+    for (int32_t k = 0; k < count; ++k) {
+        area_sum = area_sum + views[k / 2].area[k % 2];
+        length_sum = length_sum + views[k / 2].length[k % 2];
     }
 
     double mean_length = length_sum / count;
     double e = 4 / (mean_length * mean_length);
     double mean_height = 2 * area_sum / length_sum;
-    double a11 = 0, a22 = 0, a12 = 0, rx = 0, ry = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const ElementView& v = views[i];
-        double g, w;
-        if (goal == SmoothingGoal::mean_height) {
-            g = mean_height;
-            w = 1 / (mean_height * mean_height);
-        } else {
-            g = v.length / 2;
-            w = 4 / (v.length * v.length);
-        }
-        double l2 = v.length * v.length;
-        // a11 and a22's terms, then rx and ry's two parts, in pairs:
-        //   (w nx^2 + e ny^2) / l2, (w ny^2 + e nx^2) / l2,
-        //   w (g - height) (nx, ny) / length, e offset (ny, nx) / length.
-        const DoublePair nn = DoublePair{v.nx * v.nx, v.ny * v.ny};
-        const DoublePair swapped = DoublePair{nn[1], nn[0]};
-        const DoublePair a = (w * nn + e * swapped) / DoublePair{l2, l2};
-        const DoublePair lengths = DoublePair{v.length, v.length};
-        const DoublePair r1 = w * (g - v.height) * DoublePair{v.nx, v.ny} / lengths;
-        const DoublePair r2 = e * v.offset * DoublePair{v.ny, v.nx} / lengths;
-        a11 = a11 + a[0];
-        a22 = a22 + a[1];
-        a12 = a12 + (w - e) * v.nx * v.ny / l2;
-        rx = rx + (r1[0] + r2[0]);
-        ry = ry + (r1[1] - r2[1]);
+    System s;
+    for (int32_t q = 0; q < views.pairs(); ++q) {
+        const ViewPair& v = views[q];
+        const bool second = 2 * q + 1 < count;
+        if (goal == SmoothingGoal::mean_height)
+            add_terms(s, v, both(mean_height), both(1 / (mean_height * mean_height)), both(e), second);
+        else
+            add_terms(s, v, v.length / 2, 4 / (v.length * v.length), both(e), second);
     }
-    double det = a11 * a22 - a12 * a12;
+    double det = s.a11 * s.a22 - s.a12 * s.a12;
     // Degenerate elements around p (zero-length diagonals) leave no system
     // to solve: p stays where it is.
     if (det == 0 || !std::isfinite(det)) return {0, 0};
-    Step step{(a22 * rx - a12 * ry) / det, (a11 * ry - a12 * rx) / det};
+    Step step{(s.a22 * s.rx - s.a12 * s.ry) / det, (s.a11 * s.ry - s.a12 * s.rx) / det};
     if (!std::isfinite(step.dx) || !std::isfinite(step.dy)) return {0, 0};
     return step;
 }

@@ -27,8 +27,6 @@ struct Node : Point {
     int32_t element_count;
     ElementList elements;
     Domain* domain;     // whose geometry operations apply to the node
-    double saved_x;
-    double saved_y;
 };
 
 // One quadrilateral; corners counter-clockwise.

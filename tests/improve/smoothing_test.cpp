@@ -25,6 +25,12 @@ std::vector<Point> positions() {
 
 bool same_position(const Node& n, const Point& p) { return n.x == p.x && n.y == p.y; }
 
+// The step of node p in the current mesh.
+Step step_of(const Node* p, SmoothingGoal goal, double eps) {
+    const SmoothingNet net = make_smoothing_net(false);
+    return smoothing_step(net, node_pool.index_of(p), goal, eps);
+}
+
 // Signed doubled area of every live element is positive.
 void expect_counter_clockwise() {
     for_each_live_element([](Element& e) {
@@ -115,7 +121,7 @@ TEST_F(Smoothing, StepMinimisesTheWeightedHeightAndOffsetGoals) {
             r2 += w * (g - v.h) * v.ny - e * v.tau * v.ty;
         }
         double det = m11 * m22 - m12 * m12;
-        Step d = smoothing_step(*p, goal, 1e-12);
+        Step d = step_of(p, goal, 1e-12);
         EXPECT_NEAR(d.dx, (m22 * r1 - m12 * r2) / det, 1e-12);
         EXPECT_NEAR(d.dy, (m11 * r2 - m12 * r1) / det, 1e-12);
         EXPECT_GT(std::abs(d.dx) + std::abs(d.dy), 0.01);  // a real move
@@ -195,23 +201,22 @@ TEST_F(Smoothing, ConstraintPullsBackOnlyBeyondTheLimit) {
         double factor, size;
         bool pulled;
     } cases[] = {{25.0, 1.0, false}, {12.5, 2.0, false}, {24.0, 1.0, true}, {1.0, 1.0, true}};
+    const Point origin{0, 0};
     for (const Case& c : cases) {
         Node n{};
         n.flags = NODE_CONSTRAINED;
-        n.x = 3;
-        n.y = 4;
         n.size = c.size;
+        Point at{3, 4};
         settings.constraint_factor = c.factor;
-        apply_constraint(n);
+        apply_constraint(n, origin, at);
         double r2 = c.factor * c.size;
-        EXPECT_EQ(n.x, c.pulled ? r2 / 25 * 3 : 3.0) << c.factor;
-        EXPECT_EQ(n.y, c.pulled ? r2 / 25 * 4 : 4.0) << c.factor;
+        EXPECT_EQ(at.x, c.pulled ? r2 / 25 * 3 : 3.0) << c.factor;
+        EXPECT_EQ(at.y, c.pulled ? r2 / 25 * 4 : 4.0) << c.factor;
     }
     Node free_node{};
-    free_node.x = 3;
-    free_node.y = 4;
-    apply_constraint(free_node);  // not NODE_CONSTRAINED
-    EXPECT_EQ(free_node.x, 3.0);
+    Point at{3, 4};
+    apply_constraint(free_node, origin, at);  // not NODE_CONSTRAINED
+    EXPECT_EQ(at.x, 3.0);
 }
 
 TEST_F(Smoothing, ConstrainedModeKeepsLayerNodesNearTheirStart) {
@@ -222,8 +227,6 @@ TEST_F(Smoothing, ConstrainedModeKeepsLayerNodesNearTheirStart) {
     process_parameter_line("CSmooth 0.01\n");
     ASSERT_TRUE(settings.constrained_smoothing);
     smooth_standard();
-    EXPECT_EQ(centre->saved_x, 1.5);
-    EXPECT_EQ(centre->saved_y, 1.0);
     double dx = centre->x - 1.5, dy = centre->y - 1.0;
     EXPECT_LE(dx * dx + dy * dy, 0.01);
     EXPECT_LT(centre->x, 1.5);  // moved towards the centre all the same
@@ -234,15 +237,11 @@ TEST_F(Smoothing, CSmoothTwiceIsOff) {
     Node* centre = g.at(1, 1);
     centre->x = 1.5;
     centre->flags |= NODE_CONSTRAINED;
-    centre->saved_x = 77;
-    centre->saved_y = 77;
     process_parameter_line("CSmooth 0.5\n");
     process_parameter_line("CSmooth 0.01\n");
     EXPECT_FALSE(settings.constrained_smoothing);
     EXPECT_EQ(settings.constraint_factor, 0.01);
     smooth_standard();
-    EXPECT_EQ(centre->saved_x, 77.0);
-    EXPECT_EQ(centre->saved_y, 77.0);
     EXPECT_NEAR(centre->x, 1.0, 1e-8);
 }
 
@@ -266,7 +265,7 @@ TEST_F(Smoothing, DegenerateElementsLeaveTheNodeWhereItIs) {
         Node* a = grid_node(1, 0, NODE_OPEN);
         Node* c = grid_node(1, 1, NODE_OPEN);
         grid_quad(p, a, c, a);
-        Step s = smoothing_step(*p, goal, 1e-9);
+        Step s = step_of(p, goal, 1e-9);
         EXPECT_EQ(s.dx, 0);
         EXPECT_EQ(s.dy, 0);
 
@@ -278,4 +277,36 @@ TEST_F(Smoothing, DegenerateElementsLeaveTheNodeWhereItIs) {
         EXPECT_EQ(q->x, 0);
         EXPECT_EQ(q->y, 0);
     }
+}
+
+TEST_F(Smoothing, NetSkipsDeletedElementsAndPlacesCornersOutsideThePool) {
+    // The centre of a 2 x 2 grid: four elements, one deleted, one with a
+    // corner that is a copy of a grid node kept outside the pool.
+    QuadGrid g(2, 2);
+    Node* centre = g.at(1, 1);
+    centre->x = 1.2;
+    centre->y = 0.9;
+    Element* upper_right = g.elements[3];
+    ASSERT_EQ(upper_right->nodes[0], centre);
+    Node outside = *upper_right->nodes[1];
+    upper_right->nodes[1] = &outside;
+    g.elements[0]->flags |= ELEM_DELETED;
+
+    const SmoothingNet net = make_smoothing_net(false);
+    const int32_t i = node_pool.index_of(centre);
+    const int32_t count = node_pool.count();
+    ASSERT_EQ(net.first[i + 1] - net.first[i], 3);
+    ASSERT_EQ(static_cast<int32_t>(net.positions.size()), count + 1);
+    EXPECT_EQ(net.positions[count].x, outside.x);
+    const int32_t last = net.first[i + 1] - 1;  // the last in list order
+    EXPECT_EQ(net.pairs[last].after, CornerPair::FAR);
+    EXPECT_EQ(net.far_index(2 * last + 1), count);
+    EXPECT_TRUE(net.movable[i]);
+    EXPECT_FALSE(net.movable[node_pool.index_of(g.at(0, 0))]);
+    // The copy stands where the node it copies stands: the same step.
+    const Step through_copy = smoothing_step(net, i, SmoothingGoal::mean_height, 1e-12);
+    upper_right->nodes[1] = g.at(2, 1);
+    const Step direct = step_of(centre, SmoothingGoal::mean_height, 1e-12);
+    EXPECT_EQ(through_copy.dx, direct.dx);
+    EXPECT_EQ(through_copy.dy, direct.dy);
 }
