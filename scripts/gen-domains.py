@@ -141,8 +141,8 @@ def main():
     seed = int(sys.argv[3]) if len(sys.argv) > 3 else 1
     rng = random.Random(seed)
     for k in range(count):
-        # Every third case without drawing, which lets the meshing use the
-        # workers; the choice takes nothing from rng, so the domains stay.
+        # Every third case without drawing, which kirom-batch meshes as the
+        # others; the choice takes nothing from rng, so the domains stay.
         write_case(os.path.join(out, f"gen{k:04d}"), rng, k % 3 == 2)
 
 

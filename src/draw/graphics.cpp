@@ -7,3 +7,5 @@ static Graphics* current = &headless;
 Graphics& graphics() { return *current; }
 
 void set_graphics(Graphics* g) { current = g ? g : &headless; }
+
+bool graphics_installed() { return current != &headless; }

@@ -84,3 +84,5 @@ public:
 Graphics& graphics();
 // Installs g (null: the do-nothing backend). The caller keeps ownership.
 void set_graphics(Graphics* g);
+// Whether a backend is installed; without one nothing drawn is seen.
+bool graphics_installed();

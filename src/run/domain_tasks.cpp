@@ -8,10 +8,10 @@
 
 #include "base/console.h"
 #include "base/hooks.h"
-#include "base/settings.h"
 #include "base/stage_slots.h"
 #include "base/job_queue.h"
 #include "base/workers.h"
+#include "draw/graphics.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
 #include "mesh/split_fork.h"
@@ -44,7 +44,10 @@ bool default_ops(const Domain& d) {
 }  // namespace
 
 bool domains_mesh_alone(unsigned count) {
-    if (settings.draw_enabled || submesh.triangle_count > 0) return false;
+    // An installed backend sees what meshing draws, in the order it is drawn
+    // (mirrored elements also under NoDraw). Without one drawing reaches
+    // nobody, whatever the drawing switch says.
+    if (graphics_installed() || submesh.triangle_count > 0) return false;
     const StageSlots& s = stage_slots;
     const bool meshers = (s.mesh_loop == convex_entry || s.mesh_loop == convex_entry_no_symmetry) &&
                          (s.mesh_loop_reflex == reflex_entry || s.mesh_loop_reflex == reflex_entry_no_symmetry);

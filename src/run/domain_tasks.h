@@ -4,8 +4,9 @@
 // Meshing the domains side by side, with the bytes of meshing them in turn.
 //
 // Where the domains mesh by the default loop meshers with the default
-// geometry, no domain hooks, no spare domain stages, no drawing and no submesh,
-// a domain's meshing reads and writes nothing but its own loop and what it
+// geometry, no domain hooks, no spare domain stages, no submesh and no
+// graphics backend (what is drawn then reaches nobody, NoDraw or not), a
+// domain's meshing reads and writes nothing but its own loop and what it
 // makes. Each domain is then meshed on a worker into pools of its own that
 // number from where the program's pools stand; the domains are committed in
 // order, each one's pools adopted by the program's and renumbered, so that

@@ -224,11 +224,12 @@ std::string bow_tie(int x) {
            " 1 0.1 0\nlin\nlin\n";
 }
 
-// The same console and files for every thread count: one domain large
-// enough for the split search on workers (loops of 256 nodes and more) and
-// for smoothing on workers (20000 nodes and more); domains meshed apart and
-// committed in order; and domains after which, or from which on, the run
-// stops with a loop dump and error 7 exactly as on one thread.
+// The same console and files for every thread count, with NoDraw or
+// without (drawing reaches no window either way): one domain large enough
+// for the split search on workers (loops of 256 nodes and more), for forks
+// (400) and for smoothing on workers (20000 nodes and more); domains meshed
+// apart and committed in order; and domains after which, or from which on,
+// the run stops with a loop dump and error 7 exactly as on one thread.
 TEST(BatchConsole, SameBytesForEveryThreadCount) {
     const std::string squares = square_domains({{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}}, 0.02);
     std::string before_bow_tie = square_domains({{0, 0}, {0, 1}}, 0.1);
@@ -255,13 +256,17 @@ TEST(BatchConsole, SameBytesForEveryThreadCount) {
         } else {
             ASSERT_NE(one.err.find("Error:     7"), std::string::npos) << c.contour;
         }
-        for (const char* threads : {"2", "4", "8"}) {
-            BatchRun many = run_batch(dir.dir(), {"-j", threads, "g.par"});
-            EXPECT_EQ(many.status, c.status) << c.contour << threads;
-            EXPECT_EQ(many.err, one.err) << c.contour << threads;
-            EXPECT_EQ(many.out, one.out) << c.contour << threads;
-            if (c.status == 0) {
-                EXPECT_TRUE(read_file(dir.dir() + "/g.msh") == mesh) << c.contour << threads << " threads";
+        for (const char* draw : {"NoDraw\n", ""}) {
+            dir.write("g.par", std::string("Contour g.dat\n") + draw + "Statistics\nOutput g.msh\n");
+            for (const char* threads : {"1", "2", "4", "8"}) {
+                const std::string run = std::string(c.contour) + " " + draw + threads + " threads";
+                BatchRun many = run_batch(dir.dir(), {"-j", threads, "g.par"});
+                EXPECT_EQ(many.status, c.status) << run;
+                EXPECT_EQ(many.err, one.err) << run;
+                EXPECT_EQ(many.out, one.out) << run;
+                if (c.status == 0) {
+                    EXPECT_TRUE(read_file(dir.dir() + "/g.msh") == mesh) << run;
+                }
             }
         }
     }

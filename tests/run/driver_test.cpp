@@ -5,6 +5,8 @@
 
 #include "base/hooks.h"
 #include "base/stage_slots.h"
+#include "base/workers.h"
+#include "mesh/split_fork.h"
 #include "recording_graphics.h"
 #include "run/driver.h"
 #include "store/blocks.h"
@@ -123,6 +125,33 @@ TEST_F(Driver, WindowIsFittedToTheGeometryCreatedAndGivenTheInitialView) {
     EXPECT_EQ(g.calls, (Calls{"display mode 0", "window 10 10 720 " + std::to_string(180 + STATUS_BAR_HEIGHT) + " K I R O M - " + par,
                               "clear colour 1 1 1 0", "colour 0 0 0", "display pipeline",
                               "view 0.98 0.98 -2 2 -0.5 0.5 -2 -0.5"}));
+}
+
+// The window program's backend sees what meshing draws in the order it is
+// drawn, so with a backend the domains and the parts of split loops are
+// meshed in turn on any number of workers, NoDraw or not (mirrored elements
+// are drawn under NoDraw too).
+TEST_F(Driver, WithABackendMeshingIsDrawnInTurnOnEveryWorkerCount) {
+    ScratchDir dir;
+    dir.write("g.dat", "2\n0\n4\n0 0 0.1 1\n1 0 0.1 0\nlin\n1 1 0.1 0\nlin\n0 1 0.1 0\nlin\nlin\n"
+                       "4\n1 0 0.1 0\n2 0 0.04 0\nlin\n2 1 0.04 0\nlin\n1 1 0.1 0\nlin\nlin\n");
+    set_fork_min_nodes(24);
+    for (const char* draw : {"", "NoDraw\n"}) {
+        dir.write("g.par", std::string("Contour g.dat\n") + draw);
+        Calls drawn[2];
+        for (int workers : {1, 8}) {
+            reset_program_state();
+            set_graphics(&g);
+            g.calls.clear();
+            set_worker_count(workers);
+            run_pipeline_in(dir.dir(), "g.par");
+            drawn[workers > 1] = g.calls;
+        }
+        EXPECT_GT(g.count("loop"), 0) << draw;
+        EXPECT_EQ(g.count("redisplay") > 1, *draw == 0) << draw;  // split lines
+        EXPECT_TRUE(drawn[1] == drawn[0]) << draw;
+    }
+    set_fork_min_nodes(DEFAULT_FORK_MIN_NODES);
 }
 
 std::vector<int> hook_order;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "kirom/kirom.h"
+#include "mesh/split_fork.h"
 #include "test_support.h"
 
 namespace {
@@ -189,6 +190,21 @@ TEST(Library, WithoutKeptMeshOnlyTheOutcome) {
     EXPECT_TRUE(left.nodes.empty() && left.elements.empty() && left.boundary.empty() && left.exports.empty());
     EXPECT_TRUE(left.as_asked);
     EXPECT_EQ(kept.console, left.console);
+}
+
+// Drawing is on unless the options say otherwise, but reaches nobody in the
+// library: the threads mesh the two parts of a split loop at the same time,
+// and the mesh is that of one thread.
+TEST(Library, ThreadsMeshSplitLoopsApartWithDrawingOn) {
+    set_fork_min_nodes(24);  // the plate's loops are small
+    kirom::Options o;
+    ASSERT_TRUE(o.draw);
+    const kirom::Mesh one = kirom::mesh(kirom::domains({plate()}), o);
+    o.threads = 8;
+    const kirom::Mesh many = kirom::mesh(kirom::domains({plate()}), o);
+    set_fork_min_nodes(DEFAULT_FORK_MIN_NODES);
+    EXPECT_GT(forks_in_last_domain(), 0);
+    expect_same_mesh(one, many);
 }
 
 TEST(Library, MeshWriteGivesTheExportBytes) {
