@@ -431,3 +431,4 @@ void mesh_parts_apart(const PartWatches& w, const ForkedSplit& split) {
 
 void set_fork_min_nodes(uint32_t node_count) { fork_min_nodes = node_count; }
 int forks_in_last_domain() { return forks_in_domain; }
+void reset_fork_count() { forks_in_domain = 0; }

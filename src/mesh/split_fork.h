@@ -97,3 +97,5 @@ inline constexpr uint32_t DEFAULT_FORK_MIN_NODES = 400;
 void set_fork_min_nodes(uint32_t node_count);
 // Forks the last domain meshed with forks made, 0 if it was meshed in turn.
 int forks_in_last_domain();
+// Back to 0, as before any domain was meshed.
+void reset_fork_count();

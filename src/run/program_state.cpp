@@ -14,6 +14,7 @@
 #include "draw/graphics.h"
 #include "io/contour_file.h"
 #include "io/dumped_chains.h"
+#include "mesh/split_fork.h"
 #include "mesh/validity.h"
 #include "plot/hardcopy.h"
 #include "plot/plotlib.h"
@@ -56,6 +57,7 @@ void reset_program_state() {
     reset_plot_library();
     reset_dumped_chains();
     reset_validity_statistics();
+    reset_fork_count();
     reset_console();
     reset_library_input();
     remove_unfinished_files();

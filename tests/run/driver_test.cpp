@@ -154,6 +154,24 @@ TEST_F(Driver, WithABackendMeshingIsDrawnInTurnOnEveryWorkerCount) {
     set_fork_min_nodes(DEFAULT_FORK_MIN_NODES);
 }
 
+// Without a backend nothing drawn is seen: with drawing on, the two parts of
+// a split loop mesh on the workers; with one, in turn.
+TEST_F(Driver, OnlyABackendKeepsSplitLoopsMeshingInTurn) {
+    ScratchDir dir;
+    dir.write("g.dat", "1\n0\n4\n0 0 0.1 1\n1 0 0.04 0\nlin\n1 1 0.04 0\nlin\n0 1 0.1 0\nlin\nlin\n");
+    dir.write("g.par", "Contour g.dat\n");
+    set_fork_min_nodes(24);
+    for (bool backend : {false, true}) {
+        reset_program_state();
+        if (backend) set_graphics(&g);
+        set_worker_count(8);
+        run_pipeline_in(dir.dir(), "g.par");
+        EXPECT_EQ(forks_in_last_domain() > 0, !backend);
+    }
+    set_worker_count(1);
+    set_fork_min_nodes(DEFAULT_FORK_MIN_NODES);
+}
+
 std::vector<int> hook_order;
 void hook_a() { hook_order.push_back(1); }
 void hook_b() { hook_order.push_back(2); }

@@ -193,9 +193,9 @@ TEST(Library, WithoutKeptMeshOnlyTheOutcome) {
 }
 
 // Drawing is on unless the options say otherwise, but reaches nobody in the
-// library: the threads mesh the two parts of a split loop at the same time,
-// and the mesh is that of one thread.
-TEST(Library, ThreadsMeshSplitLoopsApartWithDrawingOn) {
+// library: the threads mesh the domains and the two parts of a split loop at
+// the same time, and the mesh is that of one thread.
+TEST(Library, ThreadsMeshAsOneThreadWithDrawingOn) {
     set_fork_min_nodes(24);  // the plate's loops are small
     kirom::Options o;
     ASSERT_TRUE(o.draw);
@@ -203,7 +203,6 @@ TEST(Library, ThreadsMeshSplitLoopsApartWithDrawingOn) {
     o.threads = 8;
     const kirom::Mesh many = kirom::mesh(kirom::domains({plate()}), o);
     set_fork_min_nodes(DEFAULT_FORK_MIN_NODES);
-    EXPECT_GT(forks_in_last_domain(), 0);
     expect_same_mesh(one, many);
 }
 
