@@ -17,6 +17,11 @@ namespace {
 
 using Item = SmoothingTask::Item;
 
+// Ranges of fewer nodes are no tasks of their own: the task around them
+// moves them, in pool order, as the sweep does. Handing them to other
+// workers would cost more than moving them.
+constexpr int32_t MIN_TASK_NODES = 2048;
+
 // The tasks of the nested split ranges under a root over the whole pool,
 // parents before children, each with its children in pool order.
 void make_tasks(SmoothingSchedule& s) {
@@ -24,7 +29,7 @@ void make_tasks(SmoothingSchedule& s) {
     s.tasks.push_back({{}, {}, 0, count, -1});
     std::vector<int32_t> open{0};
     for (const SplitRange& r : split_ranges) {
-        if (r.end < 0 || r.end > count || r.start >= r.end) continue;
+        if (r.end < 0 || r.end > count || r.end - r.start < MIN_TASK_NODES) continue;
         while (s.tasks[open.back()].end <= r.start) open.pop_back();
         // A range that would not nest is left out; the check below keeps the
         // schedule exact whatever ranges it is built from.

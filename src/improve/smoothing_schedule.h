@@ -13,10 +13,11 @@
 //
 // A task covers a range of the pool: its own nodes move in pool order, and
 // between them come groups of child tasks (consecutive ranges) that may move
-// at the same time. Built from the split ranges kept while meshing and then
-// checked edge by edge against the mesh as it is now: where an element
-// (after stitching, cosmetics or anything else) joins two children, their
-// parent moves its children one after the other.
+// at the same time. Built from the split ranges kept while meshing (those
+// too small to be worth handing to another worker are moved by the task
+// around them) and then checked edge by edge against the mesh as it is now:
+// where an element (after stitching, cosmetics or anything else) joins two
+// children, their parent moves its children one after the other.
 struct SmoothingTask {
     struct Item {
         int32_t first;  // pool index of a run of own nodes, or position in children
