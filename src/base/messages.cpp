@@ -19,7 +19,7 @@ const char* const english_messages[MESSAGE_COUNT + 1] = {
     /* 13 */ "I have found an impossible baricentric coord.",
     /* 14 */ "I haven't found any triangle when meshing a line with submesh.",
     /* 15 */ "Can't open the output file.",
-    /* 16 */ "Can\xB4" "t open the display to see graphics.",
+    /* 16 */ "Can\264t open the display to see graphics.",  // \264: byte 0xB4
     /* 17 */ "This zoom window is too small.",
     /* 18 */ "",
     /* 19 */ "Submesh Gap!.",

@@ -105,7 +105,7 @@ void PartialAngleFilter::mark_row(uint32_t i, double* keep) const {
         const double above = cross < EPS ? s.low : s.other;
         const double below = cross < EPS ? s.high : -INFINITY;
         const bool coincide = (std::fabs(x[j] - nx) < EPS) & (std::fabs(y[j] - ny) < EPS);
-        keep[j] = ((dd > above * gg) | (dd < below * gg)) & !coincide ? 0.0 : 1.0;
+        keep[j] = (((dd > above * gg) | (dd < below * gg)) & !coincide) ? 0.0 : 1.0;
     }
 }
 
