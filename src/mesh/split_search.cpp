@@ -121,7 +121,8 @@ struct RowCounts {
 // The loop's per-search quantities, and the scoring of one row: the pairs
 // (A, B) for one A, B in enumeration order.
 //
-// Every term and weight of the score is non-negative, and rounded addition,
+// Every weight of the score is non-negative (a term need not be: a reflex
+// contour node's weight of -1 makes t1 negative), and rounded addition,
 // multiplication by a non-negative factor and division by a positive one are
 // monotonic. So the score's own sum, with a lower value in place of the angle
 // term t0, never exceeds the score: a pair whose bound is not below the
