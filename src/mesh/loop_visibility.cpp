@@ -126,7 +126,7 @@ bool LoopVisibility::blocked(uint32_t i, uint32_t j, uint32_t& side_hint) const 
             for (uint32_t s = from; s < to; ++s) {
                 if (reach_[s] < 0 || s == i || s == j) continue;
                 if (std::fabs(signed_distance(points_[s].x, points_[s].y)) >= margin_[s]) continue;
-                if (default_distance_to_line(a, b, points_[s]) < reach_[s]) return true;
+                if (plane_distance_to_line(a, b, points_[s]) < reach_[s]) return true;
             }
         }
     }

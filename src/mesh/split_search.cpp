@@ -86,6 +86,10 @@ constexpr uint32_t FILTER_NODES = 48;
 // with the visibility test first before the next row with it last.
 constexpr uint32_t FILTERED_RUN = 64;
 
+// Chords of one search tested by split_line_blocked, in rows that may use the
+// filter, after which the loop's prepared visibility test takes over.
+constexpr uint32_t GENERAL_TESTS = 4;
+
 // The side that blocked the row's last chord, tested first on the next.
 struct SideHint {
     const Node* side = nullptr;
@@ -102,6 +106,7 @@ enum class Visibility { general, per_loop, passed };
 struct RowPlan {
     uint32_t filtered_left = 0;
     uint32_t visibility_first_left = 0;
+    uint32_t general_tests = 0;  // chords tested by split_line_blocked
     std::vector<double> keep;
 };
 
@@ -116,7 +121,8 @@ struct RowCounts {
 // The loop's per-search quantities, and the scoring of one row: the pairs
 // (A, B) for one A, B in enumeration order.
 //
-// Every term and weight of the score is non-negative, and rounded addition,
+// Every weight of the score is non-negative (a term need not be: a reflex
+// contour node's weight of -1 makes t1 negative), and rounded addition,
 // multiplication by a non-negative factor and division by a positive one are
 // monotonic. So the score's own sum, with a lower value in place of the angle
 // term t0, never exceeds the score: a pair whose bound is not below the
@@ -161,7 +167,11 @@ struct RowScorer {
     void prepare_filter() const {
         if (!may_filter || filter) return;
         filter.emplace(task, min_angle);
-        if (check_visibility) visibility.emplace(task, reflex_clearance);
+        prepare_visibility();
+    }
+
+    void prepare_visibility() const {
+        if (may_filter && check_visibility && !visibility) visibility.emplace(task, reflex_clearance);
     }
 
     // Calls accept(line, score) for every pair of A's row, in order, that may
@@ -202,6 +212,10 @@ struct RowScorer {
                                              test);
         }
         if (!counting) return;
+        if (test == Visibility::general) {
+            plan.general_tests += counts.visibility_tests;
+            if (plan.general_tests >= GENERAL_TESTS) prepare_visibility();
+        }
         const uint32_t pairs = k - 1;
         // Many pairs tested for visibility and all blocked: the bound prunes
         // little and most chords are blocked, as on folded loops.

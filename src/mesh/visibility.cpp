@@ -8,17 +8,30 @@ namespace {
 
 // The nodes from `from` up to (not including) `to`, and the sides between
 // them; a side that blocks is kept in blocker.
+template <class Distance>
 bool half_blocks(const Node& a, const Node& b, const Node* from, const Node* to,
-                 const ChordBox& box, double clearance, const Node*& blocker) {
+                 const ChordBox& box, double clearance, const Node*& blocker, Distance distance) {
     for (const Node* p = from; p != to; p = p->next) {
-        if ((p->flags & NODE_REFLEX) && current_ops.distance_to_line(a, b, *p) < clearance * p->size)
-            return true;
+        if ((p->flags & NODE_REFLEX) && distance(a, b, *p) < clearance * p->size) return true;
         if (p->next != to && side_blocks(a, b, *p, *p->next, box)) {
             blocker = p;
             return true;
         }
     }
     return false;
+}
+
+template <class Distance>
+bool blocked(const Node& a, const Node& b, double clearance, const Node*& side_hint,
+             Distance distance) {
+    const ChordBox box = chord_box(a, b);
+    // Every side of the loop but the four at a and b is tested below, so the
+    // hint's side, tested first, changes nothing but the time.
+    const Node* h = side_hint;
+    if (h && h != &a && h != &b && h != a.prev && h != b.prev && side_blocks(a, b, *h, *h->next, box))
+        return true;
+    return half_blocks(a, b, a.next, &b, box, clearance, side_hint, distance) ||
+           half_blocks(a, b, b.next, &a, box, clearance, side_hint, distance);
 }
 
 }  // namespace
@@ -29,12 +42,11 @@ bool split_line_blocked(const Node& a, const Node& b, double clearance) {
 }
 
 bool split_line_blocked(const Node& a, const Node& b, double clearance, const Node*& side_hint) {
-    const ChordBox box = chord_box(a, b);
-    // Every side of the loop but the four at a and b is tested below, so the
-    // hint's side, tested first, changes nothing but the time.
-    const Node* h = side_hint;
-    if (h && h != &a && h != &b && h != a.prev && h != b.prev && side_blocks(a, b, *h, *h->next, box))
-        return true;
-    return half_blocks(a, b, a.next, &b, box, clearance, side_hint) ||
-           half_blocks(a, b, b.next, &a, box, clearance, side_hint);
+    // With the default distance and length, the distance is inlined.
+    if (current_ops.distance_to_line == default_distance_to_line &&
+        current_ops.line_length == default_line_length)
+        return blocked(a, b, clearance, side_hint, [](const Point& p, const Point& q, const Point& r) {
+            return plane_distance_to_line(p, q, r);
+        });
+    return blocked(a, b, clearance, side_hint, current_ops.distance_to_line);
 }

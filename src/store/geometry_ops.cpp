@@ -97,15 +97,6 @@ double default_angle_at(const Point& p, const Point& o, const Point& q) {
     return plane_angle_at(p, o, q);
 }
 
-Point perpendicular_foot(const Point& p, const Point& q, const Point& r) {
-    double a1 = q.y - p.y, b1 = p.x - q.x;
-    double c1 = a1 * p.x + b1 * p.y;
-    double a2 = q.x - p.x, b2 = q.y - p.y;
-    double c2 = a2 * r.x + b2 * r.y;
-    double det = a1 * b2 - a2 * b1;
-    return Point{(c1 * b2 - b1 * c2) / det, (a1 * c2 - a2 * c1) / det};
-}
-
 double default_distance_to_line(const Point& p, const Point& q, const Point& r) {
     Point f = perpendicular_foot(p, q, r);
     Node foot{};

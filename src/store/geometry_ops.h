@@ -81,6 +81,22 @@ inline double plane_angle_at(const Point& p, const Point& o, const Point& q) {
     return TWO_PI - theta;
 }
 
+// Foot of the perpendicular from r on the line through p and q, from the two
+// line equations by Cramer's rule.
+inline Point perpendicular_foot(const Point& p, const Point& q, const Point& r) {
+    double a1 = q.y - p.y, b1 = p.x - q.x;
+    double c1 = a1 * p.x + b1 * p.y;
+    double a2 = q.x - p.x, b2 = q.y - p.y;
+    double c2 = a2 * r.x + b2 * r.y;
+    double det = a1 * b2 - a2 * b1;
+    return Point{(c1 * b2 - b1 * c2) / det, (a1 * c2 - a2 * c1) / det};
+}
+
+// The default distance_to_line where line_length is the default too.
+inline double plane_distance_to_line(const Point& p, const Point& q, const Point& r) {
+    return plane_length(r, perpendicular_foot(p, q, r));
+}
+
 // The default operations, also callable directly by tests.
 double default_line_length(Segment& s);
 double default_arc_geometry(Arc& a);
@@ -97,8 +113,5 @@ double default_distance_to_line(const Point& p, const Point& q, const Point& r);
 // (p.x - q.x)^2 + (p.y - q.y)^2.
 double squared_distance(const Point& p, const Point& q);
 
-// Foot of the perpendicular from r on the line through p and q, from the two
-// line equations by Cramer's rule.
-Point perpendicular_foot(const Point& p, const Point& q, const Point& r);
 
 void reset_geometry_ops();
