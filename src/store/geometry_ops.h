@@ -113,5 +113,4 @@ double default_distance_to_line(const Point& p, const Point& q, const Point& r);
 // (p.x - q.x)^2 + (p.y - q.y)^2.
 double squared_distance(const Point& p, const Point& q);
 
-
 void reset_geometry_ops();
