@@ -26,16 +26,14 @@ void for_each_opposite_diagonal(const Node& p, F&& visit) {
 
 bool movable(const Node& n) { return !(n.flags & FIXED_FOR_SMOOTHING); }
 
-// The nodes of pool indices first .. last - 1: positions, movable marks and
-// pair counts (in first[i + 1]).
-void count_pairs(SmoothingNet& net, int32_t first, int32_t last) {
+// The nodes of pool indices first .. last - 1: positions, movable marks and,
+// in first[i + 1], how many pairs node i may have (its element count).
+void take_nodes(SmoothingNet& net, int32_t first, int32_t last) {
     int32_t i = first;
     node_pool.for_each_in(first, last, [&](const Node& n) {
         net.positions[i] = {n.x, n.y};
         net.movable[i] = movable(n);
-        int32_t count = 0;
-        if (net.movable[i]) for_each_opposite_diagonal(n, [&](const Node*, const Node*) { count += 1; });
-        net.first[i + 1] = count;
+        net.first[i + 1] = net.movable[i] ? n.element_count : 0;
         i += 1;
     });
 }
@@ -46,25 +44,36 @@ struct Outside {
     const Node* node;
 };
 
-// Corners of the pairs of pool indices first .. last - 1, those that do not
-// fit an offset to far, in slot order; corners outside the pool also to
-// outside, to be placed after the pool once every stripe is done.
-void fill_pairs(SmoothingNet& net, int32_t first, int32_t last, std::vector<FarCorner>& far,
-                std::vector<Outside>& outside) {
-    int32_t i = first;
+// One stripe of the pool, pool indices first .. last - 1, and what it made:
+// its pairs from pair index start on, its far corners in slot order, and
+// those of them outside the pool.
+struct Stripe {
+    int32_t first;
+    int32_t last;
+    int32_t start = 0;
+    int32_t end = 0;
+    std::vector<FarCorner> far;
+    std::vector<Outside> outside;
+};
+
+// The stripe's pairs, one after the other from stripe.start, with
+// first[i + 1] set to the end of node i's.
+void fill_pairs(SmoothingNet& net, Stripe& stripe) {
+    int32_t i = stripe.first;
+    NodePool::IndexHint hint;
     auto corner = [&](const Node* n, int32_t slot, int16_t& offset) {
-        const int32_t index = node_pool.index_of(n);
+        const int32_t index = node_pool.index_of(n, hint);
         const int32_t d = index - i;
         if (index >= 0 && d > CornerPair::FAR && d <= INT16_MAX) {
             offset = static_cast<int16_t>(d);
             return;
         }
         offset = CornerPair::FAR;
-        if (index < 0) outside.push_back({far.size(), n});
-        far.push_back({slot, index});
+        if (index < 0) stripe.outside.push_back({stripe.far.size(), n});
+        stripe.far.push_back({slot, index});
     };
-    node_pool.for_each_in(first, last, [&](const Node& n) {
-        int32_t k = net.first[i];
+    int32_t k = stripe.start;
+    node_pool.for_each_in(stripe.first, stripe.last, [&](const Node& n) {
         if (net.movable[i])
             for_each_opposite_diagonal(n, [&](const Node* a, const Node* b) {
                 CornerPair& pair = net.pairs[k];
@@ -72,20 +81,38 @@ void fill_pairs(SmoothingNet& net, int32_t first, int32_t last, std::vector<FarC
                 corner(b, 2 * k + 1, pair.after);
                 k += 1;
             });
+        net.first[i + 1] = k;
         i += 1;
     });
+    stripe.end = k;
 }
 
-// Gives the corners outside the pool positions of their own, in the order
-// met; far holds the stripes' far corners one after the other.
-void place_outside(SmoothingNet& net, const std::vector<std::vector<Outside>>& outside,
-                   const std::vector<size_t>& stripe_starts) {
+// Moves the stripes' pairs together (each stripe had room for every element
+// of its nodes, deleted ones too) and gathers their far corners in order.
+void close_gaps(SmoothingNet& net, std::vector<Stripe>& stripes) {
+    int32_t to = 0;
+    for (Stripe& s : stripes) {
+        const int32_t shift = s.start - to;
+        if (shift > 0) {
+            std::copy(net.pairs.begin() + s.start, net.pairs.begin() + s.end, net.pairs.begin() + to);
+            for (int32_t i = s.first; i < s.last; ++i) net.first[i + 1] -= shift;
+            for (FarCorner& f : s.far) f.slot -= 2 * shift;
+        }
+        for (Outside& o : s.outside) o.far += net.far.size();
+        net.far.insert(net.far.end(), s.far.begin(), s.far.end());
+        to += s.end - s.start;
+    }
+    net.pairs.resize(to);
+}
+
+// Gives the corners outside the pool positions of their own, in the order met.
+void place_outside(SmoothingNet& net, const std::vector<Stripe>& stripes) {
     std::unordered_map<const Node*, int32_t> index;
-    for (size_t w = 0; w < outside.size(); ++w)
-        for (const Outside& o : outside[w]) {
+    for (const Stripe& s : stripes)
+        for (const Outside& o : s.outside) {
             auto [it, added] = index.try_emplace(o.node, static_cast<int32_t>(net.positions.size()));
             if (added) net.positions.push_back({o.node->x, o.node->y});
-            net.far[stripe_starts[w] + o.far].index = it->second;
+            net.far[o.far].index = it->second;
         }
 }
 
@@ -98,36 +125,23 @@ SmoothingNet make_smoothing_net(bool shared) {
     net.movable.resize(count);
     net.first.assign(count + 1, 0);
     const int workers = shared ? worker_count() : 1;
-    auto stripe = [&](int w, int32_t& first, int32_t& last) {
-        first = static_cast<int32_t>(int64_t(count) * w / workers);
-        last = static_cast<int32_t>(int64_t(count) * (w + 1) / workers);
-    };
+    std::vector<Stripe> stripes;
+    for (int w = 0; w < workers; ++w)
+        stripes.push_back({static_cast<int32_t>(int64_t(count) * w / workers),
+                           static_cast<int32_t>(int64_t(count) * (w + 1) / workers), 0, 0, {}, {}});
     auto on_workers = [&](const std::function<void(int)>& job) {
         if (workers > 1)
             run_on_workers(job);
         else
             job(0);
     };
-    on_workers([&](int w) {
-        int32_t first, last;
-        stripe(w, first, last);
-        count_pairs(net, first, last);
-    });
+    on_workers([&](int w) { take_nodes(net, stripes[w].first, stripes[w].last); });
     for (int32_t i = 0; i < count; ++i) net.first[i + 1] = net.first[i] + net.first[i + 1];
+    for (Stripe& s : stripes) s.start = net.first[s.first];
     net.pairs.resize(net.first[count]);
-    std::vector<std::vector<FarCorner>> far(workers);
-    std::vector<std::vector<Outside>> outside(workers);
-    on_workers([&](int w) {
-        int32_t first, last;
-        stripe(w, first, last);
-        fill_pairs(net, first, last, far[w], outside[w]);
-    });
-    std::vector<size_t> stripe_starts;
-    for (const std::vector<FarCorner>& f : far) {
-        stripe_starts.push_back(net.far.size());
-        net.far.insert(net.far.end(), f.begin(), f.end());
-    }
-    place_outside(net, outside, stripe_starts);
+    on_workers([&](int w) { fill_pairs(net, stripes[w]); });
+    close_gaps(net, stripes);
+    place_outside(net, stripes);
     if (settings.constrained_smoothing) net.saved.assign(net.positions.begin(), net.positions.begin() + count);
     return net;
 }

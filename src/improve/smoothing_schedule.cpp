@@ -86,13 +86,14 @@ std::vector<char> joined_tasks(const SmoothingSchedule& s, const std::vector<int
     run_on_workers([&](int w) {
         const int32_t first = static_cast<int32_t>(int64_t(elements) * w / workers);
         const int32_t last = static_cast<int32_t>(int64_t(elements) * (w + 1) / workers);
+        NodePool::IndexHint hint;
         element_pool.for_each_in(first, last, [&](const Element& el) {
             if (el.flags & ELEM_DELETED) return;
             for (int k = 0; k < 4; ++k) {
                 const Node* a = el.nodes[k];
                 const Node* b = el.nodes[(k + 1) % 4];
                 if (!a || !b || !movable(*a) || !movable(*b)) continue;
-                int32_t i = node_pool.index_of(a), j = node_pool.index_of(b);
+                int32_t i = node_pool.index_of(a, hint), j = node_pool.index_of(b, hint);
                 if (i < 0 || j < 0) continue;
                 if (i > j) std::swap(i, j);
                 int32_t u = owner[i];

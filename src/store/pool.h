@@ -57,6 +57,19 @@ public:
 
     // Pool index of a record this pool handed out, or -1.
     int32_t index_of(const T* record) const {
+        IndexHint hint;
+        return index_of(record, hint);
+    }
+    // The records of the chunk where index_of last found one.
+    struct IndexHint {
+        const T* begin = nullptr;
+        const T* end = nullptr;
+        int32_t first = 0;  // pool index of begin
+    };
+    // The same, looking first in the hint's chunk, which it then names.
+    int32_t index_of(const T* record, IndexHint& hint) const {
+        if (!std::less<>{}(record, hint.begin) && std::less<>{}(record, hint.end))
+            return hint.first + static_cast<int32_t>(record - hint.begin);
         auto it = std::upper_bound(by_address_.begin(), by_address_.end(), record,
                                    [](const T* r, const T* chunk) { return std::less<>{}(r, chunk); });
         if (it == by_address_.begin()) return -1;
@@ -65,7 +78,9 @@ public:
         const size_t c = chunk_number_[static_cast<size_t>(std::prev(it) - by_address_.begin())];
         const int32_t local = starts_[c] + static_cast<int32_t>(record - chunk);
         const int32_t end = c + 1 < starts_.size() ? starts_[c + 1] : counter_;
-        return local < end ? base_ + local : -1;
+        if (local >= end) return -1;
+        hint = {chunk, chunk + (end - starts_[c]), base_ + starts_[c]};
+        return base_ + local;
     }
 
     // Visits every record in pool order, chunk by chunk.

@@ -5,6 +5,7 @@
 
 #include "base/settings.h"
 #include "base/stage_slots.h"
+#include "base/workers.h"
 #include "improve/smoothing_constraint.h"
 #include "io/parameter_file.h"
 #include "mesh/quad_grid.h"
@@ -309,4 +310,25 @@ TEST_F(Smoothing, NetSkipsDeletedElementsAndPlacesCornersOutsideThePool) {
     const Step direct = step_of(centre, SmoothingGoal::mean_height, 1e-12);
     EXPECT_EQ(through_copy.dx, direct.dx);
     EXPECT_EQ(through_copy.dy, direct.dy);
+}
+
+TEST_F(Smoothing, NetIsTheSameBuiltOnAnyWorkerCount) {
+    // A deleted element leaves room unused in the stripe of the node beside
+    // it; the stripes after it move down.
+    QuadGrid g(3, 3);
+    g.elements[0]->flags |= ELEM_DELETED;
+    const SmoothingNet one = make_smoothing_net(false);
+    for (int workers : {2, 3, 8}) {
+        set_worker_count(workers);
+        const SmoothingNet many = make_smoothing_net(true);
+        set_worker_count(1);
+        EXPECT_EQ(many.first, one.first) << workers;
+        EXPECT_EQ(many.movable, one.movable) << workers;
+        ASSERT_EQ(many.pairs.size(), one.pairs.size()) << workers;
+        for (size_t k = 0; k < one.pairs.size(); ++k) {
+            EXPECT_EQ(many.pairs[k].before, one.pairs[k].before) << workers << " " << k;
+            EXPECT_EQ(many.pairs[k].after, one.pairs[k].after) << workers << " " << k;
+        }
+    }
+    EXPECT_EQ(one.pairs.size(), 4u * 4u - 1u);  // four interior nodes, one element gone
 }

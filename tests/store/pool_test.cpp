@@ -117,6 +117,12 @@ TEST_F(Pools, AdoptedRecordsFollowInOrderWithoutMoving) {
         EXPECT_EQ(&own.at(i), made[i]) << i;
         EXPECT_EQ(own.index_of(made[i]), i) << i;
     }
+    // With a hint, from chunk to chunk and back; the half chunk's room was
+    // never handed out, though the hint names that chunk.
+    Pool<Node, 4, 3, Message::NoRoomForNodes>::IndexHint hint;
+    for (int i : {4, 5, 0, 9, 5, 10, 6, 3}) EXPECT_EQ(own.index_of(made[i], hint), i) << i;
+    EXPECT_EQ(own.index_of(made[5], hint), 5);
+    EXPECT_EQ(own.index_of(made[5] + 1, hint), -1);
     // Cut back into the adopted records, then filled up to the limit.
     own.truncate(8);
     EXPECT_EQ(own.count(), 8);
