@@ -1,5 +1,6 @@
 // Worker threads for order-independent work.
 #pragma once
+#include <cstdint>
 #include <functional>
 
 // A small pool of threads for work that is independent of its order. The
@@ -9,6 +10,13 @@ void set_worker_count(int count);
 int worker_count();
 // The pool's own count, also within a job.
 int pool_size();
+
+// Where worker w's share of count items begins when workers take equal
+// stripes in order: w takes stripe_start(count, w, workers) up to
+// stripe_start(count, w + 1, workers).
+inline int32_t stripe_start(int32_t count, int w, int workers) {
+    return static_cast<int32_t>(int64_t(count) * w / workers);
+}
 
 // Runs job(w) for w = 0 .. worker_count() - 1 at the same time, w = 0 on the
 // calling thread, and returns when every call has returned. A job only

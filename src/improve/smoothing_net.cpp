@@ -127,8 +127,7 @@ SmoothingNet make_smoothing_net(bool shared) {
     const int workers = shared ? worker_count() : 1;
     std::vector<Stripe> stripes;
     for (int w = 0; w < workers; ++w)
-        stripes.push_back({static_cast<int32_t>(int64_t(count) * w / workers),
-                           static_cast<int32_t>(int64_t(count) * (w + 1) / workers), 0, 0, {}, {}});
+        stripes.push_back({stripe_start(count, w, workers), stripe_start(count, w + 1, workers), 0, 0, {}, {}});
     auto on_workers = [&](const std::function<void(int)>& job) {
         if (workers > 1)
             run_on_workers(job);

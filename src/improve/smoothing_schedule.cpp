@@ -84,8 +84,8 @@ std::vector<char> joined_tasks(const SmoothingSchedule& s, const std::vector<int
     const int32_t elements = element_pool.count();
     const int workers = worker_count();
     run_on_workers([&](int w) {
-        const int32_t first = static_cast<int32_t>(int64_t(elements) * w / workers);
-        const int32_t last = static_cast<int32_t>(int64_t(elements) * (w + 1) / workers);
+        const int32_t first = stripe_start(elements, w, workers);
+        const int32_t last = stripe_start(elements, w + 1, workers);
         NodePool::IndexHint hint;
         element_pool.for_each_in(first, last, [&](const Element& el) {
             if (el.flags & ELEM_DELETED) return;

@@ -12,7 +12,9 @@ namespace {
 
 DoublePair both(double v) { return DoublePair{v, v}; }
 
-DoublePair square_root(DoublePair v) { return reinterpret_cast<DoublePair>(_mm_sqrt_pd(reinterpret_cast<__m128d>(v))); }
+DoublePair square_root(DoublePair v) {
+    return reinterpret_cast<DoublePair>(_mm_sqrt_pd(reinterpret_cast<__m128d>(v)));
+}
 
 // Two elements seen from node p, one in each lane: the corners a (before p)
 // and b (after p). Each lane is rounded as the scalar formula would round it.
@@ -125,12 +127,15 @@ Step smoothing_step(const SmoothingNet& net, int32_t i, SmoothingGoal goal, doub
     double mean_length = length_sum / count;
     double e = 4 / (mean_length * mean_length);
     double mean_height = 2 * area_sum / length_sum;
+    // Asked of every element alike with the mean height.
+    const DoublePair mean_goal = both(mean_height);
+    const DoublePair mean_weight = both(1 / (mean_height * mean_height));
     System s;
     for (int32_t q = 0; q < views.pairs(); ++q) {
         const ViewPair& v = views[q];
         const bool second = 2 * q + 1 < count;
         if (goal == SmoothingGoal::mean_height)
-            add_terms(s, v, both(mean_height), both(1 / (mean_height * mean_height)), both(e), second);
+            add_terms(s, v, mean_goal, mean_weight, both(e), second);
         else
             add_terms(s, v, v.length / 2, 4 / (v.length * v.length), both(e), second);
     }

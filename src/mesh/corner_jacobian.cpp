@@ -106,12 +106,12 @@ void report_validity(uint32_t failures) {
 // on who counted what.
 uint32_t failing_corner_count() {
     const int workers = worker_count();
-    const int64_t count = element_pool.count();
+    const int32_t count = element_pool.count();
     std::vector<uint32_t> failing(workers, 0);
     run_on_workers([&](int w) {
         uint32_t mine = 0;
-        element_pool.for_each_in(static_cast<int32_t>(count * w / workers),
-                                 static_cast<int32_t>(count * (w + 1) / workers), [&](const Element& e) {
+        element_pool.for_each_in(stripe_start(count, w, workers), stripe_start(count, w + 1, workers),
+                                 [&](const Element& e) {
                                      if (e.flags & ELEM_DELETED) return;
                                      for (int32_t k = 0; k < 4; ++k)
                                          if (!corner_passes(e, corner_jacobian(e, k))) mine += 1;
