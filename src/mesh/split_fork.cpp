@@ -24,7 +24,10 @@ namespace {
 // Forks per domain at most: each adds a chunk to both pools.
 constexpr int MAX_FORKS = 512;
 
-enum ForkState : int { WAITING, STARTED, CANCELLED };
+// A fork's front waits for the back (WAITING), then meshes (STARTED); or it
+// meshes at once on guessed degrees (GUESSING) until the back has made them
+// final and the guess proves right or wrong. CANCELLED: the back failed first.
+enum ForkState : int { WAITING, STARTED, CANCELLED, GUESSING, GUESSED_RIGHT, GUESSED_WRONG };
 
 // Thrown where meshing with forks has failed somewhere.
 struct ForkFailed {};
@@ -47,6 +50,14 @@ struct Fork {
     // The front part's records, and the stand-ins for line.
     RecordsApart front;
     std::vector<Node> standins;
+    // Meshing on guessed degrees: the guesses, the forks made meanwhile, the
+    // front part's nodes as they were, and whether that meshing has ended.
+    // The verdict and the end meet under verdict_mutex.
+    std::vector<int32_t> guessed;
+    std::unique_ptr<ForkDomain> guess_domain;
+    LoopCopy front_copy;
+    std::atomic<bool> guess_ended{false};
+    std::mutex verdict_mutex;
 
     // Whether n is a watched node, or a stand-in (of a stand-in ...) of one.
     bool watches(const Node* n) const;
@@ -68,6 +79,9 @@ struct ForkDomain {
     std::atomic<int> made{0};
     std::mutex mutex;
     std::deque<Fork> forks;
+    // A front meshed on guessed degrees keeps its forks apart, so that they
+    // can be given up with it; it fails with the domain it is part of.
+    ForkDomain* outer = nullptr;
 };
 
 namespace {
@@ -131,9 +145,20 @@ Fork& new_fork() {
 
 void fail() { here->failed.store(true, std::memory_order_relaxed); }
 
-void check_sound() {
-    if (here->failed.load(std::memory_order_relaxed)) throw ForkFailed{};
+// Whether d or a domain it is part of has failed.
+bool failed(const ForkDomain* d) {
+    for (; d; d = d->outer)
+        if (d->failed.load(std::memory_order_relaxed)) return true;
+    return false;
 }
+
+void check_sound() {
+    if (failed(here)) throw ForkFailed{};
+}
+
+// The edges the back part is guessed to add at each of the split line's own
+// nodes; none at its ends.
+int32_t line_edges_guess = DEFAULT_LINE_EDGES_GUESS;
 
 bool same_bits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
@@ -153,32 +178,62 @@ bool line_as_before(const Fork& f) {
 // Stand-ins for the split-line nodes: their records as the back started,
 // linked to one another and marked, with the degrees and element lists the
 // nodes have now (held by stand-ins of their own where forks inside the
-// back part stand in for them).
-void make_standins(Fork& f) {
+// back part stand in for them). With `guessed`, the guessed degrees and empty
+// lists instead; nothing outside the front looks those stand-ins up.
+void make_standins(Fork& f, bool guessed) {
     f.standins = f.before;
     const size_t last = f.line.size() - 1;
     std::lock_guard<std::mutex> lock(standins_mutex);
     for (size_t i = 0; i <= last; ++i) {
         Node& s = f.standins[i];
-        const Node& n = holder_of(*f.line[i]);
         std::memset(static_cast<void*>(&s.elements), 0, sizeof s.elements);
-        for (int32_t k = 0; k < n.element_count; ++k) s.elements.put(k, n.elements[k]);
-        s.element_count = n.element_count;
-        s.degree = n.degree;
+        if (guessed) {
+            s.element_count = 0;
+            s.degree = f.guessed[i];
+        } else {
+            const Node& n = holder_of(*f.line[i]);
+            for (int32_t k = 0; k < n.element_count; ++k) s.elements.put(k, n.elements[k]);
+            s.element_count = n.element_count;
+            s.degree = n.degree;
+            live_standins[f.line[i]].push_back(&s);
+        }
         s.flags |= NODE_STANDIN;
         if (i > 0) s.prev = &f.standins[i - 1];
         if (i < last) s.next = &f.standins[i + 1];
-        live_standins[f.line[i]].push_back(&s);
     }
     standin_forks[f.standins.data()] = &f;
     f.front_part.front()->prev = &f.standins.front();
     f.front_part.back()->next = &f.standins.back();
 }
 
-// The front part, on whichever worker takes it.
-void run_front(Fork& f) {
+// Whether the back part has given the split line's nodes the guessed degrees
+// (under verdict_mutex, once they are final).
+bool guess_holds(const Fork& f) {
+    std::lock_guard<std::mutex> lock(standins_mutex);
+    for (size_t i = 0; i < f.line.size(); ++i)
+        if (holder_of(*f.line[i]).degree != f.guessed[i]) return false;
+    return true;
+}
+
+// Takes f's stand-ins out of the registries (under standins_mutex).
+void unregister_standins(const Fork& f) {
+    if (f.standins.empty()) return;
+    standin_forks.erase(f.standins.data());
+    for (size_t i = 0; i < f.line.size(); ++i) {
+        auto it = live_standins.find(f.line[i]);
+        if (it == live_standins.end()) continue;
+        std::erase(it->second, &f.standins[i]);
+        if (it->second.empty()) live_standins.erase(it);
+    }
+}
+
+void end_guess(Fork& f);
+
+// The front part, on whichever worker takes it: on guessed degrees, or on
+// the final ones.
+void run_front(Fork& f, bool guessed) {
     ForkDomain* outer_domain = here;
-    here = f.domain;
+    here = guessed ? f.guess_domain.get() : f.domain;
     const MeshingPools* outer = meshing_pools_of_this_thread();
     Watches outer_watches = std::move(incoming);
     const bool closed = console_closed_on_this_thread();
@@ -187,7 +242,7 @@ void run_front(Fork& f) {
         check_sound();
         const MeshingPools pools = f.front.meshing();
         set_meshing_pools(&pools);
-        make_standins(f);
+        make_standins(f, guessed);
         incoming = f.front_watches;
         f.mesh_front(f.standins.front(), f.standins.back());
     } catch (...) {
@@ -197,13 +252,73 @@ void run_front(Fork& f) {
     incoming = std::move(outer_watches);
     close_console_on_this_thread(closed);
     here = outer_domain;
-    f.done.store(true, std::memory_order_release);
+    if (guessed) end_guess(f);
+    else f.done.store(true, std::memory_order_release);
 }
 
+// Gives up the records and stand-ins of f's front and of the forks it made
+// (under standins_mutex); the fork can then mesh its front again, or go.
+void drop_front(Fork& f);
+
+void drop_forks(ForkDomain& d) {
+    for (Fork& f : d.forks) drop_front(f);
+}
+
+void drop_front(Fork& f) {
+    f.discard();
+    unregister_standins(f);
+    std::vector<Node>().swap(f.standins);
+    f.front = RecordsApart{};
+    if (f.guess_domain) drop_forks(*f.guess_domain);
+}
+
+// The guess was wrong and its meshing has ended: what it made goes, the
+// front part's nodes are put back, and the front is meshed on the final
+// degrees.
+void mesh_front_again(Fork& f) {
+    const int32_t node_base = f.front.node_base;
+    const int32_t element_base = f.front.element_base;
+    {
+        std::lock_guard<std::mutex> lock(standins_mutex);
+        drop_front(f);
+    }
+    f.front_copy.restore();
+    f.front_copy = LoopCopy{};
+    f.front.open(node_base, element_base);
+    run_front(f, false);
+}
+
+// The end of meshing on guessed degrees. Nothing waits for it but the fork
+// (a job waiting for it could be holding it up on its own thread), so
+// whichever comes last, the end or a wrong verdict, meshes the front again.
+void end_guess(Fork& f) {
+    std::unique_lock<std::mutex> lock(f.verdict_mutex);
+    f.guess_ended.store(true, std::memory_order_release);
+    const int state = f.state.load(std::memory_order_acquire);
+    if (state == GUESSED_RIGHT) f.done.store(true, std::memory_order_release);
+    if (state != GUESSED_WRONG) return;
+    lock.unlock();
+    mesh_front_again(f);
+}
+
+// The last unit has gone: the degrees are final. A front that waited for
+// them starts; a guessed one goes on if the guess was right.
 void start_front(Fork& f) {
     int expected = WAITING;
-    if (f.state.compare_exchange_strong(expected, STARTED, std::memory_order_acq_rel))
-        queue_job([&f] { run_front(f); });
+    if (f.state.compare_exchange_strong(expected, STARTED, std::memory_order_acq_rel)) {
+        queue_job([&f] { run_front(f, false); });
+        return;
+    }
+    std::lock_guard<std::mutex> lock(f.verdict_mutex);
+    if (f.state.load(std::memory_order_acquire) != GUESSING) return;
+    if (!guess_holds(f)) {
+        f.state.store(GUESSED_WRONG, std::memory_order_release);
+        f.guess_domain->failed.store(true, std::memory_order_relaxed);
+        if (f.guess_ended.load(std::memory_order_acquire)) queue_job([&f] { mesh_front_again(f); });
+        return;
+    }
+    f.state.store(GUESSED_RIGHT, std::memory_order_release);
+    if (f.guess_ended.load(std::memory_order_acquire)) f.done.store(true, std::memory_order_release);
 }
 
 void hold_watches(const Watches& w) {
@@ -221,21 +336,10 @@ Watches watching(const Watches& w, const Node& a, const Node& b, const Node* fro
     return found;
 }
 
-// Takes f's stand-ins out of the registries (under standins_mutex).
-void unregister_standins(const Fork& f) {
-    if (f.standins.empty()) return;
-    standin_forks.erase(f.standins.data());
-    for (size_t i = 0; i < f.line.size(); ++i) {
-        auto it = live_standins.find(f.line[i]);
-        if (it == live_standins.end()) continue;
-        std::erase(it->second, &f.standins[i]);
-        if (it->second.empty()) live_standins.erase(it);
-    }
-}
-
 // Moves the front part's records after the ones meshed here, numbered on,
 // and hands the stand-ins' changes to the nodes they stood for.
 void commit_front(Fork& f) {
+    const bool guessed = f.state.load(std::memory_order_acquire) == GUESSED_RIGHT;
     NodePool& nodes = meshing_node_pool();
     ElementPool& elements = meshing_element_pool();
     if (!f.front.fit(nodes, elements)) throw ForkFailed{};
@@ -256,8 +360,11 @@ void commit_front(Fork& f) {
     for (size_t i = 0; i < f.line.size(); ++i) {
         Node& n = *f.line[i];
         Node& s = f.standins[i];
-        for (int32_t k = n.element_count; k < s.element_count; ++k) n.elements.put(k, s.elements[k]);
-        n.element_count = s.element_count;
+        // A guessed front's stand-ins began with empty lists, the others
+        // with the lists the nodes have now.
+        const int32_t had = guessed ? 0 : n.element_count;
+        for (int32_t k = had; k < s.element_count; ++k) n.elements.put(n.element_count + k - had, s.elements[k]);
+        n.element_count += s.element_count - had;
         n.degree = s.degree;
         n.prev = f.real_of(s.prev);
         n.next = f.real_of(s.next);
@@ -278,6 +385,8 @@ void commit_front(Fork& f) {
     std::vector<Node>().swap(f.standins);
     f.mesh_front = nullptr;
     f.front = RecordsApart{};
+    f.front_copy = LoopCopy{};
+    std::vector<int32_t>().swap(f.guessed);
 }
 
 // Where the back part failed: the front must not start, or must end, before
@@ -286,7 +395,29 @@ void abandon(Fork& f) {
     fail();
     int expected = WAITING;
     if (f.state.compare_exchange_strong(expected, CANCELLED, std::memory_order_acq_rel)) return;
-    work_until([&f] { return f.done.load(std::memory_order_acquire); });
+    bool guessing = false;
+    {
+        std::lock_guard<std::mutex> lock(f.verdict_mutex);
+        expected = GUESSING;
+        guessing = f.state.compare_exchange_strong(expected, CANCELLED, std::memory_order_acq_rel);
+    }
+    if (guessing)
+        work_until([&f] { return f.guess_ended.load(std::memory_order_acquire); });
+    else
+        work_until([&f] { return f.done.load(std::memory_order_acquire); });
+}
+
+// A front whose part holds no other fork's units affects nothing outside it
+// but through the split line, so it may mesh at once on guessed degrees.
+void start_guessed_front(Fork& f) {
+    const size_t last = f.line.size() - 1;
+    for (size_t i = 0; i <= last; ++i)
+        f.guessed.push_back(f.before[i].degree + (i == 0 || i == last ? 0 : line_edges_guess));
+    f.front_copy = LoopCopy(f.front_part);
+    f.guess_domain = std::make_unique<ForkDomain>();
+    f.guess_domain->outer = here;
+    f.state.store(GUESSING, std::memory_order_release);
+    queue_job([&f] { run_front(f, true); });
 }
 
 void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
@@ -305,6 +436,7 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
     f.front_watches = w.front;
     f.mesh_front = split.mesh_front;
     f.front.open(meshing_node_pool().count(), meshing_element_pool().count());
+    if (w.front.empty() && line_edges_guess >= 0) start_guessed_front(f);
     pass_watches(w);
     Watches back = w.back;
     back.push_back(&f);
@@ -317,7 +449,9 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
     }
     work_until([&f] { return f.done.load(std::memory_order_acquire); });
     check_sound();
-    if (!split.front_still_meshed() || !line_as_before(f)) {
+    // A front meshed on degrees that proved right fails as it would have.
+    const bool guess_failed = f.state.load(std::memory_order_acquire) == GUESSED_RIGHT && failed(f.guess_domain.get());
+    if (guess_failed || !split.front_still_meshed() || !line_as_before(f)) {
         fail();
         throw ForkFailed{};
     }
@@ -328,10 +462,7 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
 // records not adopted, their stand-ins' lists and registrations.
 void discard_forks(ForkDomain& d) {
     std::lock_guard<std::mutex> lock(standins_mutex);
-    for (Fork& f : d.forks) {
-        f.discard();
-        unregister_standins(f);
-    }
+    drop_forks(d);
 }
 
 }  // namespace
@@ -412,7 +543,11 @@ void pass_watches(const PartWatches& w) {
 
 bool fork_may_apply(uint32_t node_count) { return forks_on() && node_count >= fork_min_nodes; }
 
-bool take_fork() { return here->made.fetch_add(1, std::memory_order_relaxed) < MAX_FORKS; }
+bool take_fork() {
+    ForkDomain* d = here;
+    while (d->outer) d = d->outer;
+    return d->made.fetch_add(1, std::memory_order_relaxed) < MAX_FORKS;
+}
 
 void mesh_parts_apart(const PartWatches& w, const ForkedSplit& split) {
     if (jobs_running()) {
@@ -430,5 +565,6 @@ void mesh_parts_apart(const PartWatches& w, const ForkedSplit& split) {
 }
 
 void set_fork_min_nodes(uint32_t node_count) { fork_min_nodes = node_count; }
+void set_line_edges_guess(int32_t edges) { line_edges_guess = edges; }
 int forks_in_last_domain() { return forks_in_domain; }
 void reset_fork_count() { forks_in_domain = 0; }

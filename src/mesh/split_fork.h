@@ -97,5 +97,12 @@ inline constexpr uint32_t DEFAULT_FORK_MIN_NODES = 400;
 void set_fork_min_nodes(uint32_t node_count);
 // Forks the last domain meshed with forks made, 0 if it was meshed in turn.
 int forks_in_last_domain();
+// The back part most often adds one edge at each of the split line's own
+// nodes, so a front whose part holds no other fork's units meshes at once on
+// the degrees that gives, and again on the final ones should they differ.
+// A tuning for tests (0 makes nearly every guess wrong, -1 turns guessing
+// off), not part of the program's state.
+inline constexpr int32_t DEFAULT_LINE_EDGES_GUESS = 1;
+void set_line_edges_guess(int32_t edges);
 // Back to 0, as before any domain was meshed.
 void reset_fork_count();
