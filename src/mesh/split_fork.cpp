@@ -234,6 +234,8 @@ void end_guess(Fork& f);
 void run_front(Fork& f, bool guessed) {
     ForkDomain* outer_domain = here;
     here = guessed ? f.guess_domain.get() : f.domain;
+    // What a front on guesses queues may be thrown away.
+    const bool queued_later = queue_later_on_this_thread(here->outer != nullptr);
     const MeshingPools* outer = meshing_pools_of_this_thread();
     Watches outer_watches = std::move(incoming);
     const bool closed = console_closed_on_this_thread();
@@ -252,6 +254,7 @@ void run_front(Fork& f, bool guessed) {
     incoming = std::move(outer_watches);
     close_console_on_this_thread(closed);
     here = outer_domain;
+    queue_later_on_this_thread(queued_later);
     if (guessed) end_guess(f);
     else f.done.store(true, std::memory_order_release);
 }
@@ -417,7 +420,9 @@ void start_guessed_front(Fork& f) {
     f.guess_domain = std::make_unique<ForkDomain>();
     f.guess_domain->outer = here;
     f.state.store(GUESSING, std::memory_order_release);
+    const bool queued_later = queue_later_on_this_thread(true);
     queue_job([&f] { run_front(f, true); });
+    queue_later_on_this_thread(queued_later);
 }
 
 void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
