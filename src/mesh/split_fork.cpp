@@ -26,7 +26,8 @@ constexpr int MAX_FORKS = 512;
 
 // A fork's front waits for the back (WAITING), then meshes (STARTED); or it
 // meshes at once on guessed degrees (GUESSING) until the back has made them
-// final and the guess proves right or wrong. CANCELLED: the back failed first.
+// final and the guess proves right or wrong (then the front meshes again,
+// as STARTED would). CANCELLED: the back failed first.
 enum ForkState : int { WAITING, STARTED, CANCELLED, GUESSING, GUESSED_RIGHT, GUESSED_WRONG };
 
 // Thrown where meshing with forks has failed somewhere.
@@ -36,6 +37,26 @@ struct ForkFailed {};
 
 struct ForkDomain;
 
+// One meshing of a fork's front part: its records, and its stand-ins for
+// the line's nodes, followed on guesses by copies of the front part's nodes,
+// so that a guess never touches a node another meshing may use.
+struct FrontRun {
+    RecordsApart records;
+    std::vector<Node> standins;
+
+    // The front part's first and last node, as this meshing sees them.
+    Node& a_next(const std::vector<Node*>& front_part, size_t line) {
+        return standins.size() > line ? standins[line] : *front_part.front();
+    }
+    Node& b_prev(const std::vector<Node*>& front_part, size_t line) {
+        return standins.size() > line ? standins.back() : *front_part.back();
+    }
+    void discard() {
+        records.discard();
+        for (Node& s : standins) s.elements.release();
+    }
+};
+
 struct Fork {
     ForkDomain* domain = nullptr;        // whose forks it is among
     std::vector<Node*> line;             // a, the split line's own nodes, b
@@ -43,32 +64,29 @@ struct Fork {
     std::vector<Node> before;            // line's records as the back starts
     std::vector<Node*> front_part;       // the front part's nodes between b and a
     Watches front_watches;               // units the front part holds
-    std::function<void(Node&, Node&)> mesh_front;
+    std::function<void(Node&, Node&, Node&, Node&)> mesh_front;
     std::atomic<int> pending{1};  // the back part's unit
     std::atomic<int> state{WAITING};
-    std::atomic<bool> done{false};
-    // The front part's records, and the stand-ins for line.
-    RecordsApart front;
-    std::vector<Node> standins;
-    // Meshing on guessed degrees: the guesses, the forks made meanwhile, the
-    // front part's nodes as they were, and whether that meshing has ended.
-    // The verdict and the end meet under verdict_mutex.
+    std::atomic<bool> done{false};  // the front to commit has been meshed
+    FrontRun front;
+    // Meshing on guessed degrees: the guesses, its own meshing and the forks
+    // it makes, and whether it has ended. The verdict and the end meet under
+    // verdict_mutex.
     std::vector<int32_t> guessed;
+    FrontRun guess;
     std::unique_ptr<ForkDomain> guess_domain;
-    LoopCopy front_copy;
     std::atomic<bool> guess_ended{false};
     std::mutex verdict_mutex;
 
     // Whether n is a watched node, or a stand-in (of a stand-in ...) of one.
     bool watches(const Node* n) const;
-    Node* real_of(Node* p) const {
-        if (standins.empty() || std::less<>{}(p, standins.data()) || !std::less<>{}(p, standins.data() + standins.size()))
-            return p;
-        return line[static_cast<size_t>(p - standins.data())];
-    }
-    void discard() {
-        front.discard();
-        for (Node& s : standins) s.elements.release();
+    // The node the i-th stand-in of a run stands for.
+    Node* node_of(size_t i) const { return i < line.size() ? line[i] : front_part[i - line.size()]; }
+    // p, or the node it stands for in run.
+    Node* real_of(const FrontRun& run, Node* p) const {
+        const std::vector<Node>& s = run.standins;
+        if (s.empty() || std::less<>{}(p, s.data()) || !std::less<>{}(p, s.data() + s.size())) return p;
+        return node_of(static_cast<size_t>(p - s.data()));
     }
 };
 
@@ -91,23 +109,31 @@ thread_local ForkDomain* here = nullptr;
 int forks_in_domain = 0;
 // Smaller loops are not worth a job and pools of their own.
 uint32_t fork_min_nodes = DEFAULT_FORK_MIN_NODES;
+// The edges the back part is guessed to add at each of the split line's own
+// nodes; none at its ends.
+int32_t line_edges_guess = DEFAULT_LINE_EDGES_GUESS;
 // The units of the loop this thread meshes next.
 thread_local Watches incoming;
 
-// Stand-ins by the address of their fork's first one, and for each node
-// with stand-ins, those in meshing, innermost last: the one that holds the
-// node's degree and element list as they stand.
+// Stand-ins by the address of their run's first one, and for each node with
+// stand-ins on final degrees, those in meshing, innermost last: the one that
+// holds the node's degree and element list as they stand.
+struct StandinRun {
+    const Fork* fork;
+    const FrontRun* run;
+};
 std::mutex standins_mutex;
-std::map<const Node*, const Fork*, std::less<>> standin_forks;
+std::map<const Node*, StandinRun, std::less<>> standin_runs;
 std::map<const Node*, std::vector<const Node*>, std::less<>> live_standins;
 
 // The node s stands for (under standins_mutex).
 const Node* stood_for(const Node* s) {
-    auto it = standin_forks.upper_bound(s);
-    if (it == standin_forks.begin()) return nullptr;
-    const Fork* f = std::prev(it)->second;
-    if (!std::less<>{}(s, f->standins.data() + f->standins.size())) return nullptr;
-    return f->line[static_cast<size_t>(s - f->standins.data())];
+    auto it = standin_runs.upper_bound(s);
+    if (it == standin_runs.begin()) return nullptr;
+    const StandinRun& r = std::prev(it)->second;
+    const std::vector<Node>& all = r.run->standins;
+    if (!std::less<>{}(s, all.data() + all.size())) return nullptr;
+    return r.fork->node_of(static_cast<size_t>(s - all.data()));
 }
 
 // Where n's degree and element list stand now: its innermost stand-in in
@@ -156,10 +182,6 @@ void check_sound() {
     if (failed(here)) throw ForkFailed{};
 }
 
-// The edges the back part is guessed to add at each of the split line's own
-// nodes; none at its ends.
-int32_t line_edges_guess = DEFAULT_LINE_EDGES_GUESS;
-
 bool same_bits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
 // Whether the back part has left the split-line nodes as the front assumed:
@@ -178,36 +200,58 @@ bool line_as_before(const Fork& f) {
 // Stand-ins for the split-line nodes: their records as the back started,
 // linked to one another and marked, with the degrees and element lists the
 // nodes have now (held by stand-ins of their own where forks inside the
-// back part stand in for them). With `guessed`, the guessed degrees and empty
-// lists instead; nothing outside the front looks those stand-ins up.
-void make_standins(Fork& f, bool guessed) {
-    f.standins = f.before;
+// back part stand in for them).
+void make_standins(Fork& f) {
+    std::vector<Node>& standins = f.front.standins;
+    standins = f.before;
     const size_t last = f.line.size() - 1;
     std::lock_guard<std::mutex> lock(standins_mutex);
     for (size_t i = 0; i <= last; ++i) {
-        Node& s = f.standins[i];
+        Node& s = standins[i];
+        const Node& n = holder_of(*f.line[i]);
         std::memset(static_cast<void*>(&s.elements), 0, sizeof s.elements);
-        if (guessed) {
-            s.element_count = 0;
-            s.degree = f.guessed[i];
-        } else {
-            const Node& n = holder_of(*f.line[i]);
-            for (int32_t k = 0; k < n.element_count; ++k) s.elements.put(k, n.elements[k]);
-            s.element_count = n.element_count;
-            s.degree = n.degree;
-            live_standins[f.line[i]].push_back(&s);
-        }
+        for (int32_t k = 0; k < n.element_count; ++k) s.elements.put(k, n.elements[k]);
+        s.element_count = n.element_count;
+        s.degree = n.degree;
         s.flags |= NODE_STANDIN;
-        if (i > 0) s.prev = &f.standins[i - 1];
-        if (i < last) s.next = &f.standins[i + 1];
+        if (i > 0) s.prev = &standins[i - 1];
+        if (i < last) s.next = &standins[i + 1];
+        live_standins[f.line[i]].push_back(&s);
     }
-    standin_forks[f.standins.data()] = &f;
-    f.front_part.front()->prev = &f.standins.front();
-    f.front_part.back()->next = &f.standins.back();
+    standin_runs[standins.data()] = {&f, &f.front};
+    f.front_part.front()->prev = &standins.front();
+    f.front_part.back()->next = &standins.back();
+}
+
+// The same on guessed degrees, with empty lists, and copies of the front
+// part's nodes after them, linked into one loop; made as the back starts,
+// while nothing else has touched the front part. Nothing outside the guess
+// looks these up as holders.
+void make_guessed_standins(Fork& f) {
+    std::vector<Node>& standins = f.guess.standins;
+    const size_t lines = f.line.size();
+    standins = f.before;
+    for (const Node* p : f.front_part) standins.push_back(*p);
+    const size_t last = standins.size() - 1;
+    for (size_t i = 0; i <= last; ++i) {
+        Node& s = standins[i];
+        std::memset(static_cast<void*>(&s.elements), 0, sizeof s.elements);
+        s.element_count = 0;
+        if (i < lines) s.degree = f.guessed[i];
+        s.flags |= NODE_STANDIN;
+        // The line from a to b, then the front part from a's next to b's
+        // previous node.
+        if (i > 0 && i != lines) s.prev = &standins[i - 1];
+        if (i < last && i + 1 != lines) s.next = &standins[i + 1];
+    }
+    standins[lines].prev = &standins.front();
+    standins.back().next = &standins[lines - 1];
+    std::lock_guard<std::mutex> lock(standins_mutex);
+    standin_runs[standins.data()] = {&f, &f.guess};
 }
 
 // Whether the back part has given the split line's nodes the guessed degrees
-// (under verdict_mutex, once they are final).
+// (once they are final).
 bool guess_holds(const Fork& f) {
     std::lock_guard<std::mutex> lock(standins_mutex);
     for (size_t i = 0; i < f.line.size(); ++i)
@@ -215,15 +259,35 @@ bool guess_holds(const Fork& f) {
     return true;
 }
 
-// Takes f's stand-ins out of the registries (under standins_mutex).
-void unregister_standins(const Fork& f) {
-    if (f.standins.empty()) return;
-    standin_forks.erase(f.standins.data());
+// Takes a run's stand-ins out of the registries (under standins_mutex).
+void unregister_standins(const Fork& f, const FrontRun& run) {
+    if (run.standins.empty()) return;
+    standin_runs.erase(run.standins.data());
     for (size_t i = 0; i < f.line.size(); ++i) {
         auto it = live_standins.find(f.line[i]);
         if (it == live_standins.end()) continue;
-        std::erase(it->second, &f.standins[i]);
+        std::erase(it->second, &run.standins[i]);
         if (it->second.empty()) live_standins.erase(it);
+    }
+}
+
+void drop_run(const Fork& f, FrontRun& run);
+void drop_forks(ForkDomain& d);
+
+// Gives up what a run holds and what the forks made in it hold (under
+// standins_mutex); it can do nothing more.
+void drop_run(const Fork& f, FrontRun& run) {
+    run.discard();
+    unregister_standins(f, run);
+    std::vector<Node>().swap(run.standins);
+    run.records = RecordsApart{};
+}
+
+void drop_forks(ForkDomain& d) {
+    for (Fork& f : d.forks) {
+        drop_run(f, f.front);
+        drop_run(f, f.guess);
+        if (f.guess_domain) drop_forks(*f.guess_domain);
     }
 }
 
@@ -240,13 +304,16 @@ void run_front(Fork& f, bool guessed) {
     Watches outer_watches = std::move(incoming);
     const bool closed = console_closed_on_this_thread();
     close_console_on_this_thread(true);
+    FrontRun& run = guessed ? f.guess : f.front;
     try {
         check_sound();
-        const MeshingPools pools = f.front.meshing();
+        const MeshingPools pools = run.records.meshing();
         set_meshing_pools(&pools);
-        make_standins(f, guessed);
+        if (!guessed) make_standins(f);
         incoming = f.front_watches;
-        f.mesh_front(f.standins.front(), f.standins.back());
+        const size_t lines = f.line.size();
+        f.mesh_front(run.standins.front(), run.standins[lines - 1], run.a_next(f.front_part, lines),
+                     run.b_prev(f.front_part, lines));
     } catch (...) {
         fail();
     }
@@ -255,73 +322,43 @@ void run_front(Fork& f, bool guessed) {
     close_console_on_this_thread(closed);
     here = outer_domain;
     queue_later_on_this_thread(queued_later);
-    if (guessed) end_guess(f);
-    else f.done.store(true, std::memory_order_release);
+    if (guessed)
+        end_guess(f);
+    else
+        f.done.store(true, std::memory_order_release);
 }
 
-// Gives up the records and stand-ins of f's front and of the forks it made
-// (under standins_mutex); the fork can then mesh its front again, or go.
-void drop_front(Fork& f);
-
-void drop_forks(ForkDomain& d) {
-    for (Fork& f : d.forks) drop_front(f);
-}
-
-void drop_front(Fork& f) {
-    f.discard();
-    unregister_standins(f);
-    std::vector<Node>().swap(f.standins);
-    f.front = RecordsApart{};
-    if (f.guess_domain) drop_forks(*f.guess_domain);
-}
-
-// The guess was wrong and its meshing has ended: what it made goes, the
-// front part's nodes are put back, and the front is meshed on the final
-// degrees.
-void mesh_front_again(Fork& f) {
-    const int32_t node_base = f.front.node_base;
-    const int32_t element_base = f.front.element_base;
-    {
-        std::lock_guard<std::mutex> lock(standins_mutex);
-        drop_front(f);
-    }
-    f.front_copy.restore();
-    f.front_copy = LoopCopy{};
-    f.front.open(node_base, element_base);
-    run_front(f, false);
-}
-
-// The end of meshing on guessed degrees. Nothing waits for it but the fork
-// (a job waiting for it could be holding it up on its own thread), so
-// whichever comes last, the end or a wrong verdict, meshes the front again.
+// The end of meshing on guessed degrees. A right guess is the front to
+// commit; a wrong one's records go at once.
 void end_guess(Fork& f) {
-    std::unique_lock<std::mutex> lock(f.verdict_mutex);
-    f.guess_ended.store(true, std::memory_order_release);
+    std::lock_guard<std::mutex> lock(f.verdict_mutex);
     const int state = f.state.load(std::memory_order_acquire);
     if (state == GUESSED_RIGHT) f.done.store(true, std::memory_order_release);
-    if (state != GUESSED_WRONG) return;
-    lock.unlock();
-    mesh_front_again(f);
+    if (state == GUESSED_WRONG) {
+        std::lock_guard<std::mutex> registries(standins_mutex);
+        drop_run(f, f.guess);
+        drop_forks(*f.guess_domain);
+    }
+    f.guess_ended.store(true, std::memory_order_release);
 }
 
 // The last unit has gone: the degrees are final. A front that waited for
-// them starts; a guessed one goes on if the guess was right.
+// them starts; so does one whose guess proves wrong, which the guess no
+// longer holds up.
 void start_front(Fork& f) {
     int expected = WAITING;
-    if (f.state.compare_exchange_strong(expected, STARTED, std::memory_order_acq_rel)) {
-        queue_job([&f] { run_front(f, false); });
-        return;
-    }
-    std::lock_guard<std::mutex> lock(f.verdict_mutex);
-    if (f.state.load(std::memory_order_acquire) != GUESSING) return;
-    if (!guess_holds(f)) {
+    if (!f.state.compare_exchange_strong(expected, STARTED, std::memory_order_acq_rel)) {
+        std::lock_guard<std::mutex> lock(f.verdict_mutex);
+        if (f.state.load(std::memory_order_acquire) != GUESSING) return;
+        if (guess_holds(f)) {
+            f.state.store(GUESSED_RIGHT, std::memory_order_release);
+            if (f.guess_ended.load(std::memory_order_acquire)) f.done.store(true, std::memory_order_release);
+            return;
+        }
         f.state.store(GUESSED_WRONG, std::memory_order_release);
         f.guess_domain->failed.store(true, std::memory_order_relaxed);
-        if (f.guess_ended.load(std::memory_order_acquire)) queue_job([&f] { mesh_front_again(f); });
-        return;
     }
-    f.state.store(GUESSED_RIGHT, std::memory_order_release);
-    if (f.guess_ended.load(std::memory_order_acquire)) f.done.store(true, std::memory_order_release);
+    queue_job([&f] { run_front(f, false); });
 }
 
 void hold_watches(const Watches& w) {
@@ -339,45 +376,56 @@ Watches watching(const Watches& w, const Node& a, const Node& b, const Node* fro
     return found;
 }
 
+// The changes a run's stand-in s made go to the node n it stood for; s
+// began with n's first `had` elements.
+void hand_over(Node& n, Node& s, int32_t had, const Fork& f, const FrontRun& run) {
+    for (int32_t k = had; k < s.element_count; ++k) n.elements.put(n.element_count + k - had, s.elements[k]);
+    n.element_count += s.element_count - had;
+    n.degree = s.degree;
+    n.prev = f.real_of(run, s.prev);
+    n.next = f.real_of(run, s.next);
+    n.angle = s.angle;
+    n.area_term = s.area_term;
+    n.flags = (s.flags & ~NODE_STANDIN) | (n.flags & NODE_STANDIN);
+    n.weight = s.weight;
+    s.elements.release();
+}
+
 // Moves the front part's records after the ones meshed here, numbered on,
 // and hands the stand-ins' changes to the nodes they stood for.
 void commit_front(Fork& f) {
     const bool guessed = f.state.load(std::memory_order_acquire) == GUESSED_RIGHT;
+    FrontRun& run = guessed ? f.guess : f.front;
     NodePool& nodes = meshing_node_pool();
     ElementPool& elements = meshing_element_pool();
-    if (!f.front.fit(nodes, elements)) throw ForkFailed{};
-    f.front.commit(
+    if (!run.records.fit(nodes, elements)) throw ForkFailed{};
+    run.records.commit(
         nodes, elements, meshing_split_ranges(),
         [&](Node& n) {
-            n.prev = f.real_of(n.prev);
-            n.next = f.real_of(n.next);
+            n.prev = f.real_of(run, n.prev);
+            n.next = f.real_of(run, n.next);
         },
         [&](Element& e) {
-            for (Node*& c : e.nodes) c = f.real_of(c);
+            for (Node*& c : e.nodes) c = f.real_of(run, c);
         });
-    for (Node* p : f.front_part) {
-        p->prev = f.real_of(p->prev);
-        p->next = f.real_of(p->next);
-    }
     std::unique_lock<std::mutex> lock(standins_mutex);
+    if (guessed) {
+        // Meshing on guesses left the front part alone and changed copies.
+        for (size_t j = 0; j < f.front_part.size(); ++j)
+            hand_over(*f.front_part[j], run.standins[f.line.size() + j], 0, f, run);
+    } else {
+        for (Node* p : f.front_part) {
+            p->prev = f.real_of(run, p->prev);
+            p->next = f.real_of(run, p->next);
+        }
+    }
     for (size_t i = 0; i < f.line.size(); ++i) {
         Node& n = *f.line[i];
-        Node& s = f.standins[i];
-        // A guessed front's stand-ins began with empty lists, the others
-        // with the lists the nodes have now.
-        const int32_t had = guessed ? 0 : n.element_count;
-        for (int32_t k = had; k < s.element_count; ++k) n.elements.put(n.element_count + k - had, s.elements[k]);
-        n.element_count += s.element_count - had;
-        n.degree = s.degree;
-        n.prev = f.real_of(s.prev);
-        n.next = f.real_of(s.next);
-        n.angle = s.angle;
-        n.area_term = s.area_term;
-        n.flags = (s.flags & ~NODE_STANDIN) | (n.flags & NODE_STANDIN);
-        n.weight = s.weight;
-        s.elements.release();
+        // Stand-ins on guesses began with empty lists, the others with the
+        // lists the nodes have now.
+        hand_over(n, run.standins[i], guessed ? 0 : n.element_count, f, run);
     }
-    unregister_standins(f);
+    unregister_standins(f, run);
     lock.unlock();
     // Nothing looks at a committed fork again; a domain keeps its forks
     // until it ends, so their copies go now.
@@ -385,29 +433,26 @@ void commit_front(Fork& f) {
     std::vector<const Node*>().swap(f.watched);
     std::vector<Node>().swap(f.before);
     std::vector<Node*>().swap(f.front_part);
-    std::vector<Node>().swap(f.standins);
-    f.mesh_front = nullptr;
-    f.front = RecordsApart{};
-    f.front_copy = LoopCopy{};
+    std::vector<Node>().swap(run.standins);
     std::vector<int32_t>().swap(f.guessed);
+    f.mesh_front = nullptr;
+    run.records = RecordsApart{};
 }
 
-// Where the back part failed: the front must not start, or must end, before
+// Where the back part failed: the fronts must not start, or must end, before
 // this frame goes.
 void abandon(Fork& f) {
     fail();
     int expected = WAITING;
     if (f.state.compare_exchange_strong(expected, CANCELLED, std::memory_order_acq_rel)) return;
-    bool guessing = false;
+    bool front_queued = true;
     {
         std::lock_guard<std::mutex> lock(f.verdict_mutex);
         expected = GUESSING;
-        guessing = f.state.compare_exchange_strong(expected, CANCELLED, std::memory_order_acq_rel);
+        if (f.state.compare_exchange_strong(expected, CANCELLED, std::memory_order_acq_rel)) front_queued = false;
     }
-    if (guessing)
-        work_until([&f] { return f.guess_ended.load(std::memory_order_acquire); });
-    else
-        work_until([&f] { return f.done.load(std::memory_order_acquire); });
+    if (f.guess_domain) work_until([&f] { return f.guess_ended.load(std::memory_order_acquire); });
+    if (front_queued) work_until([&f] { return f.done.load(std::memory_order_acquire); });
 }
 
 // A front whose part holds no other fork's units affects nothing outside it
@@ -416,7 +461,8 @@ void start_guessed_front(Fork& f) {
     const size_t last = f.line.size() - 1;
     for (size_t i = 0; i <= last; ++i)
         f.guessed.push_back(f.before[i].degree + (i == 0 || i == last ? 0 : line_edges_guess));
-    f.front_copy = LoopCopy(f.front_part);
+    make_guessed_standins(f);
+    f.guess.records.open(f.front.records.node_base, f.front.records.element_base);
     f.guess_domain = std::make_unique<ForkDomain>();
     f.guess_domain->outer = here;
     f.state.store(GUESSING, std::memory_order_release);
@@ -440,7 +486,7 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
     }
     f.front_watches = w.front;
     f.mesh_front = split.mesh_front;
-    f.front.open(meshing_node_pool().count(), meshing_element_pool().count());
+    f.front.records.open(meshing_node_pool().count(), meshing_element_pool().count());
     if (w.front.empty() && line_edges_guess >= 0) start_guessed_front(f);
     pass_watches(w);
     Watches back = w.back;
@@ -452,10 +498,15 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
         abandon(f);
         throw;
     }
-    work_until([&f] { return f.done.load(std::memory_order_acquire); });
+    // A wrong guess still reads this frame's split until it has ended.
+    work_until([&f] {
+        return f.done.load(std::memory_order_acquire) &&
+               (!f.guess_domain || f.guess_ended.load(std::memory_order_acquire));
+    });
     check_sound();
     // A front meshed on degrees that proved right fails as it would have.
-    const bool guess_failed = f.state.load(std::memory_order_acquire) == GUESSED_RIGHT && failed(f.guess_domain.get());
+    const bool guess_failed =
+        f.state.load(std::memory_order_acquire) == GUESSED_RIGHT && failed(f.guess_domain.get());
     if (guess_failed || !split.front_still_meshed() || !line_as_before(f)) {
         fail();
         throw ForkFailed{};

@@ -73,8 +73,9 @@ bool fork_may_apply(uint32_t node_count);
 bool take_fork();
 
 // What a forked split needs: mesh_back() meshes the back part on this
-// thread; mesh_front(a, b) meshes the front part from the ends a and b (the
-// stand-ins); front_still_meshed() tells, after the back has returned,
+// thread; mesh_front(a, b, a_next, b_prev) meshes the front part from the
+// ends a and b (stand-ins) and the front part's first and last node (the
+// nodes themselves, or copies on guesses); front_still_meshed() tells, after the back has returned,
 // whether the front would be meshed as a loop of its own (no mirror image).
 struct ForkedSplit {
     Node* a;
@@ -82,7 +83,7 @@ struct ForkedSplit {
     Node* front_first;  // the front part's first node after a
     Node* front_last;   // its last before b
     std::function<void()> mesh_back;
-    std::function<void(Node&, Node&)> mesh_front;
+    std::function<void(Node&, Node&, Node&, Node&)> mesh_front;
     std::function<bool()> front_still_meshed;
 };
 
