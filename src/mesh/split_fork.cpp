@@ -100,6 +100,7 @@ struct ForkDomain {
     // A front meshed on guessed degrees keeps its forks apart, so that they
     // can be given up with it; it fails with the domain it is part of.
     ForkDomain* outer = nullptr;
+    bool guesses = false;  // fronts may mesh on guesses
 };
 
 namespace {
@@ -328,17 +329,20 @@ void run_front(Fork& f, bool guessed) {
         f.done.store(true, std::memory_order_release);
 }
 
+// Gives up a wrong guess that has ended (under verdict_mutex).
+void drop_guess(Fork& f) {
+    std::lock_guard<std::mutex> lock(standins_mutex);
+    drop_run(f, f.guess);
+    drop_forks(*f.guess_domain);
+}
+
 // The end of meshing on guessed degrees. A right guess is the front to
 // commit; a wrong one's records go at once.
 void end_guess(Fork& f) {
     std::lock_guard<std::mutex> lock(f.verdict_mutex);
     const int state = f.state.load(std::memory_order_acquire);
     if (state == GUESSED_RIGHT) f.done.store(true, std::memory_order_release);
-    if (state == GUESSED_WRONG) {
-        std::lock_guard<std::mutex> registries(standins_mutex);
-        drop_run(f, f.guess);
-        drop_forks(*f.guess_domain);
-    }
+    if (state == GUESSED_WRONG) drop_guess(f);
     f.guess_ended.store(true, std::memory_order_release);
 }
 
@@ -357,6 +361,7 @@ void start_front(Fork& f) {
         }
         f.state.store(GUESSED_WRONG, std::memory_order_release);
         f.guess_domain->failed.store(true, std::memory_order_relaxed);
+        if (f.guess_ended.load(std::memory_order_acquire)) drop_guess(f);
     }
     queue_job([&f] { run_front(f, false); });
 }
@@ -465,6 +470,7 @@ void start_guessed_front(Fork& f) {
     f.guess.records.open(f.front.records.node_base, f.front.records.element_base);
     f.guess_domain = std::make_unique<ForkDomain>();
     f.guess_domain->outer = here;
+    f.guess_domain->guesses = true;
     f.state.store(GUESSING, std::memory_order_release);
     const bool queued_later = queue_later_on_this_thread(true);
     queue_job([&f] { run_front(f, true); });
@@ -487,7 +493,7 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
     f.front_watches = w.front;
     f.mesh_front = split.mesh_front;
     f.front.records.open(meshing_node_pool().count(), meshing_element_pool().count());
-    if (w.front.empty() && line_edges_guess >= 0) start_guessed_front(f);
+    if (here->guesses && w.front.empty() && line_edges_guess >= 0) start_guessed_front(f);
     pass_watches(w);
     Watches back = w.back;
     back.push_back(&f);
@@ -525,8 +531,9 @@ void discard_forks(ForkDomain& d) {
 
 bool forks_on() { return here != nullptr; }
 
-int run_with_forks(const std::function<void()>& mesh) {
+int run_with_forks(const std::function<void()>& mesh, bool alone) {
     ForkDomain domain;
+    domain.guesses = alone;
     ForkDomain* outer = here;
     here = &domain;
     try {
@@ -551,7 +558,7 @@ bool mesh_with_forks(Node* first, const std::function<void()>& mesh) {
     close_console_on_this_thread(true);
     bool sound = true;
     try {
-        forks_in_domain = run_with_forks(mesh);
+        forks_in_domain = run_with_forks(mesh, true);
     } catch (...) {
         sound = false;
         forks_in_domain = 0;

@@ -44,10 +44,11 @@ struct PartWatches {
 bool mesh_with_forks(Node* first, const std::function<void()>& mesh);
 
 // Runs mesh(), which meshes one domain's loop, with forks on this thread;
-// returns the number of forks made. Where mesh() throws, what the forks hold
+// returns the number of forks made. Fronts mesh on guesses only in a domain
+// meshed `alone`, whose forks have the idle workers to themselves. Where mesh() throws, what the forks hold
 // apart is given back and the exception goes on; the records made in the
 // meshing pools and the loop's nodes are then the caller's to give back.
-int run_with_forks(const std::function<void()>& mesh);
+int run_with_forks(const std::function<void()>& mesh, bool alone);
 
 // Whether a loop meshed on this thread may fork.
 bool forks_on();
