@@ -23,6 +23,11 @@ namespace {
 
 // Forks per domain at most: each adds a chunk to both pools.
 constexpr int MAX_FORKS = 512;
+// Fronts on guesses open at a time in a domain. A wrong guess's meshing goes
+// on until its verdict and holds its records until it has stopped: with more
+// at a time, the graded rectangle took half as much memory again and meshed
+// more slowly, not faster.
+constexpr int MAX_OPEN_GUESSES = 1;
 
 // A fork's front waits for the back (WAITING), then meshes (STARTED); or it
 // meshes at once on guessed degrees (GUESSING) until the back has made them
@@ -77,6 +82,7 @@ struct Fork {
     std::unique_ptr<ForkDomain> guess_domain;
     std::atomic<bool> guess_ended{false};
     std::mutex verdict_mutex;
+    ForkDomain* root_domain = nullptr;  // where open_guesses counts this guess
 
     // Whether n is a watched node, or a stand-in (of a stand-in ...) of one.
     bool watches(const Node* n) const;
@@ -95,6 +101,8 @@ struct Fork {
 struct ForkDomain {
     std::atomic<bool> failed{false};
     std::atomic<int> made{0};
+    // Fronts on guesses not yet proved right, meshing or being given up.
+    std::atomic<int> open_guesses{0};
     std::mutex mutex;
     std::deque<Fork> forks;
     // A front meshed on guessed degrees keeps its forks apart, so that they
@@ -171,6 +179,14 @@ Fork& new_fork() {
 }
 
 void fail() { here->failed.store(true, std::memory_order_relaxed); }
+
+ForkDomain& root_of(ForkDomain* d) {
+    while (d->outer) d = d->outer;
+    return *d;
+}
+
+// A guess no longer open: proved right, or given up.
+void close_guess(Fork& f) { f.root_domain->open_guesses.fetch_sub(1, std::memory_order_relaxed); }
 
 // Whether d or a domain it is part of has failed.
 bool failed(const ForkDomain* d) {
@@ -343,6 +359,8 @@ void end_guess(Fork& f) {
     const int state = f.state.load(std::memory_order_acquire);
     if (state == GUESSED_RIGHT) f.done.store(true, std::memory_order_release);
     if (state == GUESSED_WRONG) drop_guess(f);
+    // A guess that ends before its verdict closes at the verdict.
+    if (state == GUESSED_WRONG || state == CANCELLED) close_guess(f);
     f.guess_ended.store(true, std::memory_order_release);
 }
 
@@ -356,12 +374,16 @@ void start_front(Fork& f) {
         if (f.state.load(std::memory_order_acquire) != GUESSING) return;
         if (guess_holds(f)) {
             f.state.store(GUESSED_RIGHT, std::memory_order_release);
+            close_guess(f);
             if (f.guess_ended.load(std::memory_order_acquire)) f.done.store(true, std::memory_order_release);
             return;
         }
         f.state.store(GUESSED_WRONG, std::memory_order_release);
         f.guess_domain->failed.store(true, std::memory_order_relaxed);
-        if (f.guess_ended.load(std::memory_order_acquire)) drop_guess(f);
+        if (f.guess_ended.load(std::memory_order_acquire)) {
+            drop_guess(f);
+            close_guess(f);
+        }
     }
     queue_job([&f] { run_front(f, false); });
 }
@@ -470,6 +492,7 @@ void start_guessed_front(Fork& f) {
     f.guess.records.open(f.front.records.node_base, f.front.records.element_base);
     f.guess_domain = std::make_unique<ForkDomain>();
     f.guess_domain->outer = here;
+    f.root_domain = &root_of(here);
     f.guess_domain->guesses = true;
     f.state.store(GUESSING, std::memory_order_release);
     const bool queued_later = queue_later_on_this_thread(true);
@@ -493,7 +516,13 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
     f.front_watches = w.front;
     f.mesh_front = split.mesh_front;
     f.front.records.open(meshing_node_pool().count(), meshing_element_pool().count());
-    if (here->guesses && w.front.empty() && line_edges_guess >= 0) start_guessed_front(f);
+    if (here->guesses && w.front.empty() && line_edges_guess >= 0) {
+        std::atomic<int>& open = root_of(here).open_guesses;
+        if (open.fetch_add(1, std::memory_order_relaxed) < MAX_OPEN_GUESSES)
+            start_guessed_front(f);
+        else
+            open.fetch_sub(1, std::memory_order_relaxed);
+    }
     pass_watches(w);
     Watches back = w.back;
     back.push_back(&f);
