@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "base/workers.h"
 
@@ -17,6 +18,9 @@ constexpr int SPINS_BEFORE_SLEEP = 2000;
 
 std::mutex queue_mutex;
 std::deque<std::function<void()>> queue;
+// Jobs taken only when `queue` is empty.
+std::deque<std::function<void()>> later;
+thread_local bool queueing_later = false;
 // Queued plus running jobs.
 std::atomic<int> outstanding{0};
 std::atomic<bool> root_done{false};
@@ -27,9 +31,10 @@ thread_local bool inside = false;
 
 bool take(std::function<void()>& job) {
     std::lock_guard<std::mutex> lock(queue_mutex);
-    if (queue.empty()) return false;
-    job = std::move(queue.front());
-    queue.pop_front();
+    std::deque<std::function<void()>>& from = queue.empty() ? later : queue;
+    if (from.empty()) return false;
+    job = std::move(from.front());
+    from.pop_front();
     return true;
 }
 
@@ -88,11 +93,13 @@ void run_with_jobs(const std::function<void()>& root) {
 
 bool jobs_running() { return inside; }
 
+bool queue_later_on_this_thread(bool on) { return std::exchange(queueing_later, on); }
+
 void queue_job(std::function<void()> job) {
     outstanding.fetch_add(1, std::memory_order_acq_rel);
     {
         std::lock_guard<std::mutex> lock(queue_mutex);
-        queue.push_back(std::move(job));
+        (queueing_later ? later : queue).push_back(std::move(job));
     }
     signal();
 }

@@ -14,6 +14,10 @@ bool jobs_running();
 // Queues a job for the first free worker; only inside run_with_jobs.
 void queue_job(std::function<void()> job);
 
+// While on, the jobs this thread queues are taken only when no other job is
+// queued: for work that may yet be thrown away. Returns the former setting.
+bool queue_later_on_this_thread(bool on);
+
 // Runs queued jobs on the calling thread until done() holds; only inside
 // run_with_jobs.
 void work_until(const std::function<bool()>& done);

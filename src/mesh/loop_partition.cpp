@@ -142,8 +142,8 @@ void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& 
 
     if (fork_may_apply(n) && !mirrored() && take_fork()) {
         mesh_parts_apart(watches, {&A, &B, kept.a_next, kept.b_prev, mesh_back,
-                                   [&](Node& a, Node& b) {
-                                       reverse(a, b);
+                                   [&](Node& a, Node& b, Node& a_next, Node& b_prev) {
+                                       reverse_split_chain(a, b, b_prev, a_next);
                                        mesh_front(a, b);
                                    },
                                    [&] { return !mirrored(); }});

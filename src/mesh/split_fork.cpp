@@ -23,8 +23,17 @@ namespace {
 
 // Forks per domain at most: each adds a chunk to both pools.
 constexpr int MAX_FORKS = 512;
+// Fronts on guesses open at a time in a domain. A wrong guess's meshing goes
+// on until its verdict and holds its records until it has stopped: with more
+// at a time, the graded rectangle took half as much memory again and meshed
+// more slowly, not faster.
+constexpr int MAX_OPEN_GUESSES = 1;
 
-enum ForkState : int { WAITING, STARTED, CANCELLED };
+// A fork's front waits for the back (WAITING), then meshes (STARTED); or it
+// meshes at once on guessed degrees (GUESSING) until the back has made them
+// final and the guess proves right or wrong (then the front meshes again,
+// as STARTED would). CANCELLED: the back failed first.
+enum ForkState : int { WAITING, STARTED, CANCELLED, GUESSING, GUESSED_RIGHT, GUESSED_WRONG };
 
 // Thrown where meshing with forks has failed somewhere.
 struct ForkFailed {};
@@ -33,6 +42,26 @@ struct ForkFailed {};
 
 struct ForkDomain;
 
+// One meshing of a fork's front part: its records, and its stand-ins for
+// the line's nodes, followed on guesses by copies of the front part's nodes,
+// so that a guess never touches a node another meshing may use.
+struct FrontRun {
+    RecordsApart records;
+    std::vector<Node> standins;
+
+    // The front part's first and last node, as this meshing sees them.
+    Node& a_next(const std::vector<Node*>& front_part, size_t line) {
+        return standins.size() > line ? standins[line] : *front_part.front();
+    }
+    Node& b_prev(const std::vector<Node*>& front_part, size_t line) {
+        return standins.size() > line ? standins.back() : *front_part.back();
+    }
+    void discard() {
+        records.discard();
+        for (Node& s : standins) s.elements.release();
+    }
+};
+
 struct Fork {
     ForkDomain* domain = nullptr;        // whose forks it is among
     std::vector<Node*> line;             // a, the split line's own nodes, b
@@ -40,24 +69,30 @@ struct Fork {
     std::vector<Node> before;            // line's records as the back starts
     std::vector<Node*> front_part;       // the front part's nodes between b and a
     Watches front_watches;               // units the front part holds
-    std::function<void(Node&, Node&)> mesh_front;
+    std::function<void(Node&, Node&, Node&, Node&)> mesh_front;
     std::atomic<int> pending{1};  // the back part's unit
     std::atomic<int> state{WAITING};
-    std::atomic<bool> done{false};
-    // The front part's records, and the stand-ins for line.
-    RecordsApart front;
-    std::vector<Node> standins;
+    std::atomic<bool> done{false};  // the front to commit has been meshed
+    FrontRun front;
+    // Meshing on guessed degrees: the guesses, its own meshing and the forks
+    // it makes, and whether it has ended. The verdict and the end meet under
+    // verdict_mutex.
+    std::vector<int32_t> guessed;
+    FrontRun guess;
+    std::unique_ptr<ForkDomain> guess_domain;
+    std::atomic<bool> guess_ended{false};
+    std::mutex verdict_mutex;
+    ForkDomain* root_domain = nullptr;  // where open_guesses counts this guess
 
     // Whether n is a watched node, or a stand-in (of a stand-in ...) of one.
     bool watches(const Node* n) const;
-    Node* real_of(Node* p) const {
-        if (standins.empty() || std::less<>{}(p, standins.data()) || !std::less<>{}(p, standins.data() + standins.size()))
-            return p;
-        return line[static_cast<size_t>(p - standins.data())];
-    }
-    void discard() {
-        front.discard();
-        for (Node& s : standins) s.elements.release();
+    // The node the i-th stand-in of a run stands for.
+    Node* node_of(size_t i) const { return i < line.size() ? line[i] : front_part[i - line.size()]; }
+    // p, or the node it stands for in run.
+    Node* real_of(const FrontRun& run, Node* p) const {
+        const std::vector<Node>& s = run.standins;
+        if (s.empty() || std::less<>{}(p, s.data()) || !std::less<>{}(p, s.data() + s.size())) return p;
+        return node_of(static_cast<size_t>(p - s.data()));
     }
 };
 
@@ -66,8 +101,14 @@ struct Fork {
 struct ForkDomain {
     std::atomic<bool> failed{false};
     std::atomic<int> made{0};
+    // Fronts on guesses not yet proved right, meshing or being given up.
+    std::atomic<int> open_guesses{0};
     std::mutex mutex;
     std::deque<Fork> forks;
+    // A front meshed on guessed degrees keeps its forks apart, so that they
+    // can be given up with it; it fails with the domain it is part of.
+    ForkDomain* outer = nullptr;
+    bool guesses = false;  // fronts may mesh on guesses
 };
 
 namespace {
@@ -77,23 +118,31 @@ thread_local ForkDomain* here = nullptr;
 int forks_in_domain = 0;
 // Smaller loops are not worth a job and pools of their own.
 uint32_t fork_min_nodes = DEFAULT_FORK_MIN_NODES;
+// The edges the back part is guessed to add at each of the split line's own
+// nodes; none at its ends.
+int32_t line_edges_guess = DEFAULT_LINE_EDGES_GUESS;
 // The units of the loop this thread meshes next.
 thread_local Watches incoming;
 
-// Stand-ins by the address of their fork's first one, and for each node
-// with stand-ins, those in meshing, innermost last: the one that holds the
-// node's degree and element list as they stand.
+// Stand-ins by the address of their run's first one, and for each node with
+// stand-ins on final degrees, those in meshing, innermost last: the one that
+// holds the node's degree and element list as they stand.
+struct StandinRun {
+    const Fork* fork;
+    const FrontRun* run;
+};
 std::mutex standins_mutex;
-std::map<const Node*, const Fork*, std::less<>> standin_forks;
+std::map<const Node*, StandinRun, std::less<>> standin_runs;
 std::map<const Node*, std::vector<const Node*>, std::less<>> live_standins;
 
 // The node s stands for (under standins_mutex).
 const Node* stood_for(const Node* s) {
-    auto it = standin_forks.upper_bound(s);
-    if (it == standin_forks.begin()) return nullptr;
-    const Fork* f = std::prev(it)->second;
-    if (!std::less<>{}(s, f->standins.data() + f->standins.size())) return nullptr;
-    return f->line[static_cast<size_t>(s - f->standins.data())];
+    auto it = standin_runs.upper_bound(s);
+    if (it == standin_runs.begin()) return nullptr;
+    const StandinRun& r = std::prev(it)->second;
+    const std::vector<Node>& all = r.run->standins;
+    if (!std::less<>{}(s, all.data() + all.size())) return nullptr;
+    return r.fork->node_of(static_cast<size_t>(s - all.data()));
 }
 
 // Where n's degree and element list stand now: its innermost stand-in in
@@ -131,8 +180,23 @@ Fork& new_fork() {
 
 void fail() { here->failed.store(true, std::memory_order_relaxed); }
 
+ForkDomain& root_of(ForkDomain* d) {
+    while (d->outer) d = d->outer;
+    return *d;
+}
+
+// A guess no longer open: proved right, or given up.
+void close_guess(Fork& f) { f.root_domain->open_guesses.fetch_sub(1, std::memory_order_relaxed); }
+
+// Whether d or a domain it is part of has failed.
+bool failed(const ForkDomain* d) {
+    for (; d; d = d->outer)
+        if (d->failed.load(std::memory_order_relaxed)) return true;
+    return false;
+}
+
 void check_sound() {
-    if (here->failed.load(std::memory_order_relaxed)) throw ForkFailed{};
+    if (failed(here)) throw ForkFailed{};
 }
 
 bool same_bits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
@@ -155,41 +219,118 @@ bool line_as_before(const Fork& f) {
 // nodes have now (held by stand-ins of their own where forks inside the
 // back part stand in for them).
 void make_standins(Fork& f) {
-    f.standins = f.before;
+    std::vector<Node>& standins = f.front.standins;
+    standins = f.before;
     const size_t last = f.line.size() - 1;
     std::lock_guard<std::mutex> lock(standins_mutex);
     for (size_t i = 0; i <= last; ++i) {
-        Node& s = f.standins[i];
+        Node& s = standins[i];
         const Node& n = holder_of(*f.line[i]);
         std::memset(static_cast<void*>(&s.elements), 0, sizeof s.elements);
         for (int32_t k = 0; k < n.element_count; ++k) s.elements.put(k, n.elements[k]);
         s.element_count = n.element_count;
         s.degree = n.degree;
         s.flags |= NODE_STANDIN;
-        if (i > 0) s.prev = &f.standins[i - 1];
-        if (i < last) s.next = &f.standins[i + 1];
+        if (i > 0) s.prev = &standins[i - 1];
+        if (i < last) s.next = &standins[i + 1];
         live_standins[f.line[i]].push_back(&s);
     }
-    standin_forks[f.standins.data()] = &f;
-    f.front_part.front()->prev = &f.standins.front();
-    f.front_part.back()->next = &f.standins.back();
+    standin_runs[standins.data()] = {&f, &f.front};
+    f.front_part.front()->prev = &standins.front();
+    f.front_part.back()->next = &standins.back();
 }
 
-// The front part, on whichever worker takes it.
-void run_front(Fork& f) {
+// The same on guessed degrees, with empty lists, and copies of the front
+// part's nodes after them, linked into one loop; made as the back starts,
+// while nothing else has touched the front part. Nothing outside the guess
+// looks these up as holders.
+void make_guessed_standins(Fork& f) {
+    std::vector<Node>& standins = f.guess.standins;
+    const size_t lines = f.line.size();
+    standins = f.before;
+    for (const Node* p : f.front_part) standins.push_back(*p);
+    const size_t last = standins.size() - 1;
+    for (size_t i = 0; i <= last; ++i) {
+        Node& s = standins[i];
+        std::memset(static_cast<void*>(&s.elements), 0, sizeof s.elements);
+        s.element_count = 0;
+        if (i < lines) s.degree = f.guessed[i];
+        s.flags |= NODE_STANDIN;
+        // The line from a to b, then the front part from a's next to b's
+        // previous node.
+        if (i > 0 && i != lines) s.prev = &standins[i - 1];
+        if (i < last && i + 1 != lines) s.next = &standins[i + 1];
+    }
+    standins[lines].prev = &standins.front();
+    standins.back().next = &standins[lines - 1];
+    std::lock_guard<std::mutex> lock(standins_mutex);
+    standin_runs[standins.data()] = {&f, &f.guess};
+}
+
+// Whether the back part has given the split line's nodes the guessed degrees
+// (once they are final).
+bool guess_holds(const Fork& f) {
+    std::lock_guard<std::mutex> lock(standins_mutex);
+    for (size_t i = 0; i < f.line.size(); ++i)
+        if (holder_of(*f.line[i]).degree != f.guessed[i]) return false;
+    return true;
+}
+
+// Takes a run's stand-ins out of the registries (under standins_mutex).
+void unregister_standins(const Fork& f, const FrontRun& run) {
+    if (run.standins.empty()) return;
+    standin_runs.erase(run.standins.data());
+    for (size_t i = 0; i < f.line.size(); ++i) {
+        auto it = live_standins.find(f.line[i]);
+        if (it == live_standins.end()) continue;
+        std::erase(it->second, &run.standins[i]);
+        if (it->second.empty()) live_standins.erase(it);
+    }
+}
+
+void drop_run(const Fork& f, FrontRun& run);
+void drop_forks(ForkDomain& d);
+
+// Gives up what a run holds and what the forks made in it hold (under
+// standins_mutex); it can do nothing more.
+void drop_run(const Fork& f, FrontRun& run) {
+    run.discard();
+    unregister_standins(f, run);
+    std::vector<Node>().swap(run.standins);
+    run.records = RecordsApart{};
+}
+
+void drop_forks(ForkDomain& d) {
+    for (Fork& f : d.forks) {
+        drop_run(f, f.front);
+        drop_run(f, f.guess);
+        if (f.guess_domain) drop_forks(*f.guess_domain);
+    }
+}
+
+void end_guess(Fork& f);
+
+// The front part, on whichever worker takes it: on guessed degrees, or on
+// the final ones.
+void run_front(Fork& f, bool guessed) {
     ForkDomain* outer_domain = here;
-    here = f.domain;
+    here = guessed ? f.guess_domain.get() : f.domain;
+    // What a front on guesses queues may be thrown away.
+    const bool queued_later = queue_later_on_this_thread(here->outer != nullptr);
     const MeshingPools* outer = meshing_pools_of_this_thread();
     Watches outer_watches = std::move(incoming);
     const bool closed = console_closed_on_this_thread();
     close_console_on_this_thread(true);
+    FrontRun& run = guessed ? f.guess : f.front;
     try {
         check_sound();
-        const MeshingPools pools = f.front.meshing();
+        const MeshingPools pools = run.records.meshing();
         set_meshing_pools(&pools);
-        make_standins(f);
+        if (!guessed) make_standins(f);
         incoming = f.front_watches;
-        f.mesh_front(f.standins.front(), f.standins.back());
+        const size_t lines = f.line.size();
+        f.mesh_front(run.standins.front(), run.standins[lines - 1], run.a_next(f.front_part, lines),
+                     run.b_prev(f.front_part, lines));
     } catch (...) {
         fail();
     }
@@ -197,13 +338,54 @@ void run_front(Fork& f) {
     incoming = std::move(outer_watches);
     close_console_on_this_thread(closed);
     here = outer_domain;
-    f.done.store(true, std::memory_order_release);
+    queue_later_on_this_thread(queued_later);
+    if (guessed)
+        end_guess(f);
+    else
+        f.done.store(true, std::memory_order_release);
 }
 
+// Gives up a wrong guess that has ended (under verdict_mutex).
+void drop_guess(Fork& f) {
+    std::lock_guard<std::mutex> lock(standins_mutex);
+    drop_run(f, f.guess);
+    drop_forks(*f.guess_domain);
+}
+
+// The end of meshing on guessed degrees. A right guess is the front to
+// commit; a wrong one's records go at once.
+void end_guess(Fork& f) {
+    std::lock_guard<std::mutex> lock(f.verdict_mutex);
+    const int state = f.state.load(std::memory_order_acquire);
+    if (state == GUESSED_RIGHT) f.done.store(true, std::memory_order_release);
+    if (state == GUESSED_WRONG) drop_guess(f);
+    // A guess that ends before its verdict closes at the verdict.
+    if (state == GUESSED_WRONG || state == CANCELLED) close_guess(f);
+    f.guess_ended.store(true, std::memory_order_release);
+}
+
+// The last unit has gone: the degrees are final. A front that waited for
+// them starts; so does one whose guess proves wrong, which the guess no
+// longer holds up.
 void start_front(Fork& f) {
     int expected = WAITING;
-    if (f.state.compare_exchange_strong(expected, STARTED, std::memory_order_acq_rel))
-        queue_job([&f] { run_front(f); });
+    if (!f.state.compare_exchange_strong(expected, STARTED, std::memory_order_acq_rel)) {
+        std::lock_guard<std::mutex> lock(f.verdict_mutex);
+        if (f.state.load(std::memory_order_acquire) != GUESSING) return;
+        if (guess_holds(f)) {
+            f.state.store(GUESSED_RIGHT, std::memory_order_release);
+            close_guess(f);
+            if (f.guess_ended.load(std::memory_order_acquire)) f.done.store(true, std::memory_order_release);
+            return;
+        }
+        f.state.store(GUESSED_WRONG, std::memory_order_release);
+        f.guess_domain->failed.store(true, std::memory_order_relaxed);
+        if (f.guess_ended.load(std::memory_order_acquire)) {
+            drop_guess(f);
+            close_guess(f);
+        }
+    }
+    queue_job([&f] { run_front(f, false); });
 }
 
 void hold_watches(const Watches& w) {
@@ -221,53 +403,56 @@ Watches watching(const Watches& w, const Node& a, const Node& b, const Node* fro
     return found;
 }
 
-// Takes f's stand-ins out of the registries (under standins_mutex).
-void unregister_standins(const Fork& f) {
-    if (f.standins.empty()) return;
-    standin_forks.erase(f.standins.data());
-    for (size_t i = 0; i < f.line.size(); ++i) {
-        auto it = live_standins.find(f.line[i]);
-        if (it == live_standins.end()) continue;
-        std::erase(it->second, &f.standins[i]);
-        if (it->second.empty()) live_standins.erase(it);
-    }
+// The changes a run's stand-in s made go to the node n it stood for; s
+// began with n's first `had` elements.
+void hand_over(Node& n, Node& s, int32_t had, const Fork& f, const FrontRun& run) {
+    for (int32_t k = had; k < s.element_count; ++k) n.elements.put(n.element_count + k - had, s.elements[k]);
+    n.element_count += s.element_count - had;
+    n.degree = s.degree;
+    n.prev = f.real_of(run, s.prev);
+    n.next = f.real_of(run, s.next);
+    n.angle = s.angle;
+    n.area_term = s.area_term;
+    n.flags = (s.flags & ~NODE_STANDIN) | (n.flags & NODE_STANDIN);
+    n.weight = s.weight;
+    s.elements.release();
 }
 
 // Moves the front part's records after the ones meshed here, numbered on,
 // and hands the stand-ins' changes to the nodes they stood for.
 void commit_front(Fork& f) {
+    const bool guessed = f.state.load(std::memory_order_acquire) == GUESSED_RIGHT;
+    FrontRun& run = guessed ? f.guess : f.front;
     NodePool& nodes = meshing_node_pool();
     ElementPool& elements = meshing_element_pool();
-    if (!f.front.fit(nodes, elements)) throw ForkFailed{};
-    f.front.commit(
+    if (!run.records.fit(nodes, elements)) throw ForkFailed{};
+    run.records.commit(
         nodes, elements, meshing_split_ranges(),
         [&](Node& n) {
-            n.prev = f.real_of(n.prev);
-            n.next = f.real_of(n.next);
+            n.prev = f.real_of(run, n.prev);
+            n.next = f.real_of(run, n.next);
         },
         [&](Element& e) {
-            for (Node*& c : e.nodes) c = f.real_of(c);
+            for (Node*& c : e.nodes) c = f.real_of(run, c);
         });
-    for (Node* p : f.front_part) {
-        p->prev = f.real_of(p->prev);
-        p->next = f.real_of(p->next);
-    }
     std::unique_lock<std::mutex> lock(standins_mutex);
+    if (guessed) {
+        // Meshing on guesses left the front part alone and changed copies.
+        for (size_t j = 0; j < f.front_part.size(); ++j)
+            hand_over(*f.front_part[j], run.standins[f.line.size() + j], 0, f, run);
+    } else {
+        for (Node* p : f.front_part) {
+            p->prev = f.real_of(run, p->prev);
+            p->next = f.real_of(run, p->next);
+        }
+    }
     for (size_t i = 0; i < f.line.size(); ++i) {
         Node& n = *f.line[i];
-        Node& s = f.standins[i];
-        for (int32_t k = n.element_count; k < s.element_count; ++k) n.elements.put(k, s.elements[k]);
-        n.element_count = s.element_count;
-        n.degree = s.degree;
-        n.prev = f.real_of(s.prev);
-        n.next = f.real_of(s.next);
-        n.angle = s.angle;
-        n.area_term = s.area_term;
-        n.flags = (s.flags & ~NODE_STANDIN) | (n.flags & NODE_STANDIN);
-        n.weight = s.weight;
-        s.elements.release();
+        // Stand-ins on guesses began with empty lists, the others with the
+        // lists the nodes have now.
+        hand_over(n, run.standins[i], guessed ? 0 : n.element_count, f, run);
     }
-    unregister_standins(f);
+    unregister_standins(f, run);
     lock.unlock();
     // Nothing looks at a committed fork again; a domain keeps its forks
     // until it ends, so their copies go now.
@@ -275,18 +460,44 @@ void commit_front(Fork& f) {
     std::vector<const Node*>().swap(f.watched);
     std::vector<Node>().swap(f.before);
     std::vector<Node*>().swap(f.front_part);
-    std::vector<Node>().swap(f.standins);
+    std::vector<Node>().swap(run.standins);
+    std::vector<int32_t>().swap(f.guessed);
     f.mesh_front = nullptr;
-    f.front = RecordsApart{};
+    run.records = RecordsApart{};
 }
 
-// Where the back part failed: the front must not start, or must end, before
+// Where the back part failed: the fronts must not start, or must end, before
 // this frame goes.
 void abandon(Fork& f) {
     fail();
     int expected = WAITING;
     if (f.state.compare_exchange_strong(expected, CANCELLED, std::memory_order_acq_rel)) return;
-    work_until([&f] { return f.done.load(std::memory_order_acquire); });
+    bool front_queued = true;
+    {
+        std::lock_guard<std::mutex> lock(f.verdict_mutex);
+        expected = GUESSING;
+        if (f.state.compare_exchange_strong(expected, CANCELLED, std::memory_order_acq_rel)) front_queued = false;
+    }
+    if (f.guess_domain) work_until([&f] { return f.guess_ended.load(std::memory_order_acquire); });
+    if (front_queued) work_until([&f] { return f.done.load(std::memory_order_acquire); });
+}
+
+// A front whose part holds no other fork's units affects nothing outside it
+// but through the split line, so it may mesh at once on guessed degrees.
+void start_guessed_front(Fork& f) {
+    const size_t last = f.line.size() - 1;
+    for (size_t i = 0; i <= last; ++i)
+        f.guessed.push_back(f.before[i].degree + (i == 0 || i == last ? 0 : line_edges_guess));
+    make_guessed_standins(f);
+    f.guess.records.open(f.front.records.node_base, f.front.records.element_base);
+    f.guess_domain = std::make_unique<ForkDomain>();
+    f.guess_domain->outer = here;
+    f.root_domain = &root_of(here);
+    f.guess_domain->guesses = true;
+    f.state.store(GUESSING, std::memory_order_release);
+    const bool queued_later = queue_later_on_this_thread(true);
+    queue_job([&f] { run_front(f, true); });
+    queue_later_on_this_thread(queued_later);
 }
 
 void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
@@ -304,7 +515,14 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
     }
     f.front_watches = w.front;
     f.mesh_front = split.mesh_front;
-    f.front.open(meshing_node_pool().count(), meshing_element_pool().count());
+    f.front.records.open(meshing_node_pool().count(), meshing_element_pool().count());
+    if (here->guesses && w.front.empty() && line_edges_guess >= 0) {
+        std::atomic<int>& open = root_of(here).open_guesses;
+        if (open.fetch_add(1, std::memory_order_relaxed) < MAX_OPEN_GUESSES)
+            start_guessed_front(f);
+        else
+            open.fetch_sub(1, std::memory_order_relaxed);
+    }
     pass_watches(w);
     Watches back = w.back;
     back.push_back(&f);
@@ -315,9 +533,16 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
         abandon(f);
         throw;
     }
-    work_until([&f] { return f.done.load(std::memory_order_acquire); });
+    // A wrong guess still reads this frame's split until it has ended.
+    work_until([&f] {
+        return f.done.load(std::memory_order_acquire) &&
+               (!f.guess_domain || f.guess_ended.load(std::memory_order_acquire));
+    });
     check_sound();
-    if (!split.front_still_meshed() || !line_as_before(f)) {
+    // A front meshed on degrees that proved right fails as it would have.
+    const bool guess_failed =
+        f.state.load(std::memory_order_acquire) == GUESSED_RIGHT && failed(f.guess_domain.get());
+    if (guess_failed || !split.front_still_meshed() || !line_as_before(f)) {
         fail();
         throw ForkFailed{};
     }
@@ -328,18 +553,16 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
 // records not adopted, their stand-ins' lists and registrations.
 void discard_forks(ForkDomain& d) {
     std::lock_guard<std::mutex> lock(standins_mutex);
-    for (Fork& f : d.forks) {
-        f.discard();
-        unregister_standins(f);
-    }
+    drop_forks(d);
 }
 
 }  // namespace
 
 bool forks_on() { return here != nullptr; }
 
-int run_with_forks(const std::function<void()>& mesh) {
+int run_with_forks(const std::function<void()>& mesh, bool alone) {
     ForkDomain domain;
+    domain.guesses = alone;
     ForkDomain* outer = here;
     here = &domain;
     try {
@@ -364,7 +587,7 @@ bool mesh_with_forks(Node* first, const std::function<void()>& mesh) {
     close_console_on_this_thread(true);
     bool sound = true;
     try {
-        forks_in_domain = run_with_forks(mesh);
+        forks_in_domain = run_with_forks(mesh, true);
     } catch (...) {
         sound = false;
         forks_in_domain = 0;
@@ -412,7 +635,11 @@ void pass_watches(const PartWatches& w) {
 
 bool fork_may_apply(uint32_t node_count) { return forks_on() && node_count >= fork_min_nodes; }
 
-bool take_fork() { return here->made.fetch_add(1, std::memory_order_relaxed) < MAX_FORKS; }
+bool take_fork() {
+    ForkDomain* d = here;
+    while (d->outer) d = d->outer;
+    return d->made.fetch_add(1, std::memory_order_relaxed) < MAX_FORKS;
+}
 
 void mesh_parts_apart(const PartWatches& w, const ForkedSplit& split) {
     if (jobs_running()) {
@@ -430,5 +657,6 @@ void mesh_parts_apart(const PartWatches& w, const ForkedSplit& split) {
 }
 
 void set_fork_min_nodes(uint32_t node_count) { fork_min_nodes = node_count; }
+void set_line_edges_guess(int32_t edges) { line_edges_guess = edges; }
 int forks_in_last_domain() { return forks_in_domain; }
 void reset_fork_count() { forks_in_domain = 0; }

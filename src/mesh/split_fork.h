@@ -44,10 +44,11 @@ struct PartWatches {
 bool mesh_with_forks(Node* first, const std::function<void()>& mesh);
 
 // Runs mesh(), which meshes one domain's loop, with forks on this thread;
-// returns the number of forks made. Where mesh() throws, what the forks hold
+// returns the number of forks made. Fronts mesh on guesses only in a domain
+// meshed `alone`, whose forks have the idle workers to themselves. Where mesh() throws, what the forks hold
 // apart is given back and the exception goes on; the records made in the
 // meshing pools and the loop's nodes are then the caller's to give back.
-int run_with_forks(const std::function<void()>& mesh);
+int run_with_forks(const std::function<void()>& mesh, bool alone);
 
 // Whether a loop meshed on this thread may fork.
 bool forks_on();
@@ -73,8 +74,9 @@ bool fork_may_apply(uint32_t node_count);
 bool take_fork();
 
 // What a forked split needs: mesh_back() meshes the back part on this
-// thread; mesh_front(a, b) meshes the front part from the ends a and b (the
-// stand-ins); front_still_meshed() tells, after the back has returned,
+// thread; mesh_front(a, b, a_next, b_prev) meshes the front part from the
+// ends a and b (stand-ins) and the front part's first and last node (the
+// nodes themselves, or copies on guesses); front_still_meshed() tells, after the back has returned,
 // whether the front would be meshed as a loop of its own (no mirror image).
 struct ForkedSplit {
     Node* a;
@@ -82,7 +84,7 @@ struct ForkedSplit {
     Node* front_first;  // the front part's first node after a
     Node* front_last;   // its last before b
     std::function<void()> mesh_back;
-    std::function<void(Node&, Node&)> mesh_front;
+    std::function<void(Node&, Node&, Node&, Node&)> mesh_front;
     std::function<bool()> front_still_meshed;
 };
 
@@ -97,5 +99,12 @@ inline constexpr uint32_t DEFAULT_FORK_MIN_NODES = 400;
 void set_fork_min_nodes(uint32_t node_count);
 // Forks the last domain meshed with forks made, 0 if it was meshed in turn.
 int forks_in_last_domain();
+// The back part most often adds one edge at each of the split line's own
+// nodes, so a front whose part holds no other fork's units meshes at once on
+// the degrees that gives, and again on the final ones should they differ.
+// A tuning for tests (0 makes nearly every guess wrong, -1 turns guessing
+// off), not part of the program's state.
+inline constexpr int32_t DEFAULT_LINE_EDGES_GUESS = 1;
+void set_line_edges_guess(int32_t edges);
 // Back to 0, as before any domain was meshed.
 void reset_fork_count();

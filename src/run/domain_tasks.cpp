@@ -73,7 +73,7 @@ void mesh_on_worker(DomainTask& task, Domain& d, int32_t node_base, int32_t elem
     close_console_on_this_thread(true);
     try {
         if (forks)
-            run_with_forks([&d] { mesh_domain(d); });
+            run_with_forks([&d] { mesh_domain(d); }, false);
         else
             mesh_domain(d);
         task.sound = true;

@@ -2,11 +2,12 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
 #include "base/assertion.h"
+#include "store/chunk_memory.h"
 
 // Append-only pool of zero-filled records in chunks of CHUNK records. A
 // record never moves once handed out; records are given back only by
@@ -19,6 +20,7 @@ public:
     static constexpr int32_t chunk_size = CHUNK;
     // Records a pool holds at most.
     static constexpr int32_t capacity = CHUNK * MAX_CHUNKS;
+    static constexpr std::size_t CHUNK_BYTES = std::size_t{CHUNK} * sizeof(T);
 
     Pool() = default;
     // A pool whose first record has index base, for records made apart from
@@ -32,7 +34,7 @@ public:
     T* take() {
         if (count() >= capacity) report_error(FULL_MESSAGE);
         if (fill_ == CHUNK) {
-            void* memory = std::calloc(CHUNK, sizeof(T));
+            void* memory = map_chunk(CHUNK_BYTES);
             if (!memory) report_error(Message::AllocationFailed);
             chunks_.push_back(static_cast<T*>(memory));
             starts_.push_back(counter_);
@@ -113,7 +115,7 @@ public:
         }
         for (int32_t i = count; i < this->count(); ++i) at(i) = T{};
         const size_t keep = chunk_of(local - 1);
-        for (size_t c = keep + 1; c < chunks_.size(); ++c) std::free(chunks_[c]);
+        for (size_t c = keep + 1; c < chunks_.size(); ++c) unmap_chunk(chunks_[c], CHUNK_BYTES);
         chunks_.resize(keep + 1);
         starts_.resize(keep + 1);
         index_chunks();
@@ -143,7 +145,7 @@ public:
 
     // Frees every chunk; records handed out before become invalid.
     void reset() {
-        for (T* chunk : chunks_) std::free(chunk);
+        for (T* chunk : chunks_) unmap_chunk(chunk, CHUNK_BYTES);
         chunks_.clear();
         starts_.clear();
         index_chunks();

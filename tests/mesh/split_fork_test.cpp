@@ -77,6 +77,7 @@ class SplitFork : public KiromTest {
 protected:
     void TearDown() override {
         set_fork_min_nodes(DEFAULT_FORK_MIN_NODES);
+        set_line_edges_guess(DEFAULT_LINE_EDGES_GUESS);
         set_worker_count(1);
         KiromTest::TearDown();
     }
@@ -106,26 +107,33 @@ protected:
     std::vector<Node*> loop;
 };
 
+// Fronts wait for the final degrees (guess -1), mesh on guesses that are
+// mostly right (1), or on guesses nearly all wrong (0), which are thrown
+// away for meshing again.
 TEST_F(SplitFork, SameRecordsAsMeshingInTurn) {
     for (const Shape& s : SHAPES) {
         const std::string expected = in_turn(s);
-        for (int workers : {2, 3, 8}) {
-            LoopTask task = fresh_loop(s);
-            set_worker_count(workers);
-            set_fork_min_nodes(FORK_MIN_NODES);
-            ASSERT_TRUE(mesh_with_forks(task.first, [&] { mesh(task, s.reflex); })) << s.name;
-            EXPECT_EQ(forks_in_last_domain() > 0, s.forks) << s.name << " " << workers;
-            EXPECT_TRUE(records() == expected) << s.name << " on " << workers << " workers";
-            expect_valid_mesh(loop);
-        }
+        for (int32_t guess : {-1, 1, 0})
+            for (int workers : {2, 3, 8}) {
+                LoopTask task = fresh_loop(s);
+                set_worker_count(workers);
+                set_fork_min_nodes(FORK_MIN_NODES);
+                set_line_edges_guess(guess);
+                ASSERT_TRUE(mesh_with_forks(task.first, [&] { mesh(task, s.reflex); })) << s.name;
+                EXPECT_EQ(forks_in_last_domain() > 0, s.forks) << s.name << " " << workers;
+                EXPECT_TRUE(records() == expected)
+                    << s.name << " on " << workers << " workers, guess " << guess;
+                expect_valid_mesh(loop);
+            }
     }
 }
 
-// Fails at the n-th loop of four nodes (mirror images are not among them),
-// on whichever worker meshes it.
+// Fails at the n-th loop of four nodes (mirror images are not among them)
+// and at every one after it, on whichever worker meshes it: a failure on a
+// guess thrown away must not hide one where it counts.
 std::atomic<int> elements_left{0};
 void failing_entry(LoopTask& task) {
-    if (task.node_count == 4 && elements_left.fetch_sub(1) == 1) throw ConsoleClosed{};
+    if (task.node_count == 4 && elements_left.fetch_sub(1) <= 1) throw ConsoleClosed{};
     convex_entry(task);
 }
 
@@ -133,21 +141,24 @@ TEST_F(SplitFork, FailureAnywhereGivesTheLoopBack) {
     const Shape& s = SHAPES[0];
     const std::string expected = in_turn(s);
     const int elements = element_pool.count();
-    for (int failing_at : {1, elements / 4, elements / 2}) {
-        LoopTask task = fresh_loop(s);
-        const std::string before = records();
-        set_worker_count(4);
-        set_fork_min_nodes(FORK_MIN_NODES);
-        elements_left = failing_at;
-        stage_slots.mesh_loop = failing_entry;
-        EXPECT_FALSE(mesh_with_forks(task.first, [&] { mesh(task, false); })) << failing_at;
-        EXPECT_EQ(forks_in_last_domain(), 0);
-        EXPECT_FALSE(console_closed_on_this_thread());
-        EXPECT_TRUE(records() == before) << "at element " << failing_at;
-        stage_slots.mesh_loop = convex_entry;
-        set_worker_count(1);
-        mesh(task, false);
-        EXPECT_TRUE(records() == expected) << "at element " << failing_at;
+    for (int32_t guess : {1, 0}) {
+        for (int failing_at : {1, elements / 4, elements / 2}) {
+            LoopTask task = fresh_loop(s);
+            const std::string before = records();
+            set_worker_count(4);
+            set_fork_min_nodes(FORK_MIN_NODES);
+            set_line_edges_guess(guess);
+            elements_left = failing_at;
+            stage_slots.mesh_loop = failing_entry;
+            EXPECT_FALSE(mesh_with_forks(task.first, [&] { mesh(task, false); })) << failing_at;
+            EXPECT_EQ(forks_in_last_domain(), 0);
+            EXPECT_FALSE(console_closed_on_this_thread());
+            EXPECT_TRUE(records() == before) << "at element " << failing_at << ", guess " << guess;
+            stage_slots.mesh_loop = convex_entry;
+            set_worker_count(1);
+            mesh(task, false);
+            EXPECT_TRUE(records() == expected) << "at element " << failing_at << ", guess " << guess;
+        }
     }
 }
 
