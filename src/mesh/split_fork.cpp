@@ -83,6 +83,7 @@ struct Fork {
     std::atomic<bool> guess_ended{false};
     std::mutex verdict_mutex;
     ForkDomain* root_domain = nullptr;  // where open_guesses counts this guess
+    std::atomic<bool> has_guess{false};
 
     // Whether n is a watched node, or a stand-in (of a stand-in ...) of one.
     bool watches(const Node* n) const;
@@ -103,6 +104,10 @@ struct ForkDomain {
     std::atomic<int> made{0};
     // Fronts on guesses not yet proved right, meshing or being given up.
     std::atomic<int> open_guesses{0};
+    // Forks whose fronts may still mesh on guesses when one closes, with
+    // the sizes of their front parts.
+    std::mutex waiting_mutex;
+    std::vector<std::pair<size_t, Fork*>> waiting;
     std::mutex mutex;
     std::deque<Fork> forks;
     // A front meshed on guessed degrees keeps its forks apart, so that they
@@ -185,8 +190,14 @@ ForkDomain& root_of(ForkDomain* d) {
     return *d;
 }
 
-// A guess no longer open: proved right, or given up.
-void close_guess(Fork& f) { f.root_domain->open_guesses.fetch_sub(1, std::memory_order_relaxed); }
+void open_waiting_guess(ForkDomain& root);
+
+// A guess no longer open: proved right, or given up. Another front may then
+// start on guesses.
+void close_guess(Fork& f) {
+    f.root_domain->open_guesses.fetch_sub(1, std::memory_order_relaxed);
+    open_waiting_guess(*f.root_domain);
+}
 
 // Whether d or a domain it is part of has failed.
 bool failed(const ForkDomain* d) {
@@ -355,36 +366,40 @@ void drop_guess(Fork& f) {
 // The end of meshing on guessed degrees. A right guess is the front to
 // commit; a wrong one's records go at once.
 void end_guess(Fork& f) {
-    std::lock_guard<std::mutex> lock(f.verdict_mutex);
+    std::unique_lock<std::mutex> lock(f.verdict_mutex);
     const int state = f.state.load(std::memory_order_acquire);
     if (state == GUESSED_RIGHT) f.done.store(true, std::memory_order_release);
     if (state == GUESSED_WRONG) drop_guess(f);
+    f.guess_ended.store(true, std::memory_order_release);
+    lock.unlock();
     // A guess that ends before its verdict closes at the verdict.
     if (state == GUESSED_WRONG || state == CANCELLED) close_guess(f);
-    f.guess_ended.store(true, std::memory_order_release);
 }
 
 // The last unit has gone: the degrees are final. A front that waited for
 // them starts; so does one whose guess proves wrong, which the guess no
 // longer holds up.
 void start_front(Fork& f) {
+    std::unique_lock<std::mutex> lock(f.verdict_mutex);
     int expected = WAITING;
     if (!f.state.compare_exchange_strong(expected, STARTED, std::memory_order_acq_rel)) {
-        std::lock_guard<std::mutex> lock(f.verdict_mutex);
         if (f.state.load(std::memory_order_acquire) != GUESSING) return;
         if (guess_holds(f)) {
             f.state.store(GUESSED_RIGHT, std::memory_order_release);
-            close_guess(f);
             if (f.guess_ended.load(std::memory_order_acquire)) f.done.store(true, std::memory_order_release);
+            lock.unlock();
+            close_guess(f);
             return;
         }
         f.state.store(GUESSED_WRONG, std::memory_order_release);
         f.guess_domain->failed.store(true, std::memory_order_relaxed);
         if (f.guess_ended.load(std::memory_order_acquire)) {
             drop_guess(f);
+            lock.unlock();
             close_guess(f);
         }
     }
+    if (lock.owns_lock()) lock.unlock();
     queue_job([&f] { run_front(f, false); });
 }
 
@@ -470,20 +485,23 @@ void commit_front(Fork& f) {
 // this frame goes.
 void abandon(Fork& f) {
     fail();
-    int expected = WAITING;
-    if (f.state.compare_exchange_strong(expected, CANCELLED, std::memory_order_acq_rel)) return;
     bool front_queued = true;
     {
         std::lock_guard<std::mutex> lock(f.verdict_mutex);
+        int expected = WAITING;
+        if (f.state.compare_exchange_strong(expected, CANCELLED, std::memory_order_acq_rel)) return;
         expected = GUESSING;
         if (f.state.compare_exchange_strong(expected, CANCELLED, std::memory_order_acq_rel)) front_queued = false;
     }
-    if (f.guess_domain) work_until([&f] { return f.guess_ended.load(std::memory_order_acquire); });
+    if (f.has_guess.load(std::memory_order_acquire))
+        work_until([&f] { return f.guess_ended.load(std::memory_order_acquire); });
     if (front_queued) work_until([&f] { return f.done.load(std::memory_order_acquire); });
 }
 
 // A front whose part holds no other fork's units affects nothing outside it
-// but through the split line, so it may mesh at once on guessed degrees.
+// but through the split line, so it may mesh on guessed degrees before they
+// are final; it starts while it waits (under verdict_mutex) and while its
+// part is as the back found it.
 void start_guessed_front(Fork& f) {
     const size_t last = f.line.size() - 1;
     for (size_t i = 0; i <= last; ++i)
@@ -491,13 +509,44 @@ void start_guessed_front(Fork& f) {
     make_guessed_standins(f);
     f.guess.records.open(f.front.records.node_base, f.front.records.element_base);
     f.guess_domain = std::make_unique<ForkDomain>();
-    f.guess_domain->outer = here;
-    f.root_domain = &root_of(here);
+    f.guess_domain->outer = f.domain;
+    f.root_domain = &root_of(f.domain);
     f.guess_domain->guesses = true;
+    f.has_guess.store(true, std::memory_order_release);
     f.state.store(GUESSING, std::memory_order_release);
     const bool queued_later = queue_later_on_this_thread(true);
     queue_job([&f] { run_front(f, true); });
     queue_later_on_this_thread(queued_later);
+}
+
+// With a guess closed, the waiting fork with the largest front part (the
+// most work to start early) whose front still waits starts on guesses.
+void open_waiting_guess(ForkDomain& root) {
+    for (;;) {
+        if (root.open_guesses.fetch_add(1, std::memory_order_relaxed) >= MAX_OPEN_GUESSES) {
+            root.open_guesses.fetch_sub(1, std::memory_order_relaxed);
+            return;
+        }
+        Fork* f = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(root.waiting_mutex);
+            auto largest = std::max_element(root.waiting.begin(), root.waiting.end());
+            if (largest != root.waiting.end()) {
+                f = largest->second;
+                root.waiting.erase(largest);
+            }
+        }
+        if (!f) {
+            root.open_guesses.fetch_sub(1, std::memory_order_relaxed);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(f->verdict_mutex);
+        if (f->state.load(std::memory_order_acquire) == WAITING && !failed(f->domain)) {
+            start_guessed_front(*f);
+            return;
+        }
+        root.open_guesses.fetch_sub(1, std::memory_order_relaxed);
+    }
 }
 
 void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
@@ -517,11 +566,15 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
     f.mesh_front = split.mesh_front;
     f.front.records.open(meshing_node_pool().count(), meshing_element_pool().count());
     if (here->guesses && w.front.empty() && line_edges_guess >= 0) {
-        std::atomic<int>& open = root_of(here).open_guesses;
-        if (open.fetch_add(1, std::memory_order_relaxed) < MAX_OPEN_GUESSES)
+        ForkDomain& root = root_of(here);
+        if (root.open_guesses.fetch_add(1, std::memory_order_relaxed) < MAX_OPEN_GUESSES) {
+            std::lock_guard<std::mutex> lock(f.verdict_mutex);
             start_guessed_front(f);
-        else
-            open.fetch_sub(1, std::memory_order_relaxed);
+        } else {
+            root.open_guesses.fetch_sub(1, std::memory_order_relaxed);
+            std::lock_guard<std::mutex> lock(root.waiting_mutex);
+            root.waiting.emplace_back(f.front_part.size(), &f);
+        }
     }
     pass_watches(w);
     Watches back = w.back;
@@ -536,7 +589,7 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
     // A wrong guess still reads this frame's split until it has ended.
     work_until([&f] {
         return f.done.load(std::memory_order_acquire) &&
-               (!f.guess_domain || f.guess_ended.load(std::memory_order_acquire));
+               (!f.has_guess.load(std::memory_order_acquire) || f.guess_ended.load(std::memory_order_acquire));
     });
     check_sound();
     // A front meshed on degrees that proved right fails as it would have.
