@@ -542,7 +542,12 @@ void open_waiting_guess(ForkDomain& root) {
         }
         std::lock_guard<std::mutex> lock(f->verdict_mutex);
         if (f->state.load(std::memory_order_acquire) == WAITING && !failed(f->domain)) {
-            start_guessed_front(*f);
+            // This runs where a guess closed, which no failure may leave.
+            try {
+                start_guessed_front(*f);
+            } catch (...) {
+                f->domain->failed.store(true, std::memory_order_relaxed);
+            }
             return;
         }
         root.open_guesses.fetch_sub(1, std::memory_order_relaxed);
