@@ -6,21 +6,13 @@
 LoopCopy::LoopCopy(Node* first) {
     Node* p = first;
     do {
-        add(p);
+        nodes.push_back(p);
+        records.push_back(*p);
+        std::vector<Element*> list;
+        for (int32_t i = 0; i < p->element_count; ++i) list.push_back(p->elements[i]);
+        lists.push_back(std::move(list));
         p = p->next;
     } while (p != first);
-}
-
-LoopCopy::LoopCopy(const std::vector<Node*>& some) {
-    for (Node* p : some) add(p);
-}
-
-void LoopCopy::add(Node* p) {
-    nodes.push_back(p);
-    records.push_back(*p);
-    std::vector<Element*> list;
-    for (int32_t i = 0; i < p->element_count; ++i) list.push_back(p->elements[i]);
-    lists.push_back(std::move(list));
 }
 
 void LoopCopy::restore() const {

@@ -11,13 +11,7 @@ struct LoopCopy {
     std::vector<Node> records;
     std::vector<std::vector<Element*>> lists;
 
-    LoopCopy() = default;
     explicit LoopCopy(Node* first);
-    // The given nodes in place of a whole loop.
-    explicit LoopCopy(const std::vector<Node*>& some);
     // Puts every record and list back; storage the lists grew since is freed.
     void restore() const;
-
-private:
-    void add(Node* p);
 };
