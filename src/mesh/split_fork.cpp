@@ -82,7 +82,6 @@ struct Fork {
     std::unique_ptr<ForkDomain> guess_domain;
     std::atomic<bool> guess_ended{false};
     std::mutex verdict_mutex;
-    ForkDomain* root_domain = nullptr;  // where open_guesses counts this guess
     std::atomic<bool> has_guess{false};
 
     // Whether n is a watched node, or a stand-in (of a stand-in ...) of one.
@@ -190,13 +189,23 @@ ForkDomain& root_of(ForkDomain* d) {
     return *d;
 }
 
+// Whether a guess may open in the domain whose root this is; one that may
+// takes its place among the open ones, which give_guess_slot gives back.
+bool take_guess_slot(ForkDomain& root) {
+    if (root.open_guesses.fetch_add(1, std::memory_order_relaxed) < MAX_OPEN_GUESSES) return true;
+    root.open_guesses.fetch_sub(1, std::memory_order_relaxed);
+    return false;
+}
+void give_guess_slot(ForkDomain& root) { root.open_guesses.fetch_sub(1, std::memory_order_relaxed); }
+
 void open_waiting_guess(ForkDomain& root);
 
 // A guess no longer open: proved right, or given up. Another front may then
 // start on guesses.
 void close_guess(Fork& f) {
-    f.root_domain->open_guesses.fetch_sub(1, std::memory_order_relaxed);
-    open_waiting_guess(*f.root_domain);
+    ForkDomain& root = root_of(f.domain);
+    give_guess_slot(root);
+    open_waiting_guess(root);
 }
 
 // Whether d or a domain it is part of has failed.
@@ -252,9 +261,9 @@ void make_standins(Fork& f) {
 }
 
 // The same on guessed degrees, with empty lists, and copies of the front
-// part's nodes after them, linked into one loop; made as the back starts,
-// while nothing else has touched the front part. Nothing outside the guess
-// looks these up as holders.
+// part's nodes after them, linked into one loop; made while the front still
+// waits, so that nothing has touched the front part yet. Nothing outside the
+// guess looks these up as holders.
 void make_guessed_standins(Fork& f) {
     std::vector<Node>& standins = f.guess.standins;
     const size_t lines = f.line.size();
@@ -510,7 +519,6 @@ void start_guessed_front(Fork& f) {
     f.guess.records.open(f.front.records.node_base, f.front.records.element_base);
     f.guess_domain = std::make_unique<ForkDomain>();
     f.guess_domain->outer = f.domain;
-    f.root_domain = &root_of(f.domain);
     f.guess_domain->guesses = true;
     f.has_guess.store(true, std::memory_order_release);
     f.state.store(GUESSING, std::memory_order_release);
@@ -522,11 +530,7 @@ void start_guessed_front(Fork& f) {
 // With a guess closed, the waiting fork with the largest front part (the
 // most work to start early) whose front still waits starts on guesses.
 void open_waiting_guess(ForkDomain& root) {
-    for (;;) {
-        if (root.open_guesses.fetch_add(1, std::memory_order_relaxed) >= MAX_OPEN_GUESSES) {
-            root.open_guesses.fetch_sub(1, std::memory_order_relaxed);
-            return;
-        }
+    while (take_guess_slot(root)) {
         Fork* f = nullptr;
         {
             std::lock_guard<std::mutex> lock(root.waiting_mutex);
@@ -537,7 +541,7 @@ void open_waiting_guess(ForkDomain& root) {
             }
         }
         if (!f) {
-            root.open_guesses.fetch_sub(1, std::memory_order_relaxed);
+            give_guess_slot(root);
             return;
         }
         std::lock_guard<std::mutex> lock(f->verdict_mutex);
@@ -550,7 +554,7 @@ void open_waiting_guess(ForkDomain& root) {
             }
             return;
         }
-        root.open_guesses.fetch_sub(1, std::memory_order_relaxed);
+        give_guess_slot(root);
     }
 }
 
@@ -572,11 +576,10 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
     f.front.records.open(meshing_node_pool().count(), meshing_element_pool().count());
     if (here->guesses && w.front.empty() && line_edges_guess >= 0) {
         ForkDomain& root = root_of(here);
-        if (root.open_guesses.fetch_add(1, std::memory_order_relaxed) < MAX_OPEN_GUESSES) {
+        if (take_guess_slot(root)) {
             std::lock_guard<std::mutex> lock(f.verdict_mutex);
             start_guessed_front(f);
         } else {
-            root.open_guesses.fetch_sub(1, std::memory_order_relaxed);
             std::lock_guard<std::mutex> lock(root.waiting_mutex);
             root.waiting.emplace_back(f.front_part.size(), &f);
         }

@@ -45,9 +45,10 @@ bool mesh_with_forks(Node* first, const std::function<void()>& mesh);
 
 // Runs mesh(), which meshes one domain's loop, with forks on this thread;
 // returns the number of forks made. Fronts mesh on guesses only in a domain
-// meshed `alone`, whose forks have the idle workers to themselves. Where mesh() throws, what the forks hold
-// apart is given back and the exception goes on; the records made in the
-// meshing pools and the loop's nodes are then the caller's to give back.
+// meshed `alone`, whose forks have the idle workers to themselves. Where
+// mesh() throws, what the forks hold apart is given back and the exception
+// goes on; the records made in the meshing pools and the loop's nodes are
+// then the caller's to give back.
 int run_with_forks(const std::function<void()>& mesh, bool alone);
 
 // Whether a loop meshed on this thread may fork.
@@ -76,8 +77,9 @@ bool take_fork();
 // What a forked split needs: mesh_back() meshes the back part on this
 // thread; mesh_front(a, b, a_next, b_prev) meshes the front part from the
 // ends a and b (stand-ins) and the front part's first and last node (the
-// nodes themselves, or copies on guesses); front_still_meshed() tells, after the back has returned,
-// whether the front would be meshed as a loop of its own (no mirror image).
+// nodes themselves, or copies on guesses); front_still_meshed() tells, after
+// the back has returned, whether the front would be meshed as a loop of its
+// own (no mirror image).
 struct ForkedSplit {
     Node* a;
     Node* b;
