@@ -1,6 +1,7 @@
 // Node numbering by the elements that use each node.
 #include "improve/node_numbering.h"
 
+#include "base/workers.h"
 #include "improve/work_array.h"
 #include "store/live_counts.h"
 #include "store/nodes.h"
@@ -18,36 +19,56 @@ static int32_t first_element_key(const Node& n, int32_t none) {
     return key;
 }
 
+// Nodes this many have their keys found and their numbers set on every worker.
+constexpr int32_t PARALLEL_NODES = 20000;
+
+// Calls visit(node, pool index) for every node, on every worker when the
+// pool is large: each worker takes one stripe of the pool.
+template <class Visit>
+static void for_each_node_indexed(Visit&& visit) {
+    const int32_t count = node_pool.count();
+    const int workers = count >= PARALLEL_NODES ? worker_count() : 1;
+    const auto stripe = [&](int w) {
+        int32_t index = stripe_start(count, w, workers);
+        node_pool.for_each_in(index, stripe_start(count, w + 1, workers),
+                              [&](Node& n) { visit(n, index++); });
+    };
+    if (workers == 1)
+        stripe(0);
+    else
+        run_on_workers(stripe);
+}
+
 void number_nodes_by_elements() {
     // Counting sort on the key; bucket live_element_count holds the nodes
-    // without elements, so they come last.
+    // without elements, so they come last. A deleted node's key is -1.
     int32_t buckets = live_element_count + 1;
     WorkArray count(buckets);
     WorkArray offset(size_t(buckets) + 1);
     WorkArray key(node_pool.count());
 
-    int32_t index = 0;
-    int32_t live = 0;
-    node_pool.for_each([&](Node& n) {
-        if (!(n.flags & NODE_DELETED)) {
-            key[index] = first_element_key(n, live_element_count);
-            count[key[index]] += 1;
-            live += 1;
-        }
-        index += 1;
+    for_each_node_indexed([&](const Node& n, int32_t index) {
+        key[index] = n.flags & NODE_DELETED ? -1 : first_element_key(n, live_element_count);
     });
+    int32_t live = 0;
+    for (int32_t index = 0; index < node_pool.count(); ++index) {
+        if (key[index] < 0) continue;
+        count[key[index]] += 1;
+        live += 1;
+    }
 
     offset[0] = 0;
     for (int32_t k = 0; k < buckets; ++k) offset[k + 1] = offset[k] + count[k];
 
-    index = 0;
-    node_pool.for_each([&](Node& n) {
-        if (!(n.flags & NODE_DELETED)) {
-            int32_t& slot = offset[key[index]];
-            n.number = slot + 1;
-            slot += 1;
-        }
-        index += 1;
+    // Each key becomes its node's number, in pool order within a key.
+    for (int32_t index = 0; index < node_pool.count(); ++index) {
+        if (key[index] < 0) continue;
+        int32_t& slot = offset[key[index]];
+        key[index] = slot + 1;
+        slot += 1;
+    }
+    for_each_node_indexed([&](Node& n, int32_t index) {
+        if (key[index] > 0) n.number = key[index];
     });
     live_node_count = live;
 }

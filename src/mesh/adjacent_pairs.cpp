@@ -1,6 +1,7 @@
 // Cosmetics rule 3: two adjacent three-edge nodes removed with their elements.
 #include "mesh/cosmetics.h"
 #include "mesh/element_edit.h"
+#include "mesh/rule_pass.h"
 #include "store/elems.h"
 #include "store/node_class.h"
 
@@ -53,8 +54,10 @@ void attach_diagonal(Element& g_p, Element& g_q, Node& a, Node& b) {
     b.degree += 1;
 }
 
-// Tries to remove the edge i of e with its two end nodes.
-bool merge_at(Element& e, int32_t i) {
+// Tries to remove the edge i of e with its two end nodes; marks the elements
+// of the four nodes that remain.
+template <class Mark>
+bool merge_at(Element& e, int32_t i, Mark& mark) {
     Node& p = *e.nodes[i];
     Node& q = *e.nodes[(i + 1) % 4];
     Node& r1 = *e.nodes[(i + 2) % 4];
@@ -90,6 +93,7 @@ bool merge_at(Element& e, int32_t i) {
         replace_following(*g_p, &s_a, &s_b);
         replace_following(*g_q, &r1, &r0);
     }
+    for (const Node* n : {&r1, &r0, &s_a, &s_b}) mark_elements_of(*n, mark);
     return true;
 }
 
@@ -97,9 +101,13 @@ bool merge_at(Element& e, int32_t i) {
 
 int32_t merge_adjacent_pairs() {
     int32_t merged = 0;
-    for_each_live_element([&](Element& e) {
-        int32_t i = mergeable_edge(e);
-        if (i >= 0 && merge_at(e, i)) merged += 1;
-    });
+    rule_pass(
+        element_pool,
+        [](const Element& e) { return !(e.flags & ELEM_DELETED) && mergeable_edge(e) >= 0; },
+        [&](Element& e, auto&& mark) {
+            if (e.flags & ELEM_DELETED) return;
+            int32_t i = mergeable_edge(e);
+            if (i >= 0 && merge_at(e, i, mark)) merged += 1;
+        });
     return merged;
 }

@@ -1,14 +1,19 @@
 // Cosmetics rule 1: interior nodes with two edges removed.
 #include "mesh/cosmetics.h"
 #include "mesh/element_edit.h"
+#include "mesh/rule_pass.h"
 #include "store/nodes.h"
 
 namespace {
 
 constexpr uint32_t PROTECTED = NODE_OPEN | NODE_DELETED | NODE_NO_COSMETICS;
 
-// Merges the two elements of n into the first; n disappears.
-void remove_doublet(Node& n) {
+bool removable(const Node& n) { return !(n.flags & PROTECTED) && has_edges_and_elements(n, 2); }
+
+// Merges the two elements of n into the first; n disappears. Marks the
+// second element's other corners, whose counts change.
+template <class Mark>
+void remove_doublet(Node& n, Mark& mark) {
     Element* e1 = n.elements[0];
     Element* e2 = n.elements[1];
     int32_t i1 = corner_position(*e1, &n);
@@ -21,15 +26,16 @@ void remove_doublet(Node& n) {
     replace_element(*opposite, e2, e1);
     e1->nodes[i1] = opposite;
     remove_element(*e2->nodes[(i2 + 3) % 4], e2);
+    for (int32_t k = 1; k < 4; ++k) mark(e2->nodes[(i2 + k) % 4]);
 }
 
 }  // namespace
 
 int32_t remove_doublet_nodes() {
     int32_t removed = 0;
-    node_pool.for_each([&](Node& n) {
-        if ((n.flags & PROTECTED) || !has_edges_and_elements(n, 2)) return;
-        remove_doublet(n);
+    rule_pass(node_pool, removable, [&](Node& n, auto&& mark) {
+        if (!removable(n)) return;
+        remove_doublet(n, mark);
         removed += 1;
     });
     return removed;

@@ -48,6 +48,8 @@ public:
     // Index of the record take() hands out next: records handed out so far,
     // plus the base.
     int32_t count() const { return base_ + counter_; }
+    // Index of the first record.
+    int32_t base() const { return base_; }
     // The record at pool index i (base <= i < count()).
     T& at(int32_t i) const {
         KIROM_ASSERT(i >= base_ && i < count());

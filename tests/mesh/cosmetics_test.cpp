@@ -1,8 +1,11 @@
 #include "mesh/cosmetics.h"
 
+#include <string>
 #include <vector>
 
+#include "base/workers.h"
 #include "mesh/quad_grid.h"
+#include "mesh/rule_pass.h"
 #include "test_support.h"
 
 namespace {
@@ -112,9 +115,129 @@ struct EdgePair {
     }
 };
 
+Node* boundary_node() { return grid_node(0, 0, GRID_BOUNDARY); }
+Node* kept_node() { return grid_node(0, 0, NODE_NO_COSMETICS); }
+Element* fan_quad(Node* n) { return grid_quad(n, boundary_node(), boundary_node(), boundary_node()); }
+
+// Chains in which a rule's change makes a node or an element made later
+// qualify, so that a pass in pool order changes both.
+
+// The doublet n goes first; the interior node a, made after it, is left
+// with two edges. e1 = a-b-c-n, e2 = a-n-c-d, e3 = a-d-x-b around a.
+void doublet_chain() {
+    Node* n = grid_node(0.8, 1.2);
+    Node* b = boundary_node();
+    Node* c = boundary_node();
+    Node* d = boundary_node();
+    Node* x = boundary_node();
+    Node* a = grid_node(0, 0);
+    grid_quad(a, b, c, n);
+    grid_quad(a, n, c, d);
+    grid_quad(a, d, x, b);
+    set_degrees({n, b, c, d, x, a});
+}
+
+// e = c0-c1-c2-c3 collapses along c0-c2; c1 drops from four edges to three,
+// so f = c1-b-z-b, made after, collapses along c1-z.
+void diagonal_chain() {
+    Node* c[4] = {grid_node(0, 0), grid_node(0, 0), grid_node(0, 0), boundary_node()};
+    Node* z = grid_node(0, 0);
+    grid_quad(c[0], c[1], c[2], c[3]);
+    for (Node* n : {c[0], c[0], c[2], c[2], c[1], c[1]}) fan_quad(n);
+    grid_quad(c[1], boundary_node(), z, boundary_node());
+    for (int k = 0; k < 2; ++k) fan_quad(z);
+    std::vector<Node*> all;
+    node_pool.for_each([&](Node& n) { all.push_back(&n); });
+    set_degrees(all);
+}
+
+// The pair p-q of the hexagon r1, r0, xp, sa, sb, xq (as in EdgePair) merges
+// with the diagonal sb-r0; r1, which had four elements around it (e, gq and
+// p1, p2 beyond r0 and xq), keeps three, so its edge to y in p1 = r0-r1-y-t,
+// made after, merges with p2 = r1-xq-u-y and the third element g = t-y-u-w
+// at y.
+void adjacent_chain() {
+    Node* p = grid_node(0, 0);
+    Node* q = grid_node(0, 0);
+    Node* r1 = grid_node(0, 0);
+    Node* r0 = kept_node();
+    Node* sa = kept_node();
+    Node* sb = boundary_node();
+    Node* xp = boundary_node();
+    Node* xq = boundary_node();
+    Node* y = grid_node(0, 0);
+    Node* t = kept_node();
+    Node* u = kept_node();
+    Node* w = boundary_node();
+    sb->angle = 3.141592653589793;  // weighs 0: sb-r0 is the lighter diagonal
+    grid_quad(p, q, r1, r0);
+    grid_quad(q, p, sa, sb);
+    grid_quad(sa, p, r0, xp);
+    grid_quad(r1, q, sb, xq);
+    grid_quad(r0, r1, y, t);
+    grid_quad(r1, xq, u, y);
+    grid_quad(t, y, u, w);
+    set_degrees({p, q, r1, r0, sa, sb, xp, xq, y, t, u, w});
+}
+
 }  // namespace
 
 using Cosmetics = KiromTest;
+
+// With several workers the rules' candidates are found at once before each
+// pass; the passes must still give what they give in turn, where one change
+// makes a node or element further on qualify.
+TEST_F(Cosmetics, RulesGiveTheSameOnEveryWorkerCount) {
+    set_rule_pass_min_records(1);
+    struct Case {
+        void (*chain)();
+        int32_t (*rule)();
+    } cases[] = {{doublet_chain, remove_doublet_nodes},
+                 {diagonal_chain, collapse_diagonal_pairs},
+                 {adjacent_chain, merge_adjacent_pairs}};
+    for (const Case& c : cases) {
+        TopologySnapshot after[2];
+        for (int workers : {1, 8}) {
+            reset_program_state();
+            set_worker_count(workers);
+            for (int k = 0; k < 3; ++k) c.chain();
+            EXPECT_EQ(c.rule(), 6) << workers;
+            expect_consistent_mesh();
+            after[workers > 1] = TopologySnapshot();
+        }
+        EXPECT_TRUE(after[0] == after[1]);
+    }
+
+    // Meshes whose cosmetics remove doublets, collapse elements and merge
+    // pairs (the holed plate in four domains: 40, 16 and 16 changes).
+    ScratchDir dir;
+    std::string plate = "4\n0\n";
+    const char* quarters[4][4] = {{"0.35355339 -0.35355339", "1 -1", "1 1", "0.35355339 0.35355339"},
+                                  {"0.35355339 0.35355339", "1 1", "-1 1", "-0.35355339 0.35355339"},
+                                  {"-0.35355339 0.35355339", "-1 1", "-1 -1", "-0.35355339 -0.35355339"},
+                                  {"-0.35355339 -0.35355339", "-1 -1", "1 -1", "0.35355339 -0.35355339"}};
+    for (const auto& q : quarters) {
+        plate += "4\n" + std::string(q[0]) + " 0.03 0\n";
+        for (int k = 1; k < 4; ++k) plate += std::string(q[k]) + " 0.03 0\nlin\n";
+        plate += "arc\n-0.5\n";
+    }
+    dir.write("plate.dat", plate);
+    dir.write("plate.par", "Contour plate.dat\nNoDraw\nOutput plate.inp\n");
+    copy_example_inputs(dir, "holed_plate_submesh");
+    for (const char* example : {"plate", "holed_plate_submesh"}) {
+        std::string written[2];
+        for (int workers : {1, 8}) {
+            reset_program_state();
+            set_worker_count(workers);
+            run_pipeline_in(dir.dir(), std::string(example) + ".par");
+            written[workers > 1] = read_file(dir.path(example + std::string(".inp")));
+        }
+        EXPECT_FALSE(written[0].empty()) << example;
+        EXPECT_EQ(written[0], written[1]) << example;
+    }
+    set_worker_count(1);
+    set_rule_pass_min_records(DEFAULT_RULE_PASS_MIN_RECORDS);
+}
 
 TEST_F(Cosmetics, DoubletNodeIsRemovedAndTheSurvivorTakesTheFarCorner) {
     Doublet m;
