@@ -81,6 +81,7 @@ void OutputFile::open_memory() {
 }
 
 void OutputFile::write_out(const char* data, std::size_t size) {
+    if (kept_error_ != 0) return;
     errno = 0;
     bool written = true;
     if (target_ == Target::File)
@@ -89,7 +90,15 @@ void OutputFile::write_out(const char* data, std::size_t size) {
         written = console_write(ConsoleStream::Output, data, size);
     else
         memory_.append(data, size);
-    if (!written) fail(errno ? errno : EIO);
+    if (written) return;
+    const int error = errno ? errno : EIO;
+    if (!keep_failures_) fail(error);
+    kept_error_ = error;
+}
+
+void OutputFile::keep_failures(bool on) {
+    keep_failures_ = on;
+    if (!on && kept_error_ != 0) fail(kept_error_);
 }
 
 void OutputFile::flush() {
@@ -124,6 +133,8 @@ void OutputFile::publish() {
 
 void OutputFile::discard() {
     used_ = 0;
+    keep_failures_ = false;
+    kept_error_ = 0;
     if (file_) std::fclose(file_);
     if (target_ == Target::Console && console_is_process()) std::clearerr(stdout);
     file_ = nullptr;

@@ -53,6 +53,11 @@ public:
         used_ = static_cast<std::size_t>(::put_shortest(room(), v) - buffer_.get());
     }
 
+    // While on, a failed write is kept instead of ending the program, and
+    // nothing more is written; turning it off reports a kept failure. For
+    // writes made while other threads are at work.
+    void keep_failures(bool on);
+
     // Writes the rest, closes the file and gives it its name.
     void finish() {
         close();
@@ -83,6 +88,8 @@ private:
     Target target_ = Target::None;
     std::string memory_;
     std::size_t used_ = 0;
+    bool keep_failures_ = false;
+    int kept_error_ = 0;  // of a failed write while keeping failures
     std::FILE* file_ = nullptr;
     std::string name_;
     std::string temp_name_;  // empty when written directly

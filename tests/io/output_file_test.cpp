@@ -105,6 +105,17 @@ TEST(OutputFileBatch, MeshToAFullDeviceEndsWithStatusOne) {
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
     EXPECT_NE(read_file(dir.path("err.txt")).find("  cannot write \"stdout\": No space left on device\n"),
               std::string::npos);
+
+    // On two workers, 80 000 nodes are written a wave of rows at a time
+    // while the next wave is formatted: the failure is told once, at the end.
+    dir.write("fine.dat", "1\n0\n4\n0 0 0.0035 0\n1 0 0.0035 0\nlin\n1 1 0.0035 0\nlin\n0 1 0.0035 0\nlin\nlin\n");
+    dir.write("fine.par", "Contour fine.dat\nNoDraw\nOutput /dev/full\n");
+    r = run_batch(dir.dir(), {"-j", "2", "fine.par"});
+    EXPECT_EQ(r.status, 1);
+    const std::string told = "  cannot write \"/dev/full\": No space left on device\n";
+    const size_t at = r.err.find(told);
+    EXPECT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(told, at + 1), std::string::npos) << r.err;
 }
 
 }  // namespace
