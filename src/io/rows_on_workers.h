@@ -17,7 +17,7 @@
 template <typename Pool, typename Keep, typename Row>
 void put_rows(OutputFile& f, const Pool& pool, Keep&& keep, Row&& row, bool apart) {
     constexpr int32_t BLOCK = 8192;
-    constexpr int BLOCKS_PER_WORKER = 4;
+    constexpr int BLOCKS_PER_WORKER = 2;
     const int workers = worker_count();
     const int32_t count = pool.count();
     if (workers == 1 || !apart || count < 2 * BLOCK) {
