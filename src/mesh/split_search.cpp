@@ -420,27 +420,33 @@ template <class Geometry>
 bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
     std::vector<Node*> starts;
     for (Node* A = rows.F; A != rows.F->prev; A = A->next) starts.push_back(A);
+    // Run 0 is the first row alone, scored before the others start, so that
+    // they start from its best.
     const size_t run_rows = std::max<size_t>(1, PAIRS_PER_RUN / rows.n);
-    const size_t runs = (starts.size() + run_rows - 1) / run_rows;
+    const size_t runs = 1 + (starts.size() - 1 + run_rows - 1) / run_rows;
     RunCommits commits(runs);
-    std::atomic<size_t> next_run{0};
+    const auto score_run = [&](size_t run, RowPlan& plan) {
+        std::vector<Candidate>& mine = commits.kept[run];
+        const size_t from = run == 0 ? 0 : 1 + (run - 1) * run_rows;
+        const size_t to = run == 0 ? 1 : std::min(starts.size(), from + run_rows);
+        double t = commits.best_score.load(std::memory_order_relaxed) - EPS;
+        for (size_t r = from; r < to; ++r)
+            rows.scan(starts[r], static_cast<uint32_t>(r), t,
+                      [&](const SplitLine& line, double score) {
+                          mine.push_back(Candidate{line, score});
+                          t = score;
+                          return t;
+                      },
+                      plan);
+        commits.commit(run);
+    };
+    RowPlan first_plan;
+    score_run(0, first_plan);
+    std::atomic<size_t> next_run{1};
     share_work([&](int) {
         RowPlan plan;
-        for (size_t run; (run = next_run.fetch_add(1, std::memory_order_relaxed)) < runs;) {
-            std::vector<Candidate>& mine = commits.kept[run];
-            const size_t from = run * run_rows;
-            const size_t to = std::min(starts.size(), from + run_rows);
-            double t = commits.best_score.load(std::memory_order_relaxed) - EPS;
-            for (size_t r = from; r < to; ++r)
-                rows.scan(starts[r], static_cast<uint32_t>(r), t,
-                          [&](const SplitLine& line, double score) {
-                              mine.push_back(Candidate{line, score});
-                              t = score;
-                              return t;
-                          },
-                          plan);
-            commits.commit(run);
-        }
+        for (size_t run; (run = next_run.fetch_add(1, std::memory_order_relaxed)) < runs;)
+            score_run(run, plan);
     });
     if (commits.found) best = commits.best;
     return commits.found;
