@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -366,62 +367,89 @@ bool search(const RowScorer<Geometry>& rows, SplitLine& best) {
 constexpr uint32_t PARALLEL_NODES = 256;
 // Pairs in one run of rows that a worker takes at a time.
 constexpr uint32_t PAIRS_PER_RUN = 8192;
-// Runs of rows scored between two commits of the best pair, per worker.
-constexpr int RUNS_PER_WORKER = 4;
 
 struct Candidate {
     SplitLine line;
     double score;
 };
 
-// The same search with the rows scored in turns: the workers take runs of
-// consecutive rows and keep, in order, every pair that may become the best.
-// The best score only falls along the enumeration, so a pair that becomes the
-// best scores below the threshold at the start of the turn, and below every
-// pair kept before it (which either became the best or was no better than
-// the best of its time). A worker therefore tightens its threshold to each
-// pair it keeps within a run, and the kept pairs, committed in enumeration
-// order with the sequential rule, give the pair the sequential search gives.
+// The runs of one search on the workers: the pairs each kept, and the best
+// pair of the runs committed so far, which are a prefix of the runs in order.
+struct RunCommits {
+    std::mutex mutex;
+    std::vector<std::vector<Candidate>> kept;
+    std::vector<bool> scored;
+    size_t committed = 0;
+    std::atomic<double> best_score{NO_SCORE};
+    SplitLine best{};
+    bool found = false;
+
+    explicit RunCommits(size_t runs) : kept(runs), scored(runs, false) {}
+
+    // Marks the run scored and commits, in order and with the sequential
+    // rule, the kept pairs of every run from the first uncommitted one up to
+    // the next one not yet scored.
+    void commit(size_t run) {
+        std::lock_guard<std::mutex> lock(mutex);
+        scored[run] = true;
+        double score = best_score.load(std::memory_order_relaxed);
+        for (; committed < kept.size() && scored[committed]; ++committed) {
+            for (const Candidate& c : kept[committed]) {
+                if (!(c.score < score - EPS)) continue;
+                best = c.line;
+                score = c.score;
+                found = true;
+            }
+            std::vector<Candidate>().swap(kept[committed]);
+        }
+        best_score.store(score, std::memory_order_relaxed);
+    }
+};
+
+// The same search with the rows scored in runs on the workers: each worker
+// takes the next run of consecutive rows and keeps, in order, every pair of
+// it that may become the best. The best score only falls along the
+// enumeration, so a pair that becomes the best scores below the best of any
+// prefix of the runs before its own, less the tie margin: a run starts from
+// the best of the runs committed when it starts. It also scores below every
+// pair kept before it in its run (which either became the best or was no
+// better than the best of its time), so a worker tightens its threshold to
+// each pair it keeps, and the kept pairs, committed in enumeration order with
+// the sequential rule, give the pair the sequential search gives.
 template <class Geometry>
 bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
     std::vector<Node*> starts;
     for (Node* A = rows.F; A != rows.F->prev; A = A->next) starts.push_back(A);
+    // Run 0 is the first row alone, scored before the others start, so that
+    // they start from its best.
     const size_t run_rows = std::max<size_t>(1, PAIRS_PER_RUN / rows.n);
-    const size_t runs = static_cast<size_t>(RUNS_PER_WORKER) * sharing_workers();
-    std::vector<std::vector<Candidate>> kept(runs);
-    double best_score = NO_SCORE;
-    bool found = false;
-    for (size_t first = 0; first < starts.size(); first += runs * run_rows) {
-        const double threshold = best_score - EPS;
-        std::atomic<size_t> next_run{0};
-        share_work([&](int) {
-            RowPlan plan;
-            for (size_t run; (run = next_run.fetch_add(1, std::memory_order_relaxed)) < runs;) {
-                std::vector<Candidate>& mine = kept[run];
-                mine.clear();
-                const size_t from = std::min(starts.size(), first + run * run_rows);
-                const size_t to = std::min(starts.size(), from + run_rows);
-                double t = threshold;
-                for (size_t r = from; r < to; ++r)
-                    rows.scan(starts[r], static_cast<uint32_t>(r), t,
-                              [&](const SplitLine& line, double score) {
-                                  mine.push_back(Candidate{line, score});
-                                  t = score;
-                                  return t;
-                              },
-                              plan);
-            }
-        });
-        for (const std::vector<Candidate>& mine : kept) {
-            for (const Candidate& c : mine) {
-                if (!(c.score < best_score - EPS)) continue;
-                best = c.line;
-                best_score = c.score;
-                found = true;
-            }
-        }
-    }
-    return found;
+    const size_t runs = 1 + (starts.size() - 1 + run_rows - 1) / run_rows;
+    RunCommits commits(runs);
+    const auto score_run = [&](size_t run, RowPlan& plan) {
+        std::vector<Candidate>& mine = commits.kept[run];
+        const size_t from = run == 0 ? 0 : 1 + (run - 1) * run_rows;
+        const size_t to = run == 0 ? 1 : std::min(starts.size(), from + run_rows);
+        double t = commits.best_score.load(std::memory_order_relaxed) - EPS;
+        for (size_t r = from; r < to; ++r)
+            rows.scan(starts[r], static_cast<uint32_t>(r), t,
+                      [&](const SplitLine& line, double score) {
+                          mine.push_back(Candidate{line, score});
+                          t = score;
+                          return t;
+                      },
+                      plan);
+        commits.commit(run);
+    };
+    RowPlan first_plan;
+    score_run(0, first_plan);
+    std::atomic<size_t> next_run{1};
+    share_work([&](int) {
+        RowPlan plan;
+        for (size_t run; (run = next_run.fetch_add(1, std::memory_order_relaxed)) < runs;)
+            score_run(run, plan);
+    });
+    if (commits.found) best = commits.best;
+    return commits.found;
 }
 
 }  // namespace
