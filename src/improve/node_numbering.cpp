@@ -1,10 +1,10 @@
 // Node numbering by the elements that use each node.
 #include "improve/node_numbering.h"
 
-#include "base/workers.h"
 #include "improve/work_array.h"
 #include "store/live_counts.h"
 #include "store/nodes.h"
+#include "store/pool_stripes.h"
 
 // Smallest element number among n's live elements, minus one; `none` when
 // the node has no live element. Deleted elements may keep stale numbers, so
@@ -22,23 +22,6 @@ static int32_t first_element_key(const Node& n, int32_t none) {
 // Nodes this many have their keys found and their numbers set on every worker.
 constexpr int32_t PARALLEL_NODES = 20000;
 
-// Calls visit(node, pool index) for every node, on every worker when the
-// pool is large: each worker takes one stripe of the pool.
-template <class Visit>
-static void for_each_node_indexed(Visit&& visit) {
-    const int32_t count = node_pool.count();
-    const int workers = count >= PARALLEL_NODES ? worker_count() : 1;
-    const auto stripe = [&](int w) {
-        int32_t index = stripe_start(count, w, workers);
-        node_pool.for_each_in(index, stripe_start(count, w + 1, workers),
-                              [&](Node& n) { visit(n, index++); });
-    };
-    if (workers == 1)
-        stripe(0);
-    else
-        run_on_workers(stripe);
-}
-
 void number_nodes_by_elements() {
     // Counting sort on the key; bucket live_element_count holds the nodes
     // without elements, so they come last. A deleted node's key is -1.
@@ -47,7 +30,8 @@ void number_nodes_by_elements() {
     WorkArray offset(size_t(buckets) + 1);
     WorkArray key(node_pool.count());
 
-    for_each_node_indexed([&](const Node& n, int32_t index) {
+    const bool shared = node_pool.count() >= PARALLEL_NODES;
+    for_each_in_stripes(node_pool, shared, [&](const Node& n, int32_t index) {
         key[index] = n.flags & NODE_DELETED ? -1 : first_element_key(n, live_element_count);
     });
     int32_t live = 0;
@@ -67,7 +51,7 @@ void number_nodes_by_elements() {
         key[index] = slot + 1;
         slot += 1;
     }
-    for_each_node_indexed([&](Node& n, int32_t index) {
+    for_each_in_stripes(node_pool, shared, [&](Node& n, int32_t index) {
         if (key[index] > 0) n.number = key[index];
     });
     live_node_count = live;

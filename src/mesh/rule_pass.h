@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/workers.h"
+#include "store/pool_stripes.h"
 #include "store/records.h"
 
 // Pools this large have their records tested on every worker first:
@@ -32,10 +33,8 @@ void rule_pass(Pool& pool, Test&& test, Visit&& visit) {
         return;
     }
     std::vector<uint8_t> check(static_cast<size_t>(count));
-    run_on_workers([&](int w) {
-        int32_t i = stripe_start(count, w, workers);
-        pool.for_each_in(base + i, base + stripe_start(count, w + 1, workers),
-                         [&](Record& r) { check[static_cast<size_t>(i++)] = test(r) ? 1 : 0; });
+    for_each_in_stripes(pool, true, [&](Record& r, int32_t i) {
+        check[static_cast<size_t>(i - base)] = test(r) ? 1 : 0;
     });
     typename Pool::IndexHint hint;
     const auto mark = [&](const Record* r) {
