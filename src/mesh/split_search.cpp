@@ -12,6 +12,7 @@
 #include "base/job_queue.h"
 #include "mesh/loop_visibility.h"
 #include "mesh/partial_angle_filter.h"
+#include "mesh/split_angle_floor.h"
 #include "mesh/visibility.h"
 #include "store/geometry_ops.h"
 
@@ -46,6 +47,8 @@ double bounding_diagonal(const Node* first) {
 
 // The loop's geometry through the current operation table.
 struct TableGeometry {
+    static constexpr bool has_cosines = false;
+    static bool angle_cosine(const Point&, const Point&, const Point&, AngleCosine&) { return false; }
     static double length(Segment& s) { return current_ops.line_length(s); }
     static double cross(const Point& p, const Point& q) { return current_ops.cross(p, q); }
     static double angle_at(const Point& p, const Point& o, const Point& q) {
@@ -53,8 +56,13 @@ struct TableGeometry {
     }
 };
 
-// The same with the default operations inlined.
+// The same with the default operations inlined, and the angles' arc cosine
+// arguments known before the arc cosines.
 struct DefaultGeometry {
+    static constexpr bool has_cosines = true;
+    static bool angle_cosine(const Point& p, const Point& o, const Point& q, AngleCosine& c) {
+        return !plane_coincide(p, q) && plane_angle_cosine(p, o, q, c);
+    }
     static double length(Segment& s) {
         s.length = plane_length(*s.a, *s.b);
         return s.length;
@@ -86,6 +94,11 @@ constexpr uint32_t FILTER_NODES = 48;
 // Rows scored through the filter before the next unfiltered row, and rows
 // with the visibility test first before the next row with it last.
 constexpr uint32_t FILTERED_RUN = 64;
+
+// Loops this large have each pair's partial angles bounded from below before
+// their arc cosines (split_angle_floor); smaller ones cost less than the
+// table of half-angle cosines.
+constexpr uint32_t FLOOR_NODES = 32;
 
 // Chords of one search tested by split_line_blocked, in rows that may use the
 // filter, after which the loop's prepared visibility test takes over.
@@ -130,7 +143,9 @@ struct RowCounts {
 // threshold cannot qualify. The first bound takes for t0 what it is with both
 // partial-angle differences at zero (0 on a small loop, 1 - fA fB otherwise),
 // and is tested before the two arc cosines; the second adds A's difference
-// |a1 - a2| and is tested before B's arc cosine.
+// |a1 - a2| and is tested before B's arc cosine. On large loops, each of the
+// two arc cosines is preceded by the same bound with a lower value of its
+// difference (split_angle_floor), from its argument.
 template <class Geometry>
 struct RowScorer {
     const uint32_t n;
@@ -145,6 +160,8 @@ struct RowScorer {
     const double reflex_clearance;
     const LoopTask task;
     const bool may_filter;
+    // cos(angle / 2) of the node i places from F, on loops with floors.
+    const std::vector<double> half_cosines;
     // Made when first needed, or before the rows go to the workers.
     mutable std::optional<PartialAngleFilter> filter;
     mutable std::optional<LoopVisibility> visibility;
@@ -163,7 +180,18 @@ struct RowScorer {
           reflex_clearance(quality.reflex_clearance),
           task(loop),
           may_filter(filter_allowed && loop.node_count >= FILTER_NODES &&
-                     partial_angle_filter_applies(loop)) {}
+                     partial_angle_filter_applies(loop)),
+          half_cosines(floor_table(loop)) {}
+
+    static std::vector<double> floor_table(const LoopTask& loop) {
+        std::vector<double> table;
+        if (!Geometry::has_cosines || loop.node_count < FLOOR_NODES) return table;
+        table.reserve(loop.node_count);
+        const Node* p = loop.first;
+        for (uint32_t i = 0; i < loop.node_count; ++i, p = p->next)
+            table.push_back(half_angle_cosine(p->angle));
+        return table;
+    }
 
     void prepare_filter() const {
         if (!may_filter || filter) return;
@@ -300,7 +328,18 @@ struct RowScorer {
         t[0] = small ? 0.0 : 1 - fA * fB;
         if (!(weighted_sum6(t, w) < threshold)) return threshold;
 
-        const double a1 = Geometry::angle_at(*B, *A, *A->next);
+        const bool floors = !half_cosines.empty();
+        AngleCosine cA;
+        const bool cosine_A = floors && Geometry::angle_cosine(*B, *A, *A->next, cA);
+        if (cosine_A) {
+            const double d = split_angle_floor(cA, A->angle, half_cosines[row]);
+            if (d > 0) {
+                t[0] = d * fB * fA / (A->angle + B->angle) + 1 - fA * fB;
+                if (!(weighted_sum6(t, w) < threshold)) return threshold;
+            }
+        }
+        const double a1 =
+            cosine_A ? angle_from_cosine(cA) : Geometry::angle_at(*B, *A, *A->next);
         const double a2 = A->angle - a1;
         if (a1 < min_angle || a2 < min_angle) {
             if (counting) counts.angle_fails += 1;
@@ -312,7 +351,17 @@ struct RowScorer {
             t[0] = std::fabs(a1 - a2) * fB * fA / (A->angle + B->angle) + 1 - fA * fB;
             if (!(weighted_sum6(t, w) < threshold)) return threshold;
         }
-        const double a3 = Geometry::angle_at(*B->prev, *B, *A);
+        AngleCosine cB;
+        const bool cosine_B = floors && Geometry::angle_cosine(*B->prev, *B, *A, cB);
+        if (cosine_B) {
+            const double d = split_angle_floor(cB, B->angle, half_cosines[row + k]);
+            if (d > 0) {
+                t[0] = (d + std::fabs(a1 - a2)) * fB * fA / (A->angle + B->angle) + 1 - fA * fB;
+                if (!(weighted_sum6(t, w) < threshold)) return threshold;
+            }
+        }
+        const double a3 =
+            cosine_B ? angle_from_cosine(cB) : Geometry::angle_at(*B->prev, *B, *A);
         const double a4 = B->angle - a3;
         if (a3 < min_angle || a4 < min_angle) return threshold;
         if (counting) counts.angle_passes += 1;

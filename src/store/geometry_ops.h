@@ -69,16 +69,35 @@ inline bool plane_coincide(const Point& p, const Point& q) {
     return std::fabs(p.x - q.x) < EPS && std::fabs(p.y - q.y) < EPS;
 }
 
-// The default angle_at once the coincidence of p and q has been tested.
-inline double plane_angle_at(const Point& p, const Point& o, const Point& q) {
+// The default angle at o from p to q before its arc cosine: the angle is
+// acos(k), or 2 pi less that where reflex.
+struct AngleCosine {
+    double k;
+    bool reflex;
+};
+
+// The cosine of the default angle once the coincidence of p and q has been
+// tested; false where the angle is 0 (p or q at o).
+inline bool plane_angle_cosine(const Point& p, const Point& o, const Point& q, AngleCosine& c) {
     double ux = p.x - o.x, uy = p.y - o.y;
     double vx = q.x - o.x, vy = q.y - o.y;
     double P = (ux * ux + uy * uy) * (vx * vx + vy * vy);
-    if (P < EPS_SQUARED) return 0;
-    double k = 0.999999 * (ux * vx + uy * vy) / std::sqrt(P);
-    double theta = std::acos(k);
-    if (ux * vy - uy * vx < EPS) return theta;
-    return TWO_PI - theta;
+    if (P < EPS_SQUARED) return false;
+    c.k = 0.999999 * (ux * vx + uy * vy) / std::sqrt(P);
+    c.reflex = !(ux * vy - uy * vx < EPS);
+    return true;
+}
+
+inline double angle_from_cosine(const AngleCosine& c) {
+    double theta = std::acos(c.k);
+    return c.reflex ? TWO_PI - theta : theta;
+}
+
+// The default angle_at once the coincidence of p and q has been tested.
+inline double plane_angle_at(const Point& p, const Point& o, const Point& q) {
+    AngleCosine c;
+    if (!plane_angle_cosine(p, o, q, c)) return 0;
+    return angle_from_cosine(c);
 }
 
 // Foot of the perpendicular from r on the line through p and q, from the two
