@@ -12,6 +12,7 @@
 #include "base/job_queue.h"
 #include "mesh/loop_visibility.h"
 #include "mesh/partial_angle_filter.h"
+#include "mesh/seeded_best.h"
 #include "mesh/split_angle_floor.h"
 #include "mesh/visibility.h"
 #include "store/geometry_ops.h"
@@ -47,7 +48,7 @@ double bounding_diagonal(const Node* first) {
 
 // The loop's geometry through the current operation table.
 struct TableGeometry {
-    static constexpr bool has_cosines = false;
+    static constexpr bool inlined_defaults = false;
     static bool angle_cosine(const Point&, const Point&, const Point&, AngleCosine&) { return false; }
     static double length(Segment& s) { return current_ops.line_length(s); }
     static double cross(const Point& p, const Point& q) { return current_ops.cross(p, q); }
@@ -59,7 +60,7 @@ struct TableGeometry {
 // The same with the default operations inlined, and the angles' arc cosine
 // arguments known before the arc cosines.
 struct DefaultGeometry {
-    static constexpr bool has_cosines = true;
+    static constexpr bool inlined_defaults = true;
     static bool angle_cosine(const Point& p, const Point& o, const Point& q, AngleCosine& c) {
         return !plane_coincide(p, q) && plane_angle_cosine(p, o, q, c);
     }
@@ -100,6 +101,17 @@ constexpr uint32_t FILTERED_RUN = 64;
 // table of half-angle cosines.
 constexpr uint32_t FLOOR_NODES = 32;
 
+// Loops this large start their search from a guess of the best score, where
+// the default operations are inlined (the general path stays the reference
+// the tests compare with).
+constexpr uint32_t GUESS_NODES = 16;
+// The guess is raised by this (and by EPS twice) so that the pair it came
+// from, scored with its exact area sum, most likely scores below it less EPS.
+constexpr double GUESS_SLACK = 1.0e-9;
+// Guessed chords tried for visibility, best first.
+constexpr int GUESS_VISIBILITY_TESTS = 3;
+double guess_shift = 0;
+
 // Chords of one search tested by split_line_blocked, in rows that may use the
 // filter, after which the loop's prepared visibility test takes over.
 constexpr uint32_t GENERAL_TESTS = 4;
@@ -114,6 +126,11 @@ struct SideHint {
 // prepared test (made with the filter, where it is cheaper), or not at all
 // (passed already).
 enum class Visibility { general, per_loop, passed };
+
+struct Candidate {
+    SplitLine line;
+    double score;
+};
 
 // How the rows of one search (or of one worker's run) are scored, and what
 // the last rows showed. Every way gives the same pairs; only the time differs.
@@ -185,7 +202,7 @@ struct RowScorer {
 
     static std::vector<double> floor_table(const LoopTask& loop) {
         std::vector<double> table;
-        if (!Geometry::has_cosines || loop.node_count < FLOOR_NODES) return table;
+        if (!Geometry::inlined_defaults || loop.node_count < FLOOR_NODES) return table;
         table.reserve(loop.node_count);
         const Node* p = loop.first;
         for (uint32_t i = 0; i < loop.node_count; ++i, p = p->next)
@@ -290,6 +307,49 @@ struct RowScorer {
         if (check_visibility && !visibility_first &&
             counts.visibility_tests > counts.angle_passes / 4 * 3)
             plan.visibility_first_left = FILTERED_RUN;
+    }
+
+    // A guess of the best score (true when made): the best score of the
+    // chords halfway round the loop that qualify, scored with area sums
+    // from running totals. Any guess leaves the result exact (SeededBest);
+    // a good one lets the bounds skip most pairs from the first row on.
+    bool guess_best_score(double& guess) const {
+        std::vector<Node*> nodes(n);
+        std::vector<double> running(n);
+        Node* p = F;
+        double total = 0;
+        for (uint32_t i = 0; i < n; ++i, p = p->next) {
+            nodes[i] = p;
+            if (i > 0) total = total + p->area_term;
+            running[i] = total;
+        }
+        // The best few chords so far, best first.
+        Candidate guesses[GUESS_VISIBILITY_TESTS];
+        int kept = 0;
+        SideHint hint;
+        RowCounts counts;
+        const uint32_t half = n / 2;
+        for (uint32_t row = 0; row + half < n; ++row)
+            for (uint32_t j = row + half; j < n && j <= row + half + 1; ++j) {
+                auto keep = [&](const SplitLine& line, double score) {
+                    int at = kept < GUESS_VISIBILITY_TESTS ? kept++ : GUESS_VISIBILITY_TESTS;
+                    for (; at > 0 && score < guesses[at - 1].score; --at)
+                        if (at < GUESS_VISIBILITY_TESTS) guesses[at] = guesses[at - 1];
+                    if (at < GUESS_VISIBILITY_TESTS) guesses[at] = Candidate{line, score};
+                    return NO_SCORE;
+                };
+                score_pair<false>(nodes[row], nodes[j], row, j - row, running[j] - running[row],
+                                  openness(nodes[row]->angle), NO_SCORE, hint, keep, counts,
+                                  Visibility::passed);
+            }
+        for (int g = 0; g < kept; ++g) {
+            const SplitLine& line = guesses[g].line;
+            if (check_visibility && split_line_blocked(*line.a, *line.b, reflex_clearance)) continue;
+            const double score = guesses[g].score;
+            guess = score + GUESS_SLACK * (1 + std::fabs(score)) + 2 * EPS + guess_shift;
+            return std::isfinite(guess);
+        }
+        return false;
     }
 
     // Scores the pair (A, B), A the row-th node from F and B k sides after
@@ -397,6 +457,23 @@ struct RowScorer {
 // best score so far less the tie margin.
 template <class Geometry>
 bool search(const RowScorer<Geometry>& rows, SplitLine& best) {
+    double guess;
+    if (Geometry::inlined_defaults && rows.n >= GUESS_NODES && rows.guess_best_score(guess)) {
+        SeededBest rule(guess);
+        SplitLine line_found{};
+        RowPlan plan;
+        uint32_t row = 0;
+        for (Node* A = rows.F; A != rows.F->prev; A = A->next, ++row) {
+            rows.scan(A, row, rule.threshold(), [&](const SplitLine& line, double score) {
+                if (rule.offer(score)) line_found = line;
+                return rule.threshold();
+            }, plan);
+        }
+        if (rule.exact()) {
+            best = line_found;
+            return true;
+        }
+    }
     double best_score = NO_SCORE;
     bool found = false;
     RowPlan plan;
@@ -416,11 +493,6 @@ bool search(const RowScorer<Geometry>& rows, SplitLine& best) {
 constexpr uint32_t PARALLEL_NODES = 256;
 // Pairs in one run of rows that a worker takes at a time.
 constexpr uint32_t PAIRS_PER_RUN = 8192;
-
-struct Candidate {
-    SplitLine line;
-    double score;
-};
 
 // The runs of one search on the workers: the pairs each kept, and the best
 // pair of the runs committed so far, which are a prefix of the runs in order.
@@ -502,6 +574,8 @@ bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
 }
 
 }  // namespace
+
+void set_split_guess_shift(double shift) { guess_shift = shift; }
 
 bool find_split_line(const LoopTask& task, const double* weights, bool check_visibility,
                      SplitLine& best, const SplitQuality& quality) {
