@@ -453,40 +453,18 @@ struct RowScorer {
     }
 };
 
-// In enumeration order, a pair becomes the best when its score is below the
-// best score so far less the tie margin.
+// The rows in enumeration order, by the rule; line is set to each pair that
+// becomes the best.
 template <class Geometry>
-bool search(const RowScorer<Geometry>& rows, SplitLine& best) {
-    double guess;
-    if (Geometry::inlined_defaults && rows.n >= GUESS_NODES && rows.guess_best_score(guess)) {
-        SeededBest rule(guess);
-        SplitLine line_found{};
-        RowPlan plan;
-        uint32_t row = 0;
-        for (Node* A = rows.F; A != rows.F->prev; A = A->next, ++row) {
-            rows.scan(A, row, rule.threshold(), [&](const SplitLine& line, double score) {
-                if (rule.offer(score)) line_found = line;
-                return rule.threshold();
-            }, plan);
-        }
-        if (rule.exact()) {
-            best = line_found;
-            return true;
-        }
-    }
-    double best_score = NO_SCORE;
-    bool found = false;
+void search(const RowScorer<Geometry>& rows, SeededBest& rule, SplitLine& line) {
     RowPlan plan;
     uint32_t row = 0;
     for (Node* A = rows.F; A != rows.F->prev; A = A->next, ++row) {
-        rows.scan(A, row, best_score - EPS, [&](const SplitLine& line, double score) {
-            best = line;
-            best_score = score;
-            found = true;
-            return best_score - EPS;
+        rows.scan(A, row, rule.threshold(), [&](const SplitLine& l, double score) {
+            if (rule.offer(score)) line = l;
+            return rule.threshold();
         }, plan);
     }
-    return found;
 }
 
 // Loops this large have their rows scored on every worker.
@@ -501,56 +479,53 @@ struct RunCommits {
     std::vector<std::vector<Candidate>> kept;
     std::vector<bool> scored;
     size_t committed = 0;
-    std::atomic<double> best_score{NO_SCORE};
-    SplitLine best{};
-    bool found = false;
+    SeededBest& rule;
+    SplitLine& line;
+    std::atomic<double> threshold;
 
-    explicit RunCommits(size_t runs) : kept(runs), scored(runs, false) {}
+    RunCommits(size_t runs, SeededBest& r, SplitLine& l)
+        : kept(runs), scored(runs, false), rule(r), line(l), threshold(r.threshold()) {}
 
-    // Marks the run scored and commits, in order and with the sequential
-    // rule, the kept pairs of every run from the first uncommitted one up to
-    // the next one not yet scored.
+    // Marks the run scored and offers to the rule, in order, the kept pairs
+    // of every run from the first uncommitted one up to the next one not yet
+    // scored that score below its threshold then.
     void commit(size_t run) {
         std::lock_guard<std::mutex> lock(mutex);
         scored[run] = true;
-        double score = best_score.load(std::memory_order_relaxed);
         for (; committed < kept.size() && scored[committed]; ++committed) {
-            for (const Candidate& c : kept[committed]) {
-                if (!(c.score < score - EPS)) continue;
-                best = c.line;
-                score = c.score;
-                found = true;
-            }
+            for (const Candidate& c : kept[committed])
+                if (c.score < rule.threshold() && rule.offer(c.score)) line = c.line;
             std::vector<Candidate>().swap(kept[committed]);
         }
-        best_score.store(score, std::memory_order_relaxed);
+        threshold.store(rule.threshold(), std::memory_order_relaxed);
     }
 };
 
 // The same search with the rows scored in runs on the workers: each worker
 // takes the next run of consecutive rows and keeps, in order, every pair of
-// it that may become the best. The best score only falls along the
-// enumeration, so a pair that becomes the best scores below the best of any
-// prefix of the runs before its own, less the tie margin: a run starts from
-// the best of the runs committed when it starts. It also scores below every
-// pair kept before it in its run (which either became the best or was no
-// better than the best of its time), so a worker tightens its threshold to
-// each pair it keeps, and the kept pairs, committed in enumeration order with
-// the sequential rule, give the pair the sequential search gives.
+// it that may become the best. The rule's threshold only falls along the
+// enumeration, so a pair that becomes the best scores below the threshold
+// after any prefix of the runs before its own: a run starts from the
+// threshold after the runs committed when it starts. It also scores below
+// every pair kept before it in its run (which either became the best or did
+// not, and then no pair scoring more does, or the rule is ambiguous
+// already), so a worker tightens its threshold to each pair it keeps, and
+// the kept pairs, offered in enumeration order, give the rule's result of
+// the sequential search.
 template <class Geometry>
-bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
+void search_on_workers(const RowScorer<Geometry>& rows, SeededBest& rule, SplitLine& line) {
     std::vector<Node*> starts;
     for (Node* A = rows.F; A != rows.F->prev; A = A->next) starts.push_back(A);
     // Run 0 is the first row alone, scored before the others start, so that
     // they start from its best.
     const size_t run_rows = std::max<size_t>(1, PAIRS_PER_RUN / rows.n);
     const size_t runs = 1 + (starts.size() - 1 + run_rows - 1) / run_rows;
-    RunCommits commits(runs);
+    RunCommits commits(runs, rule, line);
     const auto score_run = [&](size_t run, RowPlan& plan) {
         std::vector<Candidate>& mine = commits.kept[run];
         const size_t from = run == 0 ? 0 : 1 + (run - 1) * run_rows;
         const size_t to = run == 0 ? 1 : std::min(starts.size(), from + run_rows);
-        double t = commits.best_score.load(std::memory_order_relaxed) - EPS;
+        double t = commits.threshold.load(std::memory_order_relaxed);
         for (size_t r = from; r < to; ++r)
             rows.scan(starts[r], static_cast<uint32_t>(r), t,
                       [&](const SplitLine& line, double score) {
@@ -569,8 +544,32 @@ bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
         for (size_t run; (run = next_run.fetch_add(1, std::memory_order_relaxed)) < runs;)
             score_run(run, plan);
     });
-    if (commits.found) best = commits.best;
-    return commits.found;
+}
+
+// The best pair, from the guess where one is made and it leaves the result
+// exact, else from nothing.
+template <class Geometry>
+bool find_best(const RowScorer<Geometry>& rows, bool on_workers, SplitLine& best) {
+    const auto run = [&](SeededBest& rule, SplitLine& line) {
+        if (on_workers)
+            search_on_workers(rows, rule, line);
+        else
+            search(rows, rule, line);
+    };
+    SplitLine line{};
+    double guess;
+    if (Geometry::inlined_defaults && rows.n >= GUESS_NODES && rows.guess_best_score(guess)) {
+        SeededBest rule = SeededBest::from_guess(guess);
+        run(rule, line);
+        if (rule.exact()) {
+            best = line;
+            return true;
+        }
+    }
+    SeededBest rule = SeededBest::from_score(NO_SCORE);
+    run(rule, line);
+    if (rule.found()) best = line;
+    return rule.found();
 }
 
 }  // namespace
@@ -580,12 +579,10 @@ void set_split_guess_shift(double shift) { guess_shift = shift; }
 bool find_split_line(const LoopTask& task, const double* weights, bool check_visibility,
                      SplitLine& best, const SplitQuality& quality) {
     if (!uses_default_geometry())
-        return search(RowScorer<TableGeometry>(task, weights, check_visibility, quality, false),
-                      best);
+        return find_best(RowScorer<TableGeometry>(task, weights, check_visibility, quality, false),
+                         false, best);
     const RowScorer<DefaultGeometry> rows(task, weights, check_visibility, quality, true);
-    if (sharing_workers() > 1 && task.node_count >= PARALLEL_NODES) {
-        rows.prepare_filter();
-        return search_on_workers(rows, best);
-    }
-    return search(rows, best);
+    const bool on_workers = sharing_workers() > 1 && task.node_count >= PARALLEL_NODES;
+    if (on_workers) rows.prepare_filter();
+    return find_best(rows, on_workers, best);
 }

@@ -1,5 +1,5 @@
 // The best-pair rule started from a guess gives the pair the rule from
-// nothing gives, or says it cannot.
+// nothing gives, or says it cannot; started from a score, it is that rule.
 #include "mesh/seeded_best.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +22,9 @@ int plain_rule(const std::vector<double>& scores) {
     return chosen;
 }
 
-// The same from a guess, offering only the scores below the threshold as
+// The same by a SeededBest, offering only the scores below its threshold as
 // the search does; -2 where the rule is not exact.
-int seeded_rule(const std::vector<double>& scores, double guess) {
-    SeededBest rule(guess);
+int by_rule(const std::vector<double>& scores, SeededBest rule) {
     int chosen = -1;
     for (size_t i = 0; i < scores.size(); ++i)
         if (scores[i] < rule.threshold() && rule.offer(scores[i])) chosen = static_cast<int>(i);
@@ -49,7 +48,8 @@ TEST(SeededBest, GivesThePlainRulesPairOrSaysItCannot) {
         for (double v : scores) low = std::min(low, v);
         // Guesses around the lowest score, in steps of a fraction of EPS.
         const double guess = low + EPS * (6 * unit(rng) - 1);
-        const int seeded = seeded_rule(scores, guess);
+        ASSERT_EQ(by_rule(scores, SeededBest::from_score(1.0e9)), plain_rule(scores));
+        const int seeded = by_rule(scores, SeededBest::from_guess(guess));
         if (seeded == -2) {
             ++not_exact;
             continue;
@@ -77,7 +77,7 @@ TEST(SeededBest, WhenTheGuessDecides) {
         {{s + 3 * EPS, s + 1.5 * EPS, s}, s + 4.5 * EPS, 2},  // known from the first on
         {{}, 1.0, -2},
     };
-    for (const Case& c : cases) EXPECT_EQ(seeded_rule(c.scores, c.guess), c.expected);
+    for (const Case& c : cases) EXPECT_EQ(by_rule(c.scores, SeededBest::from_guess(c.guess)), c.expected);
 }
 
 }  // namespace
