@@ -104,7 +104,10 @@ constexpr uint32_t FLOOR_NODES = 32;
 // Loops this large start their search from a guess of the best score, where
 // the default operations are inlined (the general path stays the reference
 // the tests compare with).
-constexpr uint32_t GUESS_NODES = 16;
+constexpr uint32_t GUESS_NODES = 32;
+// Rows whose chords halfway round make the guess, evenly spaced over the
+// first half of the loop (where every such chord starts).
+constexpr uint32_t GUESS_ROWS = 8;
 // The guess is raised by this (and by EPS twice) so that the pair it came
 // from, scored with its exact area sum, most likely scores below it less EPS.
 constexpr double GUESS_SLACK = 1.0e-9;
@@ -123,9 +126,10 @@ struct SideHint {
 };
 
 // How a pair's visibility is tested: by split_line_blocked, by the loop's
-// prepared test (made with the filter, where it is cheaper), or not at all
-// (passed already).
-enum class Visibility { general, per_loop, passed };
+// prepared test (made with the filter, where it is cheaper), not at all
+// (passed already), or later by the caller, who has no use for the element
+// count either (a guess).
+enum class Visibility { general, per_loop, passed, later };
 
 struct Candidate {
     SplitLine line;
@@ -310,9 +314,10 @@ struct RowScorer {
     }
 
     // A guess of the best score (true when made): the best score of the
-    // chords halfway round the loop that qualify, scored with area sums
-    // from running totals. Any guess leaves the result exact (SeededBest);
-    // a good one lets the bounds skip most pairs from the first row on.
+    // chords halfway round the loop from GUESS_ROWS rows that qualify (their
+    // element counts untested), scored with area sums from running totals.
+    // Any guess leaves the result exact (SeededBest); a good one lets the
+    // bounds skip most pairs from the first row on.
     bool guess_best_score(double& guess) const {
         std::vector<Node*> nodes(n);
         std::vector<double> running(n);
@@ -329,7 +334,8 @@ struct RowScorer {
         SideHint hint;
         RowCounts counts;
         const uint32_t half = n / 2;
-        for (uint32_t row = 0; row + half < n; ++row)
+        const uint32_t stride = std::max<uint32_t>(1, half / GUESS_ROWS);
+        for (uint32_t row = 0; row + half < n; row += stride)
             for (uint32_t j = row + half; j < n && j <= row + half + 1; ++j) {
                 auto keep = [&](const SplitLine& line, double score) {
                     int at = kept < GUESS_VISIBILITY_TESTS ? kept++ : GUESS_VISIBILITY_TESTS;
@@ -340,7 +346,7 @@ struct RowScorer {
                 };
                 score_pair<false>(nodes[row], nodes[j], row, j - row, running[j] - running[row],
                                   openness(nodes[row]->angle), NO_SCORE, hint, keep, counts,
-                                  Visibility::passed);
+                                  Visibility::later);
             }
         for (int g = 0; g < kept; ++g) {
             const SplitLine& line = guesses[g].line;
@@ -436,6 +442,8 @@ struct RowScorer {
         const double score = weighted_sum6(t, w);
 
         if (!(score < threshold) || B == A->prev) return threshold;
+        if (test == Visibility::later)
+            return accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
         if (!rounding_scored) {
             x = current_ops.line_element_count(chord);
             R = round_to_parity(x, k % 2);
