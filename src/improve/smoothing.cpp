@@ -18,11 +18,13 @@ constexpr int32_t MAX_SWEEPS = 20;
 // Meshes with this many nodes are smoothed on every worker.
 constexpr int32_t PARALLEL_NODES = 20000;
 
-// Moves free node i of the net; keeps its step length in max_step if larger.
-void move_node(SmoothingNet& net, int32_t i, SmoothingGoal goal, double eps, double& max_step) {
+// Moves free node i of the net; keeps the square of its step length in
+// max_step2 if larger. (The root of the largest square is the largest root:
+// one root per sweep is taken, not one per node.)
+void move_node(SmoothingNet& net, int32_t i, SmoothingGoal goal, double eps, double& max_step2) {
     Step d = smoothing_step(net, i, goal, eps);
-    double length = std::sqrt(d.dx * d.dx + d.dy * d.dy);
-    if (length > max_step) max_step = length;
+    double length2 = d.dx * d.dx + d.dy * d.dy;
+    if (length2 > max_step2) max_step2 = length2;
     Point& p = net.positions[i];
     p.x = p.x + d.dx;
     p.y = p.y + d.dy;
@@ -43,27 +45,28 @@ void prefetch_corners(const SmoothingNet& net, int32_t i) {
 
 // Moves the free nodes of pool indices first .. last - 1 once, in order.
 void move_nodes(SmoothingNet& net, int32_t first, int32_t last, SmoothingGoal goal, double eps,
-                double& max_step) {
+                double& max_step2) {
     for (int32_t i = first; i < last; ++i) {
         if (i + POSITIONS_AHEAD < last) prefetch_corners(net, i + POSITIONS_AHEAD);
-        if (net.movable[i]) move_node(net, i, goal, eps, max_step);
+        if (net.movable[i]) move_node(net, i, goal, eps, max_step2);
     }
 }
 
-// The same sweep by the schedule's tasks on every worker. The largest step
-// does not depend on the order in which steps are seen.
+// The same sweep by the schedule's tasks on every worker; returns the
+// square of the largest step, which does not depend on the order in which
+// steps are seen.
 double sweep_by_schedule(SmoothingNet& net, const SmoothingSchedule& schedule, SmoothingGoal goal,
                          double eps) {
-    std::vector<double> max_steps(worker_count(), 0.0);
+    std::vector<double> max_steps2(worker_count(), 0.0);
     run_smoothing_schedule(schedule, [&](int32_t first, int32_t last, int w) {
-        double max_step = max_steps[w];
-        move_nodes(net, first, last, goal, eps, max_step);
-        max_steps[w] = max_step;
+        double max_step2 = max_steps2[w];
+        move_nodes(net, first, last, goal, eps, max_step2);
+        max_steps2[w] = max_step2;
     });
-    double max_step = 0;
-    for (double m : max_steps)
-        if (m > max_step) max_step = m;
-    return max_step;
+    double max_step2 = 0;
+    for (double m : max_steps2)
+        if (m > max_step2) max_step2 = m;
+    return max_step2;
 }
 
 }  // namespace
@@ -77,12 +80,12 @@ int32_t smooth_mesh(SmoothingGoal goal) {
     double max_step = 0;
     while (sweeps < MIN_SWEEPS || (sweeps < MAX_SWEEPS && max_step > eps)) {
         sweeps += 1;
-        if (shared) {
-            max_step = sweep_by_schedule(net, schedule, goal, eps);
-        } else {
-            max_step = 0;
-            move_nodes(net, 0, node_pool.count(), goal, eps, max_step);
-        }
+        double max_step2 = 0;
+        if (shared)
+            max_step2 = sweep_by_schedule(net, schedule, goal, eps);
+        else
+            move_nodes(net, 0, node_pool.count(), goal, eps, max_step2);
+        max_step = std::sqrt(max_step2);
     }
     store_positions(net);
     return sweeps;

@@ -26,8 +26,8 @@ struct ViewPair {
     DoublePair offset;  // of p's projection from the midpoint of a-b
 };
 
-ViewPair view_from(const Point& p, DoublePair ax, DoublePair ay, DoublePair bx, DoublePair by, double eps) {
-    ViewPair v;
+[[gnu::always_inline]] inline void view_from(ViewPair& v, const Point& p, DoublePair ax, DoublePair ay,
+                                             DoublePair bx, DoublePair by, double eps) {
     const DoublePair px = both(p.x), py = both(p.y), floor = both(eps);
     const DoublePair area = ((px - ax) * (by - ay) - (py - ay) * (bx - ax)) / 2;
     v.area = area < floor ? floor : area;
@@ -41,12 +41,11 @@ ViewPair view_from(const Point& p, DoublePair ax, DoublePair ay, DoublePair bx, 
     const DoublePair my = (ay + by) / 2;
     v.height = 2 * v.area / v.length;
     v.offset = tx * (px - mx) + ty * (py - my);
-    return v;
 }
 
 // The views of every corner pair of a node, two by two in order (the second
-// lane of an odd last pair repeats the first); computed once per step and
-// read by both sums.
+// lane of an odd last pair repeats the first), with their areas and lengths
+// summed in order; computed once per step, in place.
 class Views {
 public:
     Views(const SmoothingNet& net, int32_t i, double eps) : count_(net.first[i + 1] - net.first[i]) {
@@ -60,26 +59,33 @@ public:
             const Point& b0 = net.corner(i, 2 * (first + k) + 1, c0.after);
             const Point& a1 = net.corner(i, 2 * (first + k1), c1.before);
             const Point& b1 = net.corner(i, 2 * (first + k1) + 1, c1.after);
-            add(view_from(p, DoublePair{a0.x, a1.x}, DoublePair{a0.y, a1.y}, DoublePair{b0.x, b1.x},
-                          DoublePair{b0.y, b1.y}, eps));
+            ViewPair& v = slot();
+            view_from(v, p, DoublePair{a0.x, a1.x}, DoublePair{a0.y, a1.y}, DoublePair{b0.x, b1.x},
+                      DoublePair{b0.y, b1.y}, eps);
+            for (int32_t lane = 0; lane < (k + 1 < count_ ? 2 : 1); ++lane) {
+                area_sum_ = area_sum_ + v.area[lane];
+                length_sum_ = length_sum_ + v.length[lane];
+            }
         }
     }
     int32_t size() const { return count_; }
+    double area_sum() const { return area_sum_; }
+    double length_sum() const { return length_sum_; }
     int32_t pairs() const { return (count_ + 1) / 2; }
     const ViewPair& operator[](int32_t q) const { return q < LOCAL ? local_[q] : more_[q - LOCAL]; }
 
 private:
     static constexpr int32_t LOCAL = 8;
-    void add(const ViewPair& v) {
-        if (added_ < LOCAL)
-            local_[added_] = v;
-        else
-            more_.push_back(v);
+    ViewPair& slot() {
         added_ += 1;
+        if (added_ <= LOCAL) return local_[added_ - 1];
+        more_.emplace_back();
+        return more_.back();
     }
     ViewPair local_[LOCAL];
     std::vector<ViewPair> more_;
     int32_t count_;
+    double area_sum_ = 0, length_sum_ = 0;
     int32_t added_ = 0;
 };
 
@@ -90,7 +96,8 @@ struct System {
 };
 
 // Adds the terms of views q's lanes: lane 0, then lane 1 if live.
-void add_terms(System& s, const ViewPair& v, DoublePair g, DoublePair w, DoublePair e, bool second) {
+[[gnu::always_inline]] inline void add_terms(System& s, const ViewPair& v, DoublePair g, DoublePair w,
+                                             DoublePair e, bool second) {
     const DoublePair l2 = v.length * v.length;
     //   (w nx^2 + e ny^2) / l2, (w ny^2 + e nx^2) / l2, (w - e) nx ny / l2,
     //   w (g - height) (nx, ny) / length, e offset (ny, nx) / length.
@@ -118,11 +125,7 @@ Step smoothing_step(const SmoothingNet& net, int32_t i, SmoothingGoal goal, doub
     const Views views(net, i, eps);
     const int32_t count = views.size();
     if (count == 0) return {0, 0};
-    double area_sum = 0, length_sum = 0;
-    for (int32_t k = 0; k < count; ++k) {
-        area_sum = area_sum + views[k / 2].area[k % 2];
-        length_sum = length_sum + views[k / 2].length[k % 2];
-    }
+    const double area_sum = views.area_sum(), length_sum = views.length_sum();
 
     double mean_length = length_sum / count;
     double e = 4 / (mean_length * mean_length);

@@ -12,6 +12,7 @@
 #include "base/job_queue.h"
 #include "mesh/loop_visibility.h"
 #include "mesh/partial_angle_filter.h"
+#include "mesh/seeded_best.h"
 #include "mesh/split_angle_floor.h"
 #include "mesh/visibility.h"
 #include "store/geometry_ops.h"
@@ -47,7 +48,7 @@ double bounding_diagonal(const Node* first) {
 
 // The loop's geometry through the current operation table.
 struct TableGeometry {
-    static constexpr bool has_cosines = false;
+    static constexpr bool inlined_defaults = false;
     static bool angle_cosine(const Point&, const Point&, const Point&, AngleCosine&) { return false; }
     static double length(Segment& s) { return current_ops.line_length(s); }
     static double cross(const Point& p, const Point& q) { return current_ops.cross(p, q); }
@@ -59,7 +60,7 @@ struct TableGeometry {
 // The same with the default operations inlined, and the angles' arc cosine
 // arguments known before the arc cosines.
 struct DefaultGeometry {
-    static constexpr bool has_cosines = true;
+    static constexpr bool inlined_defaults = true;
     static bool angle_cosine(const Point& p, const Point& o, const Point& q, AngleCosine& c) {
         return !plane_coincide(p, q) && plane_angle_cosine(p, o, q, c);
     }
@@ -100,6 +101,20 @@ constexpr uint32_t FILTERED_RUN = 64;
 // table of half-angle cosines.
 constexpr uint32_t FLOOR_NODES = 32;
 
+// Loops this large start their search from a guess of the best score, where
+// the default operations are inlined (the general path stays the reference
+// the tests compare with).
+constexpr uint32_t GUESS_NODES = 32;
+// Rows whose chords halfway round make the guess, evenly spaced over the
+// first half of the loop (where every such chord starts).
+constexpr uint32_t GUESS_ROWS = 8;
+// The guess is raised by this (and by EPS twice) so that the pair it came
+// from, scored with its exact area sum, most likely scores below it less EPS.
+constexpr double GUESS_SLACK = 1.0e-9;
+// Guessed chords tried for visibility, best first.
+constexpr int GUESS_VISIBILITY_TESTS = 3;
+double guess_shift = 0;
+
 // Chords of one search tested by split_line_blocked, in rows that may use the
 // filter, after which the loop's prepared visibility test takes over.
 constexpr uint32_t GENERAL_TESTS = 4;
@@ -111,9 +126,15 @@ struct SideHint {
 };
 
 // How a pair's visibility is tested: by split_line_blocked, by the loop's
-// prepared test (made with the filter, where it is cheaper), or not at all
-// (passed already).
-enum class Visibility { general, per_loop, passed };
+// prepared test (made with the filter, where it is cheaper), not at all
+// (passed already), or later by the caller, who has no use for the element
+// count either (a guess).
+enum class Visibility { general, per_loop, passed, later };
+
+struct Candidate {
+    SplitLine line;
+    double score;
+};
 
 // How the rows of one search (or of one worker's run) are scored, and what
 // the last rows showed. Every way gives the same pairs; only the time differs.
@@ -185,7 +206,7 @@ struct RowScorer {
 
     static std::vector<double> floor_table(const LoopTask& loop) {
         std::vector<double> table;
-        if (!Geometry::has_cosines || loop.node_count < FLOOR_NODES) return table;
+        if (!Geometry::inlined_defaults || loop.node_count < FLOOR_NODES) return table;
         table.reserve(loop.node_count);
         const Node* p = loop.first;
         for (uint32_t i = 0; i < loop.node_count; ++i, p = p->next)
@@ -292,6 +313,51 @@ struct RowScorer {
             plan.visibility_first_left = FILTERED_RUN;
     }
 
+    // A guess of the best score (true when made): the best score of the
+    // chords halfway round the loop from GUESS_ROWS rows that qualify (their
+    // element counts untested), scored with area sums from running totals.
+    // Any guess leaves the result exact (SeededBest); a good one lets the
+    // bounds skip most pairs from the first row on.
+    bool guess_best_score(double& guess) const {
+        std::vector<Node*> nodes(n);
+        std::vector<double> running(n);
+        Node* p = F;
+        double total = 0;
+        for (uint32_t i = 0; i < n; ++i, p = p->next) {
+            nodes[i] = p;
+            if (i > 0) total = total + p->area_term;
+            running[i] = total;
+        }
+        // The best few chords so far, best first.
+        Candidate guesses[GUESS_VISIBILITY_TESTS];
+        int kept = 0;
+        SideHint hint;
+        RowCounts counts;
+        const uint32_t half = n / 2;
+        const uint32_t stride = std::max<uint32_t>(1, half / GUESS_ROWS);
+        for (uint32_t row = 0; row + half < n; row += stride)
+            for (uint32_t j = row + half; j < n && j <= row + half + 1; ++j) {
+                auto keep = [&](const SplitLine& line, double score) {
+                    int at = kept < GUESS_VISIBILITY_TESTS ? kept++ : GUESS_VISIBILITY_TESTS;
+                    for (; at > 0 && score < guesses[at - 1].score; --at)
+                        if (at < GUESS_VISIBILITY_TESTS) guesses[at] = guesses[at - 1];
+                    if (at < GUESS_VISIBILITY_TESTS) guesses[at] = Candidate{line, score};
+                    return NO_SCORE;
+                };
+                score_pair<false>(nodes[row], nodes[j], row, j - row, running[j] - running[row],
+                                  openness(nodes[row]->angle), NO_SCORE, hint, keep, counts,
+                                  Visibility::later);
+            }
+        for (int g = 0; g < kept; ++g) {
+            const SplitLine& line = guesses[g].line;
+            if (check_visibility && split_line_blocked(*line.a, *line.b, reflex_clearance)) continue;
+            const double score = guesses[g].score;
+            guess = score + GUESS_SLACK * (1 + std::fabs(score)) + 2 * EPS + guess_shift;
+            return std::isfinite(guess);
+        }
+        return false;
+    }
+
     // Scores the pair (A, B), A the row-th node from F and B k sides after
     // it, with S the area contribution of the sides between; returns the
     // threshold, lowered by accept when the pair may become the best.
@@ -376,6 +442,8 @@ struct RowScorer {
         const double score = weighted_sum6(t, w);
 
         if (!(score < threshold) || B == A->prev) return threshold;
+        if (test == Visibility::later)
+            return accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
         if (!rounding_scored) {
             x = current_ops.line_element_count(chord);
             R = round_to_parity(x, k % 2);
@@ -393,34 +461,24 @@ struct RowScorer {
     }
 };
 
-// In enumeration order, a pair becomes the best when its score is below the
-// best score so far less the tie margin.
+// The rows in enumeration order, by the rule; line is set to each pair that
+// becomes the best.
 template <class Geometry>
-bool search(const RowScorer<Geometry>& rows, SplitLine& best) {
-    double best_score = NO_SCORE;
-    bool found = false;
+void search(const RowScorer<Geometry>& rows, SeededBest& rule, SplitLine& line) {
     RowPlan plan;
     uint32_t row = 0;
     for (Node* A = rows.F; A != rows.F->prev; A = A->next, ++row) {
-        rows.scan(A, row, best_score - EPS, [&](const SplitLine& line, double score) {
-            best = line;
-            best_score = score;
-            found = true;
-            return best_score - EPS;
+        rows.scan(A, row, rule.threshold(), [&](const SplitLine& l, double score) {
+            if (rule.offer(score)) line = l;
+            return rule.threshold();
         }, plan);
     }
-    return found;
 }
 
 // Loops this large have their rows scored on every worker.
 constexpr uint32_t PARALLEL_NODES = 256;
 // Pairs in one run of rows that a worker takes at a time.
 constexpr uint32_t PAIRS_PER_RUN = 8192;
-
-struct Candidate {
-    SplitLine line;
-    double score;
-};
 
 // The runs of one search on the workers: the pairs each kept, and the best
 // pair of the runs committed so far, which are a prefix of the runs in order.
@@ -429,56 +487,53 @@ struct RunCommits {
     std::vector<std::vector<Candidate>> kept;
     std::vector<bool> scored;
     size_t committed = 0;
-    std::atomic<double> best_score{NO_SCORE};
-    SplitLine best{};
-    bool found = false;
+    SeededBest& rule;
+    SplitLine& line;
+    std::atomic<double> threshold;
 
-    explicit RunCommits(size_t runs) : kept(runs), scored(runs, false) {}
+    RunCommits(size_t runs, SeededBest& r, SplitLine& l)
+        : kept(runs), scored(runs, false), rule(r), line(l), threshold(r.threshold()) {}
 
-    // Marks the run scored and commits, in order and with the sequential
-    // rule, the kept pairs of every run from the first uncommitted one up to
-    // the next one not yet scored.
+    // Marks the run scored and offers to the rule, in order, the kept pairs
+    // of every run from the first uncommitted one up to the next one not yet
+    // scored that score below its threshold then.
     void commit(size_t run) {
         std::lock_guard<std::mutex> lock(mutex);
         scored[run] = true;
-        double score = best_score.load(std::memory_order_relaxed);
         for (; committed < kept.size() && scored[committed]; ++committed) {
-            for (const Candidate& c : kept[committed]) {
-                if (!(c.score < score - EPS)) continue;
-                best = c.line;
-                score = c.score;
-                found = true;
-            }
+            for (const Candidate& c : kept[committed])
+                if (c.score < rule.threshold() && rule.offer(c.score)) line = c.line;
             std::vector<Candidate>().swap(kept[committed]);
         }
-        best_score.store(score, std::memory_order_relaxed);
+        threshold.store(rule.threshold(), std::memory_order_relaxed);
     }
 };
 
 // The same search with the rows scored in runs on the workers: each worker
 // takes the next run of consecutive rows and keeps, in order, every pair of
-// it that may become the best. The best score only falls along the
-// enumeration, so a pair that becomes the best scores below the best of any
-// prefix of the runs before its own, less the tie margin: a run starts from
-// the best of the runs committed when it starts. It also scores below every
-// pair kept before it in its run (which either became the best or was no
-// better than the best of its time), so a worker tightens its threshold to
-// each pair it keeps, and the kept pairs, committed in enumeration order with
-// the sequential rule, give the pair the sequential search gives.
+// it that may become the best. The rule's threshold only falls along the
+// enumeration, so a pair that becomes the best scores below the threshold
+// after any prefix of the runs before its own: a run starts from the
+// threshold after the runs committed when it starts. It also scores below
+// every pair kept before it in its run (which either became the best or did
+// not, and then no pair scoring more does, or the rule is ambiguous
+// already), so a worker tightens its threshold to each pair it keeps, and
+// the kept pairs, offered in enumeration order, give the rule's result of
+// the sequential search.
 template <class Geometry>
-bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
+void search_on_workers(const RowScorer<Geometry>& rows, SeededBest& rule, SplitLine& line) {
     std::vector<Node*> starts;
     for (Node* A = rows.F; A != rows.F->prev; A = A->next) starts.push_back(A);
     // Run 0 is the first row alone, scored before the others start, so that
     // they start from its best.
     const size_t run_rows = std::max<size_t>(1, PAIRS_PER_RUN / rows.n);
     const size_t runs = 1 + (starts.size() - 1 + run_rows - 1) / run_rows;
-    RunCommits commits(runs);
+    RunCommits commits(runs, rule, line);
     const auto score_run = [&](size_t run, RowPlan& plan) {
         std::vector<Candidate>& mine = commits.kept[run];
         const size_t from = run == 0 ? 0 : 1 + (run - 1) * run_rows;
         const size_t to = run == 0 ? 1 : std::min(starts.size(), from + run_rows);
-        double t = commits.best_score.load(std::memory_order_relaxed) - EPS;
+        double t = commits.threshold.load(std::memory_order_relaxed);
         for (size_t r = from; r < to; ++r)
             rows.scan(starts[r], static_cast<uint32_t>(r), t,
                       [&](const SplitLine& line, double score) {
@@ -497,21 +552,45 @@ bool search_on_workers(const RowScorer<Geometry>& rows, SplitLine& best) {
         for (size_t run; (run = next_run.fetch_add(1, std::memory_order_relaxed)) < runs;)
             score_run(run, plan);
     });
-    if (commits.found) best = commits.best;
-    return commits.found;
+}
+
+// The best pair, from the guess where one is made and it leaves the result
+// exact, else from nothing.
+template <class Geometry>
+bool find_best(const RowScorer<Geometry>& rows, bool on_workers, SplitLine& best) {
+    const auto run = [&](SeededBest& rule, SplitLine& line) {
+        if (on_workers)
+            search_on_workers(rows, rule, line);
+        else
+            search(rows, rule, line);
+    };
+    SplitLine line{};
+    double guess;
+    if (Geometry::inlined_defaults && rows.n >= GUESS_NODES && rows.guess_best_score(guess)) {
+        SeededBest rule = SeededBest::from_guess(guess);
+        run(rule, line);
+        if (rule.exact()) {
+            best = line;
+            return true;
+        }
+    }
+    SeededBest rule = SeededBest::from_score(NO_SCORE);
+    run(rule, line);
+    if (rule.found()) best = line;
+    return rule.found();
 }
 
 }  // namespace
 
+void set_split_guess_shift(double shift) { guess_shift = shift; }
+
 bool find_split_line(const LoopTask& task, const double* weights, bool check_visibility,
                      SplitLine& best, const SplitQuality& quality) {
     if (!uses_default_geometry())
-        return search(RowScorer<TableGeometry>(task, weights, check_visibility, quality, false),
-                      best);
+        return find_best(RowScorer<TableGeometry>(task, weights, check_visibility, quality, false),
+                         false, best);
     const RowScorer<DefaultGeometry> rows(task, weights, check_visibility, quality, true);
-    if (sharing_workers() > 1 && task.node_count >= PARALLEL_NODES) {
-        rows.prepare_filter();
-        return search_on_workers(rows, best);
-    }
-    return search(rows, best);
+    const bool on_workers = sharing_workers() > 1 && task.node_count >= PARALLEL_NODES;
+    if (on_workers) rows.prepare_filter();
+    return find_best(rows, on_workers, best);
 }

@@ -34,6 +34,11 @@ inline double weighted_sum6(const double t[6], const double w[6]) {
     return sum;
 }
 
+// Moves every guess of a search's best score by this (0 unless set). A
+// guess changes only the time a search takes, never the chord it finds. A
+// tuning for tests.
+void set_split_guess_shift(double shift);
+
 // Scores every chord between two loop nodes at least two sides apart, in
 // enumeration order from task.first, with the given weight table; a later
 // chord wins only when better by more than 2^-28. With check_visibility a

@@ -148,4 +148,33 @@ TEST_F(SplitSearchFilter, SearchGivesTheGeneralPathsChord) {
     }
 }
 
+TEST_F(SplitSearchFilter, AnyGuessGivesTheGeneralPathsChord) {
+    // Guesses far below the best (no pair below them), just below it (the
+    // best may tie an unknown one), exact, and far above it; the largest
+    // loop is searched on the workers.
+    for (const double shift : {-0.5, -1.5 * EPS, 0.0, 1.0}) {
+        set_split_guess_shift(shift);
+        for (const std::vector<Node*>& loop : loops()) {
+            const LoopTask task = loop_task(loop[0]);
+            for (bool visibility : {false, true}) {
+                current_ops.angle_at = copied_angle_at;
+                SplitLine general{};
+                const bool found = find_split_line(task, WEIGHTS_DEFAULT, visibility, general);
+                current_ops.angle_at = default_angle_at;
+                for (int workers : {1, 8}) {
+                    set_worker_count(workers);
+                    SplitLine fast{};
+                    EXPECT_EQ(find_split_line(task, WEIGHTS_DEFAULT, visibility, fast), found);
+                    if (found) {
+                        EXPECT_EQ(std::memcmp(&general, &fast, sizeof fast), 0)
+                            << shift << " " << workers;
+                    }
+                }
+                set_worker_count(1);
+            }
+        }
+    }
+    set_split_guess_shift(0);
+}
+
 }  // namespace
