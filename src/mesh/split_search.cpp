@@ -148,27 +148,6 @@ struct RowCounts {
     uint32_t angle_passes = 0;
     uint32_t visibility_tests = 0;
     uint32_t accepted = 0;
-    // A's partial angle acos(k) or its rest is below the limit where k is
-    // above small_k or below large_k, and on the reflex side (2 pi less the
-    // arc cosine) where k is above reflex_k: in exact arithmetic.
-    double small_k = 2, large_k = -2, reflex_k = 2;
-
-    RowCounts() = default;
-    // For A's angle alpha, the limit min_angle and its cosine.
-    RowCounts(double alpha, double min_angle, double min_angle_cosine) : small_k(min_angle_cosine) {
-        const double rest = alpha - min_angle;
-        // cos(2 pi - rest) = cos(rest).
-        const double rest_cosine = std::cos(rest);
-        large_k = rest < 0 ? 2 : rest > PI ? -2 : rest_cosine;
-        reflex_k = rest > TWO_PI ? 2 : rest < PI ? -2 : rest_cosine;
-    }
-
-    // A pair ruled out by the floor of A's difference before its arc cosine:
-    // counted among the angle fails where the cosines tell its partial
-    // angles fail too (the count only chooses how rows are scanned).
-    void floor_fail(const AngleCosine& c) {
-        if (c.reflex ? c.k > reflex_k : c.k > small_k || c.k < large_k) angle_fails += 1;
-    }
 };
 
 // The loop's per-search quantities, and the scoring of one row: the pairs
@@ -196,12 +175,15 @@ struct RowScorer {
     const bool small;
     const bool check_visibility;
     const double min_angle;
-    const double min_angle_cosine;  // on loops that may use the filter
     const double reflex_clearance;
     const LoopTask task;
     const bool may_filter;
     // cos(angle / 2) of the node i places from F, on loops with floors.
     const std::vector<double> half_cosines;
+    // cos(min_angle) and cos(angle - min_angle) of the node i places from F,
+    // on loops that may use the filter.
+    const double min_angle_cosine;
+    const std::vector<double> rest_cosines;
     // Made when first needed, or before the rows go to the workers.
     mutable std::optional<PartialAngleFilter> filter;
     mutable std::optional<LoopVisibility> visibility;
@@ -217,13 +199,34 @@ struct RowScorer {
           small(loop.node_count <= 6),
           check_visibility(visibility_checked),
           min_angle(quality.min_partial_angle),
-          min_angle_cosine(loop.node_count >= FILTER_NODES ? std::cos(quality.min_partial_angle)
-                                                           : 0),
           reflex_clearance(quality.reflex_clearance),
           task(loop),
           may_filter(filter_allowed && loop.node_count >= FILTER_NODES &&
                      partial_angle_filter_applies(loop)),
-          half_cosines(floor_table(loop)) {}
+          half_cosines(floor_table(loop)),
+          min_angle_cosine(may_filter ? std::cos(min_angle) : 0),
+          rest_cosines(may_filter ? rest_table(loop, min_angle) : std::vector<double>()) {}
+
+    static std::vector<double> rest_table(const LoopTask& loop, double min_angle) {
+        std::vector<double> table;
+        table.reserve(loop.node_count);
+        const Node* p = loop.first;
+        for (uint32_t i = 0; i < loop.node_count; ++i, p = p->next)
+            table.push_back(std::cos(p->angle - min_angle));
+        return table;
+    }
+
+    // Whether the partial angle of arc cosine argument c at a node of angle
+    // alpha, or the rest of alpha, is below min_angle, as the exact arc
+    // cosine would tell (rest_cosine = cos(alpha - min_angle)). Used only to
+    // count pairs a floor ruled out, for the choice of scan.
+    bool angles_fail(const AngleCosine& c, double alpha, double rest_cosine) const {
+        const double rest = alpha - min_angle;
+        // Reflex: the angle is 2 pi - acos k, above the limit; its rest is
+        // below it where acos k < 2 pi - rest, and cos(2 pi - rest) = cos rest.
+        if (c.reflex) return rest < PI || (rest <= TWO_PI && c.k > rest_cosine);
+        return c.k > min_angle_cosine || rest < 0 || (rest <= PI && c.k < rest_cosine);
+    }
 
     static std::vector<double> floor_table(const LoopTask& loop) {
         std::vector<double> table;
@@ -267,8 +270,7 @@ struct RowScorer {
     template <bool counting, class Accept>
     [[gnu::noinline]] void scan_unfiltered(Node* A, uint32_t row, double threshold, Accept& accept,
                          RowPlan& plan) const {
-        RowCounts counts =
-            counting ? RowCounts(A->angle, min_angle, min_angle_cosine) : RowCounts();
+        RowCounts counts;
         const Visibility test =
             counting && visibility ? Visibility::per_loop : Visibility::general;
         const double fA = openness(A->angle);
@@ -445,7 +447,9 @@ struct RowScorer {
             if (d > 0) {
                 t[0] = d * fB * fA / (A->angle + B->angle) + 1 - fA * fB;
                 if (!(weighted_sum6(t, w) < threshold)) {
-                    if (counting) counts.floor_fail(cA);
+                    // Counted as the angle test would count it.
+                    if (counting && angles_fail(cA, A->angle, rest_cosines[row]))
+                        counts.angle_fails += 1;
                     return threshold;
                 }
             }
@@ -469,7 +473,11 @@ struct RowScorer {
             const double d = split_angle_floor(cB, B->angle, half_cosines[row + k]);
             if (d > 0) {
                 t[0] = (d + std::fabs(a1 - a2)) * fB * fA / (A->angle + B->angle) + 1 - fA * fB;
-                if (!(weighted_sum6(t, w) < threshold)) return threshold;
+                if (!(weighted_sum6(t, w) < threshold)) {
+                    if (counting && !angles_fail(cB, B->angle, rest_cosines[row + k]))
+                        counts.angle_passes += 1;
+                    return threshold;
+                }
             }
         }
         const double a3 =
