@@ -108,9 +108,6 @@ constexpr uint32_t GUESS_NODES = 32;
 // Rows whose chords halfway round make the guess, evenly spaced over the
 // first half of the loop (where every such chord starts).
 constexpr uint32_t GUESS_ROWS = 8;
-// The guess is raised by this (and by EPS twice) so that the pair it came
-// from, scored with its exact area sum, most likely scores below it less EPS.
-constexpr double GUESS_SLACK = 1.0e-9;
 // Guessed chords tried for visibility, best first.
 constexpr int GUESS_VISIBILITY_TESTS = 3;
 double guess_shift = 0;
@@ -127,8 +124,8 @@ struct SideHint {
 
 // How a pair's visibility is tested: by split_line_blocked, by the loop's
 // prepared test (made with the filter, where it is cheaper), not at all
-// (passed already), or later by the caller, who has no use for the element
-// count either (a guess).
+// (passed already), or later by the caller, who tests the element count
+// later too (a guess).
 enum class Visibility { general, per_loop, passed, later };
 
 struct Candidate {
@@ -183,6 +180,10 @@ struct RowScorer {
     const bool may_filter;
     // cos(angle / 2) of the node i places from F, on loops with floors.
     const std::vector<double> half_cosines;
+    // cos(min_angle) and cos(angle - min_angle) of the node i places from F,
+    // on loops that may use the filter.
+    const double min_angle_cosine;
+    const std::vector<double> rest_cosines;
     // Made when first needed, or before the rows go to the workers.
     mutable std::optional<PartialAngleFilter> filter;
     mutable std::optional<LoopVisibility> visibility;
@@ -202,7 +203,30 @@ struct RowScorer {
           task(loop),
           may_filter(filter_allowed && loop.node_count >= FILTER_NODES &&
                      partial_angle_filter_applies(loop)),
-          half_cosines(floor_table(loop)) {}
+          half_cosines(floor_table(loop)),
+          min_angle_cosine(may_filter ? std::cos(min_angle) : 0),
+          rest_cosines(may_filter ? rest_table(loop, min_angle) : std::vector<double>()) {}
+
+    static std::vector<double> rest_table(const LoopTask& loop, double min_angle) {
+        std::vector<double> table;
+        table.reserve(loop.node_count);
+        const Node* p = loop.first;
+        for (uint32_t i = 0; i < loop.node_count; ++i, p = p->next)
+            table.push_back(std::cos(p->angle - min_angle));
+        return table;
+    }
+
+    // Whether the partial angle of arc cosine argument c at a node of angle
+    // alpha, or the rest of alpha, is below min_angle, as the exact arc
+    // cosine would tell (rest_cosine = cos(alpha - min_angle)). Used only to
+    // count pairs a floor ruled out, for the choice of scan.
+    bool angles_fail(const AngleCosine& c, double alpha, double rest_cosine) const {
+        const double rest = alpha - min_angle;
+        // Reflex: the angle is 2 pi - acos k, above the limit; its rest is
+        // below it where acos k < 2 pi - rest, and cos(2 pi - rest) = cos rest.
+        if (c.reflex) return rest < PI || (rest <= TWO_PI && c.k > rest_cosine);
+        return c.k > min_angle_cosine || rest < 0 || (rest <= PI && c.k < rest_cosine);
+    }
 
     static std::vector<double> floor_table(const LoopTask& loop) {
         std::vector<double> table;
@@ -314,48 +338,69 @@ struct RowScorer {
     }
 
     // A guess of the best score (true when made): the best score of the
-    // chords halfway round the loop from GUESS_ROWS rows that qualify (their
-    // element counts untested), scored with area sums from running totals.
-    // Any guess leaves the result exact (SeededBest); a good one lets the
-    // bounds skip most pairs from the first row on.
+    // chords halfway round the loop from GUESS_ROWS rows that qualify, each
+    // scored as its row's scan scores it (only the few best have their
+    // element counts and visibility tested). Any guess leaves the result
+    // exact (SeededBest); a good one lets the bounds skip most pairs from the
+    // first row on.
     bool guess_best_score(double& guess) const {
-        std::vector<Node*> nodes(n);
-        std::vector<double> running(n);
-        Node* p = F;
-        double total = 0;
-        for (uint32_t i = 0; i < n; ++i, p = p->next) {
-            nodes[i] = p;
-            if (i > 0) total = total + p->area_term;
-            running[i] = total;
-        }
         // The best few chords so far, best first.
         Candidate guesses[GUESS_VISIBILITY_TESTS];
         int kept = 0;
+        const auto keep = [&](const SplitLine& line, double score) {
+            int at = kept < GUESS_VISIBILITY_TESTS ? kept++ : GUESS_VISIBILITY_TESTS;
+            for (; at > 0 && score < guesses[at - 1].score; --at)
+                if (at < GUESS_VISIBILITY_TESTS) guesses[at] = guesses[at - 1];
+            if (at < GUESS_VISIBILITY_TESTS) guesses[at] = Candidate{line, score};
+            return NO_SCORE;
+        };
         SideHint hint;
         RowCounts counts;
         const uint32_t half = n / 2;
         const uint32_t stride = std::max<uint32_t>(1, half / GUESS_ROWS);
-        for (uint32_t row = 0; row + half < n; row += stride)
-            for (uint32_t j = row + half; j < n && j <= row + half + 1; ++j) {
-                auto keep = [&](const SplitLine& line, double score) {
-                    int at = kept < GUESS_VISIBILITY_TESTS ? kept++ : GUESS_VISIBILITY_TESTS;
-                    for (; at > 0 && score < guesses[at - 1].score; --at)
-                        if (at < GUESS_VISIBILITY_TESTS) guesses[at] = guesses[at - 1];
-                    if (at < GUESS_VISIBILITY_TESTS) guesses[at] = Candidate{line, score};
-                    return NO_SCORE;
-                };
-                score_pair<false>(nodes[row], nodes[j], row, j - row, running[j] - running[row],
-                                  openness(nodes[row]->angle), NO_SCORE, hint, keep, counts,
+        Node* A = F;
+        for (uint32_t row = 0; row + half < n; row += stride) {
+            // S summed as the row's scan sums it, up to the chord's end.
+            double S = 0.0;
+            S = S + A->next->area_term;
+            Node* B = A->next;
+            for (uint32_t k = 2; k <= half; ++k) {
+                B = B->next;
+                S = S + B->area_term;
+            }
+            const double fA = openness(A->angle);
+            score_pair<false>(A, B, row, half, S, fA, NO_SCORE, hint, keep, counts,
+                              Visibility::later);
+            if (row + half + 1 < n) {
+                B = B->next;
+                S = S + B->area_term;
+                score_pair<false>(A, B, row, half + 1, S, fA, NO_SCORE, hint, keep, counts,
                                   Visibility::later);
             }
+            for (uint32_t step = 0; step < stride; ++step) A = A->next;
+        }
         for (int g = 0; g < kept; ++g) {
             const SplitLine& line = guesses[g].line;
-            if (check_visibility && split_line_blocked(*line.a, *line.b, reflex_clearance)) continue;
-            const double score = guesses[g].score;
-            guess = score + GUESS_SLACK * (1 + std::fabs(score)) + 2 * EPS + guess_shift;
+            const Segment chord{line.a, line.b, line.length};
+            double x;
+            uint32_t R;
+            if (!rounded_count(chord, line.k, x, R)) continue;
+            if (check_visibility && split_line_blocked(*line.a, *line.b, reflex_clearance))
+                continue;
+            // That chord scores below this less EPS when its row is scored.
+            guess = guesses[g].score + 2 * EPS + guess_shift;
             return std::isfinite(guess);
         }
         return false;
+    }
+
+    // The chord's real element count x and x rounded to the parity of k;
+    // false where the rounding term |x / R - 1| is not finite, and the pair
+    // never qualifies.
+    static bool rounded_count(const Segment& chord, uint32_t k, double& x, uint32_t& R) {
+        x = current_ops.line_element_count(chord);
+        R = round_to_parity(x, k % 2);
+        return std::isfinite(std::fabs(x / R - 1));
     }
 
     // Scores the pair (A, B), A the row-th node from F and B k sides after
@@ -401,7 +446,12 @@ struct RowScorer {
             const double d = split_angle_floor(cA, A->angle, half_cosines[row]);
             if (d > 0) {
                 t[0] = d * fB * fA / (A->angle + B->angle) + 1 - fA * fB;
-                if (!(weighted_sum6(t, w) < threshold)) return threshold;
+                if (!(weighted_sum6(t, w) < threshold)) {
+                    // Counted as the angle test would count it.
+                    if (counting && angles_fail(cA, A->angle, rest_cosines[row]))
+                        counts.angle_fails += 1;
+                    return threshold;
+                }
             }
         }
         const double a1 =
@@ -423,7 +473,11 @@ struct RowScorer {
             const double d = split_angle_floor(cB, B->angle, half_cosines[row + k]);
             if (d > 0) {
                 t[0] = (d + std::fabs(a1 - a2)) * fB * fA / (A->angle + B->angle) + 1 - fA * fB;
-                if (!(weighted_sum6(t, w) < threshold)) return threshold;
+                if (!(weighted_sum6(t, w) < threshold)) {
+                    if (counting && !angles_fail(cB, B->angle, rest_cosines[row + k]))
+                        counts.angle_passes += 1;
+                    return threshold;
+                }
             }
         }
         const double a3 =
@@ -444,11 +498,7 @@ struct RowScorer {
         if (!(score < threshold) || B == A->prev) return threshold;
         if (test == Visibility::later)
             return accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
-        if (!rounding_scored) {
-            x = current_ops.line_element_count(chord);
-            R = round_to_parity(x, k % 2);
-            if (!std::isfinite(std::fabs(x / R - 1))) return threshold;
-        }
+        if (!rounding_scored && !rounded_count(chord, k, x, R)) return threshold;
         if (check_visibility && test != Visibility::passed) {
             if (counting) counts.visibility_tests += 1;
             const bool blocked = test == Visibility::per_loop
