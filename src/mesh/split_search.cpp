@@ -203,16 +203,21 @@ struct RowScorer {
           task(loop),
           may_filter(filter_allowed && loop.node_count >= FILTER_NODES &&
                      partial_angle_filter_applies(loop)),
-          half_cosines(floor_table(loop)),
+          half_cosines(Geometry::inlined_defaults && loop.node_count >= FLOOR_NODES
+                           ? angle_table(loop, [](double a) { return half_angle_cosine(a); })
+                           : std::vector<double>()),
           min_angle_cosine(may_filter ? std::cos(min_angle) : 0),
-          rest_cosines(may_filter ? rest_table(loop, min_angle) : std::vector<double>()) {}
+          rest_cosines(may_filter
+                           ? angle_table(loop, [m = min_angle](double a) { return std::cos(a - m); })
+                           : std::vector<double>()) {}
 
-    static std::vector<double> rest_table(const LoopTask& loop, double min_angle) {
+    // f of the angle of every node of the loop, from its first on.
+    template <class F>
+    static std::vector<double> angle_table(const LoopTask& loop, F f) {
         std::vector<double> table;
         table.reserve(loop.node_count);
         const Node* p = loop.first;
-        for (uint32_t i = 0; i < loop.node_count; ++i, p = p->next)
-            table.push_back(std::cos(p->angle - min_angle));
+        for (uint32_t i = 0; i < loop.node_count; ++i, p = p->next) table.push_back(f(p->angle));
         return table;
     }
 
@@ -226,16 +231,6 @@ struct RowScorer {
         // below it where acos k < 2 pi - rest, and cos(2 pi - rest) = cos rest.
         if (c.reflex) return rest < PI || (rest <= TWO_PI && c.k > rest_cosine);
         return c.k > min_angle_cosine || rest < 0 || (rest <= PI && c.k < rest_cosine);
-    }
-
-    static std::vector<double> floor_table(const LoopTask& loop) {
-        std::vector<double> table;
-        if (!Geometry::inlined_defaults || loop.node_count < FLOOR_NODES) return table;
-        table.reserve(loop.node_count);
-        const Node* p = loop.first;
-        for (uint32_t i = 0; i < loop.node_count; ++i, p = p->next)
-            table.push_back(half_angle_cosine(p->angle));
-        return table;
     }
 
     void prepare_filter() const {
