@@ -77,16 +77,8 @@ void mesh_sub_loop(LoopTask& task, bool reflex) {
     report_error(Message::NoSplitLine);
 }
 
-// Where no chord meets the standard quality, the search runs again with
-// these, each looser than the one before. All of them test visibility; the
-// last takes any chord that leaves both its ends into the loop and crosses
-// no side (angle_at gives no angle below about 0.0014, so 0.005 only keeps
-// out chords along a side). The split line's count keeps both parts'
-// parity whatever the chord.
-constexpr SplitQuality RELAXED_QUALITY[] = {{0.05, 0.25}, {0.02, 0.1}, {0.005, 0.0}};
-
 bool find_relaxed_split_line(const LoopTask& task, const double* table, SplitLine& s) {
-    for (const SplitQuality& quality : RELAXED_QUALITY)
+    for (const SplitQuality& quality : SPLIT_QUALITY_RELAXED)
         if (find_split_line(task, table, true, s, quality)) return true;
     return false;
 }

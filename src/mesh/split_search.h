@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "mesh/loop_task.h"
+#include "store/geometry_ops.h"
 
 // The best chord of a loop and what its split needs later.
 struct SplitLine {
@@ -26,6 +27,16 @@ struct SplitQuality {
     double reflex_clearance;
 };
 inline constexpr SplitQuality SPLIT_QUALITY_STANDARD{0.1, 0.5};
+// Where no chord meets the standard quality, the search runs again with
+// these, each looser than the one before, all with the visibility test. The
+// last takes any chord that crosses no side and leaves both its ends into
+// the loop, away from their sides by more than angle_at can give a chord
+// along a side: thin parts (cut off a finely drawn convex outline) have
+// corners below 0.01, so that every chord of theirs has a partial angle
+// below 0.005. The split line's count keeps both parts' parity whatever
+// the chord.
+inline constexpr SplitQuality SPLIT_QUALITY_RELAXED[] = {
+    {0.05, 0.25}, {0.02, 0.1}, {0.005, 0.0}, {SMALLEST_ANGLE + 1.0e-9, 0.0}};
 
 // t[0]*w[0] + ... + t[5]*w[5], accumulated in that order.
 inline double weighted_sum6(const double t[6], const double w[6]) {

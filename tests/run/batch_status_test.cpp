@@ -101,7 +101,7 @@ TEST(BatchStatus, AnInvalidElementIsReportedAndGivesStatusThree) {
 // a key would hang until the timeout (status 124).
 TEST(BatchStatus, NoSplitLineEndsWithoutWaitingForAKey) {
     ScratchDir dir;
-    dir.write("sliver.dat", "1\n0\n3\n0 0 3.4 0\n10 0 3.4 0\nlin\n10 0.01 3.4 0\nlin\nlin\n");
+    dir.write("sliver.dat", "1\n0\n3\n0 0 3.4 0\n10 0 3.4 0\nlin\n10 0.000001 3.4 0\nlin\nlin\n");
     dir.write("run.par", "Contour sliver.dat\n");
     std::string command = "cd '" + dir.dir() + "' && mkfifo in && timeout 60 '" KIROM_BATCH_PATH
                           "' run.par <>in >out 2>err";
