@@ -71,12 +71,6 @@ void mesh_sub_loop(LoopTask& task, bool reflex) {
         stage_slots.mesh_loop(task);
 }
 
-[[noreturn]] void no_split_line(const Node& first) {
-    dump_loop(first);
-    wait_for_key();
-    report_error(Message::NoSplitLine);
-}
-
 bool find_relaxed_split_line(const LoopTask& task, const double* table, SplitLine& s) {
     for (const SplitQuality& quality : SPLIT_QUALITY_RELAXED)
         if (find_split_line(task, table, true, s, quality)) return true;
@@ -169,6 +163,12 @@ void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& 
 }
 
 }  // namespace
+
+void no_split_line(const Node& first) {
+    dump_loop(first);
+    wait_for_key();
+    report_error(Message::NoSplitLine);
+}
 
 void partition_loop(LoopTask& task, PartitionOptions options) {
     if (task.node_count == 4) {

@@ -176,6 +176,7 @@ struct RowScorer {
     const bool check_visibility;
     const double min_angle;
     const double reflex_clearance;
+    const bool both_parts_smaller;
     const LoopTask task;
     const bool may_filter;
     // cos(angle / 2) of the node i places from F, on loops with floors.
@@ -200,6 +201,7 @@ struct RowScorer {
           check_visibility(visibility_checked),
           min_angle(quality.min_partial_angle),
           reflex_clearance(quality.reflex_clearance),
+          both_parts_smaller(quality.both_parts_smaller),
           task(loop),
           may_filter(filter_allowed && loop.node_count >= FILTER_NODES &&
                      partial_angle_filter_applies(loop)),
@@ -379,7 +381,7 @@ struct RowScorer {
             const Segment chord{line.a, line.b, line.length};
             double x;
             uint32_t R;
-            if (!rounded_count(chord, line.k, x, R)) continue;
+            if (!rounded_count(chord, line.k, x, R) || !parts_allowed(line.k, R)) continue;
             if (check_visibility && split_line_blocked(*line.a, *line.b, reflex_clearance))
                 continue;
             // That chord scores below this less EPS when its row is scored.
@@ -396,6 +398,12 @@ struct RowScorer {
         x = current_ops.line_element_count(chord);
         R = round_to_parity(x, k % 2);
         return std::isfinite(std::fabs(x / R - 1));
+    }
+
+    // Whether a split line of R elements with k sides on the front part
+    // gives parts this search allows.
+    bool parts_allowed(uint32_t k, uint32_t R) const {
+        return !both_parts_smaller || n <= 8 || (R < k && R < n - k);
     }
 
     // Scores the pair (A, B), A the row-th node from F and B k sides after
@@ -494,6 +502,7 @@ struct RowScorer {
         if (test == Visibility::later)
             return accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
         if (!rounding_scored && !rounded_count(chord, k, x, R)) return threshold;
+        if (!parts_allowed(k, R)) return threshold;
         if (check_visibility && test != Visibility::passed) {
             if (counting) counts.visibility_tests += 1;
             const bool blocked = test == Visibility::per_loop

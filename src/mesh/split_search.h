@@ -21,10 +21,14 @@ struct SplitLine {
 
 // How strict the search is: every partial angle at the chord's ends must
 // reach min_partial_angle, and with the visibility test a reflex node closer
-// to the chord's line than reflex_clearance times its size blocks it.
+// to the chord's line than reflex_clearance times its size blocks it. With
+// both_parts_smaller, the split line must give both parts fewer nodes than
+// the loop has (fewer element sides than the part's own sides), so that a
+// recursion of such splits ends.
 struct SplitQuality {
     double min_partial_angle;
     double reflex_clearance;
+    bool both_parts_smaller = false;
 };
 inline constexpr SplitQuality SPLIT_QUALITY_STANDARD{0.1, 0.5};
 // Where no chord meets the standard quality, the search runs again with
@@ -33,10 +37,13 @@ inline constexpr SplitQuality SPLIT_QUALITY_STANDARD{0.1, 0.5};
 // the loop, away from their sides by more than angle_at can give a chord
 // along a side: thin parts (cut off a finely drawn convex outline) have
 // corners below 0.01, so that every chord of theirs has a partial angle
-// below 0.005. The split line's count keeps both parts' parity whatever
-// the chord.
+// below 0.005. Its chords must leave both parts smaller: a chord that
+// shaves a node off a nearly straight run with a split line of two
+// elements gives a loop as large as before, whose next such chord is
+// thinner still, without end. The split line's count keeps both parts'
+// parity whatever the chord.
 inline constexpr SplitQuality SPLIT_QUALITY_RELAXED[] = {
-    {0.05, 0.25}, {0.02, 0.1}, {0.005, 0.0}, {SMALLEST_ANGLE + 1.0e-9, 0.0}};
+    {0.05, 0.25}, {0.02, 0.1}, {0.005, 0.0}, {SMALLEST_ANGLE + 1.0e-9, 0.0, true}};
 
 // t[0]*w[0] + ... + t[5]*w[5], accumulated in that order.
 inline double weighted_sum6(const double t[6], const double w[6]) {
