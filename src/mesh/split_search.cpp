@@ -177,6 +177,9 @@ struct RowScorer {
     const double min_angle;
     const double reflex_clearance;
     const bool both_parts_smaller;
+    const bool bounded;
+    // Chords blocked so far, counted where the search is bounded.
+    mutable uint32_t blocked_chords = 0;
     const LoopTask task;
     const bool may_filter;
     // cos(angle / 2) of the node i places from F, on loops with floors.
@@ -202,6 +205,7 @@ struct RowScorer {
           min_angle(quality.min_partial_angle),
           reflex_clearance(quality.reflex_clearance),
           both_parts_smaller(quality.both_parts_smaller),
+          bounded(quality.bounded),
           task(loop),
           may_filter(filter_allowed && loop.node_count >= FILTER_NODES &&
                      partial_angle_filter_applies(loop)),
@@ -319,7 +323,10 @@ struct RowScorer {
         SideHint hint;
         for (uint32_t j = row + 2; j < n; ++j) {
             if (plan.keep[j] == 0 || !filter->end_may_pass(row, j)) continue;
-            if (visibility_first && visibility->blocked(row, j, hint.index)) continue;
+            if (visibility_first && visibility->blocked(row, j, hint.index)) {
+                if (bounded) blocked_chords += 1;
+                continue;
+            }
             Node* const B = filter->node(j);
             while (summed != B) {
                 summed = summed->next;
@@ -405,6 +412,10 @@ struct RowScorer {
     bool parts_allowed(uint32_t k, uint32_t R) const {
         return !both_parts_smaller || n <= 8 || (R < k && R < n - k);
     }
+
+    // Whether a bounded search has met more blocked chords than the loop
+    // has nodes, and gives up.
+    bool gave_up() const { return bounded && blocked_chords > n; }
 
     // Scores the pair (A, B), A the row-th node from F and B k sides after
     // it, with S the area contribution of the sides between; returns the
@@ -508,7 +519,10 @@ struct RowScorer {
             const bool blocked = test == Visibility::per_loop
                                      ? visibility->blocked(row, row + k, hint.index)
                                      : split_line_blocked(*A, *B, reflex_clearance, hint.side);
-            if (blocked) return threshold;
+            if (blocked) {
+                if (bounded) blocked_chords += 1;
+                return threshold;
+            }
         }
         if (counting) counts.accepted += 1;
         return accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
@@ -521,7 +535,7 @@ template <class Geometry>
 void search(const RowScorer<Geometry>& rows, SeededBest& rule, SplitLine& line) {
     RowPlan plan;
     uint32_t row = 0;
-    for (Node* A = rows.F; A != rows.F->prev; A = A->next, ++row) {
+    for (Node* A = rows.F; A != rows.F->prev && !rows.gave_up(); A = A->next, ++row) {
         rows.scan(A, row, rule.threshold(), [&](const SplitLine& l, double score) {
             if (rule.offer(score)) line = l;
             return rule.threshold();
@@ -623,6 +637,7 @@ bool find_best(const RowScorer<Geometry>& rows, bool on_workers, SplitLine& best
     if (Geometry::inlined_defaults && rows.n >= GUESS_NODES && rows.guess_best_score(guess)) {
         SeededBest rule = SeededBest::from_guess(guess);
         run(rule, line);
+        if (rows.gave_up()) return false;
         if (rule.exact()) {
             best = line;
             return true;
@@ -630,6 +645,7 @@ bool find_best(const RowScorer<Geometry>& rows, bool on_workers, SplitLine& best
     }
     SeededBest rule = SeededBest::from_score(NO_SCORE);
     run(rule, line);
+    if (rows.gave_up()) return false;
     if (rule.found()) best = line;
     return rule.found();
 }
@@ -644,7 +660,8 @@ bool find_split_line(const LoopTask& task, const double* weights, bool check_vis
         return find_best(RowScorer<TableGeometry>(task, weights, check_visibility, quality, false),
                          false, best);
     const RowScorer<DefaultGeometry> rows(task, weights, check_visibility, quality, true);
-    const bool on_workers = sharing_workers() > 1 && task.node_count >= PARALLEL_NODES;
+    const bool on_workers =
+        sharing_workers() > 1 && task.node_count >= PARALLEL_NODES && !quality.bounded;
     if (on_workers) rows.prepare_filter();
     return find_best(rows, on_workers, best);
 }

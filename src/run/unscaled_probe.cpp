@@ -26,7 +26,12 @@ constexpr int NOT_SOUND = 1;
 [[noreturn]] void run_probe(void (*finish_reading)()) {
     int null = open("/dev/null", O_RDWR);
     if (null < 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0) _exit(NOT_SOUND);
+    // As many threads as the run has (they start with the first job), so
+    // that the probe takes no longer than the meshing it stands in for;
+    // the mesh is the same for any count.
+    const int workers = worker_count();
     forget_workers_after_fork();
+    set_worker_count(workers);
     set_exit_handler(end_probe);
     set_graphics(nullptr);
     skip_key_waits();
