@@ -8,6 +8,10 @@ kirom-batch command line). The shapes are the kinds users draw: rectangles
 with graded sizes, rectangles with an arched side, L and U shapes, star
 polygons, and grids of domains that share sides (equal sizes and codes at
 shared vertices). Each case also switches on a random choice of options.
+After them come COUNT / 10 finely drawn convex outlines (fine0000, ...):
+circles and ellipses of 100 to 2000 vertices, sizes from the vertex
+spacing to 200 times it; they have their own random sequence, so the
+other cases are those of the same seed without them.
 """
 import math
 import os
@@ -119,12 +123,28 @@ def grid(rng):
     return loops
 
 
+def fine_outline(rng):
+    n = rng.randrange(100, 2001)
+    a = rng.uniform(1, 2)
+    b = a if rng.random() < 0.5 else rng.uniform(0.5, 1)
+    turn = rng.uniform(0, math.pi)
+    spacing = 2 * math.pi * b / n
+    size = min(spacing * rng.uniform(1, 200), b / 2)
+    xy = []
+    for i in range(n):
+        t = 2 * math.pi * i / n
+        x, y = a * math.cos(t), b * math.sin(t)
+        xy.append((x * math.cos(turn) - y * math.sin(turn), x * math.sin(turn) + y * math.cos(turn)))
+    c = codes(rng, n)
+    return [loop_text([(x, y, size, c[i]) for i, (x, y) in enumerate(xy)], [None] * n)]
+
+
 KINDS = [rectangle, arched, l_shape, u_shape, star, grid]
 
 
-def write_case(folder, rng, no_draw):
+def write_case(folder, rng, no_draw, kind=None):
     os.makedirs(folder, exist_ok=True)
-    kind = KINDS[rng.randrange(len(KINDS))]
+    kind = kind or KINDS[rng.randrange(len(KINDS))]
     extras = rng.sample(OPTIONS, rng.randrange(0, 3))
     with open(os.path.join(folder, "c.dat"), "w") as f:
         f.write(contour(kind(rng)))
@@ -144,6 +164,9 @@ def main():
         # Every third case without drawing, which kirom-batch meshes as the
         # others; the choice takes nothing from rng, so the domains stay.
         write_case(os.path.join(out, f"gen{k:04d}"), rng, k % 3 == 2)
+    fine = random.Random(seed * 7919 + 17)
+    for k in range(count // 10):
+        write_case(os.path.join(out, f"fine{k:04d}"), fine, k % 3 == 2, fine_outline)
 
 
 if __name__ == "__main__":
