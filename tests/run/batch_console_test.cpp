@@ -136,13 +136,17 @@ TEST(BatchConsole, ParameterFileWithoutContourRunsWithZeroDomains) {
                      "        0        0        0        0        0\n");
 }
 
-TEST(BatchConsole, ElementEstimateBeyondTheLimitStopsBeforeMeshing) {
+TEST(BatchConsole, ElementEstimateOrSizeSpreadBeyondTheLimitStopsBeforeMeshing) {
     // A 10^5 square at size 1: at least (10^5)^2 / 8 elements by its area.
     // A unit square at size 0.1: 16 by its boundary, (4 · (10 − 1.5)) / 2 − 1.
     const std::string big = "1\n0\n4\n0 0 1 0\n100000 0 1 0\nlin\n100000 100000 1 0\nlin\n0 100000 1 0\nlin\nlin\n";
     const std::string unit = "1\n0\n4\n0 0 0.1 0\n1 0 0.1 0\nlin\n1 1 0.1 0\nlin\n0 1 0.1 0\nlin\nlin\n";
     auto stop = [](const std::string& where) {
         return error_line(3, "There is not enough room for more nodes.", where);
+    };
+    auto square = [](const std::string& small, const std::string& rest) {
+        return "1\n0\n4\n0 0 " + small + " 0\n1 0 " + rest + " 0\nlin\n1 1 " + rest +
+               " 0\nlin\n0 1 " + rest + " 0\nlin\nlin\n";
     };
     struct Case {
         std::string contour;
@@ -157,6 +161,19 @@ TEST(BatchConsole, ElementEstimateBeyondTheLimitStopsBeforeMeshing) {
         {unit, {"--max-elements", "15"}, 1,
          banner + stop("  estimated at least 16 elements, more than the limit of 15 (kirom-batch --max-elements N)")},
         {unit, {"--max-elements", "16"}, 0, banner + ".. Mesh valid for the finite element method.\n"},
+        // One vertex more than the limit times below the others; with sizes
+        // above the square's extent the small size is compared with the
+        // extent, and the square meshes.
+        {square("1e-300", "0.25"), {}, 1,
+         banner + stop("  size 1e-300 in domain 1 is more than 50000000 times below 0.25, the domain's "
+                       "largest size or extent (kirom-batch --max-elements N)")},
+        {square("1e-9", "0.25"), {}, 1,
+         banner + stop("  size 1e-09 in domain 1 is more than 50000000 times below 0.25, the domain's "
+                       "largest size or extent (kirom-batch --max-elements N)")},
+        {square("0.001", "0.25"), {"--max-elements", "200"}, 1,
+         banner + stop("  size 0.001 in domain 1 is more than 200 times below 0.25, the domain's largest "
+                       "size or extent (kirom-batch --max-elements N)")},
+        {square("0.01", "1e6"), {}, 0, banner + ".. Mesh valid for the finite element method.\n"},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -167,49 +184,6 @@ TEST(BatchConsole, ElementEstimateBeyondTheLimitStopsBeforeMeshing) {
         BatchRun r = run_batch(dir.dir(), args);
         EXPECT_EQ(r.status, c.status) << c.options.size();
         EXPECT_EQ(r.err, c.err);
-    }
-}
-
-TEST(BatchConsole, DomainWithSizesTooFarApartStopsBeforeMeshing) {
-    // One vertex more than the limit times below the others; the same
-    // square with sizes above its extent compares the small size with the
-    // extent, and meshes.
-    auto square = [](const std::string& small, const std::string& rest) {
-        return "1\n0\n4\n0 0 " + small + " 0\n1 0 " + rest + " 0\nlin\n1 1 " + rest +
-               " 0\nlin\n0 1 " + rest + " 0\nlin\nlin\n";
-    };
-    struct Case {
-        std::string contour;
-        std::vector<std::string> options;
-        std::string detail;  // empty: a valid mesh
-    };
-    const Case cases[] = {
-        {square("1e-300", "0.25"), {},
-         "  size 1e-300 in domain 1 is more than 50000000 times below 0.25, the domain's largest "
-         "size or extent (kirom-batch --max-elements N)"},
-        {square("1e-9", "0.25"), {},
-         "  size 1e-09 in domain 1 is more than 50000000 times below 0.25, the domain's largest "
-         "size or extent (kirom-batch --max-elements N)"},
-        {square("0.001", "0.25"), {"--max-elements", "200"},
-         "  size 0.001 in domain 1 is more than 200 times below 0.25, the domain's largest size "
-         "or extent (kirom-batch --max-elements N)"},
-        {square("0.01", "1e6"), {}, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.contour);
-        ScratchDir dir;
-        dir.write("c.dat", c.contour);
-        dir.write("run.par", "Contour c.dat\nNoDraw\nOutput m.msh\n");
-        std::vector<std::string> args = c.options;
-        args.push_back("run.par");
-        BatchRun r = run_batch(dir.dir(), args);
-        if (c.detail.empty()) {
-            EXPECT_EQ(r.status, 0);
-            EXPECT_EQ(r.err, banner + ".. Mesh valid for the finite element method.\n");
-        } else {
-            EXPECT_EQ(r.status, 1);
-            EXPECT_EQ(r.err, banner + error_line(3, "There is not enough room for more nodes.", c.detail));
-        }
     }
 }
 
