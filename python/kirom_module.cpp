@@ -131,8 +131,12 @@ py::object boundary_of(const kirom::Boundary& b) {
         e(static_cast<py::ssize_t>(i), 0) = b.edges[i].first;
         e(static_cast<py::ssize_t>(i), 1) = b.edges[i].second;
     }
+    py::array_t<bool> interface(static_cast<py::ssize_t>(b.interface.size()));
+    auto f = interface.mutable_unchecked<1>();
+    for (size_t i = 0; i < b.interface.size(); ++i) f(static_cast<py::ssize_t>(i)) = b.interface[i];
     py::object types = py::module_::import("types");
-    return types.attr("SimpleNamespace")(py::arg("nodes") = nodes, py::arg("edges") = edges);
+    return types.attr("SimpleNamespace")(py::arg("nodes") = nodes, py::arg("edges") = edges,
+                                         py::arg("interface") = interface);
 }
 
 PyMesh wrap(kirom::Mesh m) {
@@ -194,7 +198,7 @@ PYBIND11_MODULE(kirom, m) {
         .def_readonly("points", &PyMesh::points, "N x 2 node coordinates")
         .def_readonly("quads", &PyMesh::quads, "M x 4 node places (0-based), counter-clockwise")
         .def_readonly("domain", &PyMesh::domain, "each element's domain, from 1")
-        .def_readonly("boundary", &PyMesh::boundary, "by code: nodes and edges (node places)")
+        .def_readonly("boundary", &PyMesh::boundary, "by code: nodes, edges (node places) and interface (per edge: on a shared side)")
         .def_property_readonly("valid", [](const PyMesh& p) { return p.mesh.valid; })
         .def_property_readonly("as_asked", [](const PyMesh& p) { return p.mesh.as_asked; })
         .def_property_readonly("statistics", [](const PyMesh& p) { return statistics_of(p.mesh.statistics); })

@@ -125,10 +125,13 @@ struct Element {
     uint32_t domain;    // the domain it was made in, from 1
 };
 
-// The nodes and edges of one boundary code, as the contour dump lists them.
+// The mesh edges on the contour sides drawn with one code (a shared side
+// takes the code of its first copy, or the other's when that is 0), domain by
+// domain and side by side as drawn, each running along its side.
 struct Boundary {
-    std::vector<uint32_t> nodes;                    // places in Mesh::nodes, dump order
-    std::vector<std::pair<uint32_t, uint32_t>> edges;
+    std::vector<uint32_t> nodes;                       // places in Mesh::nodes: the edges' ends, once each
+    std::vector<std::pair<uint32_t, uint32_t>> edges;  // node places
+    std::vector<bool> interface;                       // per edge: on a side two domains share
 };
 
 // One quantity over the elements: the figures the Statistics stage prints.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "io/export_parts.h"
 #include "io/node_coordinates.h"
 #include "io/output_file.h"
@@ -193,6 +194,11 @@ void draw_boundary(Picture& p, const std::vector<CodedEdge>& edges) {
     }
 }
 
+// "code C", or the code's name.
+std::string legend_name(uint32_t c) {
+    return settings.code_names.count(c) ? settings.code_names.at(c) : "code " + std::to_string(c);
+}
+
 void draw_legends(Picture& p, const std::vector<CodedEdge>& edges, bool shaded, double left) {
     double y = MARGIN + 12;
     if (shaded) {
@@ -221,7 +227,7 @@ void draw_legends(Picture& p, const std::vector<CodedEdge>& edges, bool shaded, 
         p.f.put(' ');
         p.number(y - 4);
         p.f.put(" h14\"/>\n");
-        p.text(left + 20, y, "code " + std::to_string(last));
+        p.text(left + 20, y, legend_name(last));
     }
 }
 

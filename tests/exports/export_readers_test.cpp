@@ -1,6 +1,6 @@
 // The exports read by independent readers: meshio (MSH, VTU and the UCD mesh
 // file, compared point by point and element by element, with the coded edges
-// checked against the dump files), Gmsh (the MSH file) and xmllint (the SVG
+// and the domains checked against the contour input), Gmsh (the MSH file) and xmllint (the SVG
 // picture). Each check is skipped where its reader is not installed.
 #include <sys/wait.h>
 
@@ -63,7 +63,16 @@ struct Case {
 
 class ExportReaders : public testing::TestWithParam<Case> {};
 
-TEST_P(ExportReaders, ReadersAgreeWithTheMeshFileAndTheDumps) {
+// Runs a checker script of tests/exports in the folder; its report on failure.
+std::string run_checker(const ScratchDir& dir, const std::string& script_and_arguments) {
+    std::string command = "cd '" + dir.dir() + "' && " + PYTHON + " '" KIROM_SOURCE_DIR "/tests/exports/" +
+                          script_and_arguments;
+    std::string report = dir.path("check.txt");
+    int raw = std::system((command + " >'" + report + "' 2>&1").c_str());
+    return WIFEXITED(raw) && WEXITSTATUS(raw) == 0 ? "" : "failed: " + read_file(report);
+}
+
+TEST_P(ExportReaders, ReadersAgreeWithTheMeshFileAndTheContours) {
     const Case c = GetParam();
     ScratchDir dir;
     copy_example(dir, c.example, c.extra_lines, c.statistics);
@@ -72,11 +81,10 @@ TEST_P(ExportReaders, ReadersAgreeWithTheMeshFileAndTheDumps) {
     std::string base = dir.path(c.example);
 
     if (have_meshio()) {
-        std::string command = "cd '" + dir.dir() + "' && " + PYTHON + " '" KIROM_SOURCE_DIR
-                              "/tests/exports/check_exports.py' '" + c.example + "' $(ls contour_*.dat 2>/dev/null)";
-        std::string report = dir.path("check.txt");
-        int raw = std::system((command + " >'" + report + "' 2>&1").c_str());
-        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << read_file(report);
+        EXPECT_EQ(run_checker(dir, "check_exports.py' '" + std::string(c.example) + "'"), "");
+        EXPECT_EQ(run_checker(dir, "check_coded_edges.py' '" + std::string(c.example) + ".par' '" + c.example +
+                                       ".msh'"),
+                  "");
     }
     if (have("gmsh")) {
         std::string check = dir.path("check.msh");
