@@ -45,6 +45,8 @@ struct Options {
     std::string plot_base_name = "output";
     bool zoom = false;                     // Zoom with its three numbers
     double zoom_values[3] = {0, 0, 0};
+    std::map<int, std::string> code_names;    // Name C TEXT, by code
+    std::map<int, std::string> domain_names;  // Material D TEXT, by domain from 1
 
     // Beyond the parameter file: what the programs always or optionally do.
     bool contour_files = false;            // write contour_N.dat in the current folder
@@ -157,6 +159,8 @@ struct Mesh {
     std::vector<Node> nodes;       // the live nodes, in the exports' order
     std::vector<Element> elements;
     std::map<int, Boundary> boundary;  // by code
+    std::map<int, std::string> code_names;    // the names the Name lines gave
+    std::map<int, std::string> domain_names;  // the names the Material lines gave
     bool valid;                    // no invalid element
     bool as_asked;                 // false: the run gave way somewhere (kirom-batch status 3)
     Statistics statistics;

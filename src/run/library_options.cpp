@@ -67,6 +67,9 @@ std::string parameter_lines(const Options& o) {
     if (o.zoom)
         lines += "Zoom " + number(o.zoom_values[0]) + " " + number(o.zoom_values[1]) + " " +
                  number(o.zoom_values[2]) + "\n";
+    for (const auto& [code, name] : o.code_names) lines += "Name " + std::to_string(code) + " " + name + "\n";
+    for (const auto& [domain, name] : o.domain_names)
+        lines += "Material " + std::to_string(domain) + " " + name + "\n";
     return lines;
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "base/run_outcome.h"
+#include "base/settings.h"
 #include "io/export_mesh.h"
 #include "io/export_parts.h"
 #include "io/node_coordinates.h"
@@ -65,6 +66,8 @@ kirom::Mesh collect_mesh(bool keep_mesh, bool keep_exports) {
         m.elements.push_back(out);
     });
     collect_boundary(m, places);
+    for (const auto& [code, name] : settings.code_names) m.code_names[static_cast<int>(code)] = name;
+    for (const auto& [domain, name] : settings.domain_names) m.domain_names[static_cast<int>(domain)] = name;
     collect_statistics(m);
     if (keep_exports)
         for (const char* suffix : {".msh", ".vtu", ".svg"}) m.exports[suffix] = export_text(std::string("x") + suffix);
