@@ -1,10 +1,11 @@
 // The mesh edges on coded contour sides.
 #include "store/coded_edges.h"
 
-#include <algorithm>
-#include <unordered_set>
+#include <map>
+#include <utility>
 
 #include "store/blocks.h"
+#include "store/contour.h"
 #include "store/stitch.h"
 
 namespace {
@@ -16,21 +17,23 @@ struct SideRow {
     std::vector<Node*> nodes;
 };
 
+// In side list order.
 std::vector<SideRow> rows;
 
-// The code of the copy drawn first, met in domain d, or the other copy's
-// when that is 0.
-uint32_t side_code(const ContourSide& s, const Domain* d) {
+// The code of the copy drawn first (the lower domain number), or the other
+// copy's when that is 0.
+uint32_t side_code(const ContourSide& s) {
     uint32_t own = node_code(s.start->flags);
     if (!s.twin_domain) return own;
     uint32_t twin = node_code(s.twin_start->flags);
-    uint32_t first = d == s.domain ? own : twin;
-    uint32_t other = d == s.domain ? twin : own;
+    bool own_first = s.domain->number <= s.twin_domain->number;
+    uint32_t first = own_first ? own : twin;
+    uint32_t other = own_first ? twin : own;
     return first ? first : other;
 }
 
-SideRow row_of(const ContourSide& s, uint32_t code) {
-    SideRow row{code, s.twin_domain != nullptr, {s.start}};
+SideRow row_of(const ContourSide& s) {
+    SideRow row{side_code(s), s.twin_domain != nullptr, {s.start}};
     for (Node* p = s.start->next; p != s.end && p != s.start; p = p->next) row.nodes.push_back(p);
     row.nodes.push_back(s.end);
     return row;
@@ -47,33 +50,67 @@ bool joined(const Node& a, const Node& b) {
     return false;
 }
 
+void add_row_edges(const SideRow& row, std::vector<CodedEdge>& edges) {
+    const Node* before = nullptr;
+    for (Node* n : row.nodes) {
+        const Node* p = merge_survivor(n);
+        if (p->flags & NODE_DELETED) continue;
+        if (before && before != p && joined(*before, *p)) edges.push_back({row.code, before, p, row.shared});
+        before = p;
+    }
+}
+
+// The unshared rows by where they leave their first vertex: its survivor
+// and the node after it.
+using RowStarts = std::map<std::pair<const Node*, const Node*>, size_t>;
+
+RowStarts row_starts() {
+    RowStarts starts;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].shared) starts.emplace(std::make_pair(merge_survivor(rows[i].nodes[0]), rows[i].nodes[1]), i);
+    return starts;
+}
+
+// Adds the unshared rows of code c that follow one another along the
+// stitched boundary from vertex v on, as long as v carries c: the order in
+// which the contour dump walks them.
+void follow(const Node* v, uint32_t c, const RowStarts& starts, std::vector<char>& added,
+            std::vector<CodedEdge>& edges) {
+    while (!(v->flags & NODE_DELETED) && node_code(v->flags) == c) {
+        auto found = starts.find({v, v->next});
+        if (found == starts.end() || added[found->second] || rows[found->second].code != c) return;
+        added[found->second] = 1;
+        add_row_edges(rows[found->second], edges);
+        v = rows[found->second].nodes.back();
+    }
+}
+
 }  // namespace
 
 void record_side_rows() {
     rows.clear();
-    // A shared side is in both domains' side arrays: kept once, where it is
-    // first met, as its own domain's loop runs.
-    std::unordered_set<const ContourSide*> seen;
-    for (Domain* d : domain_table.entries)
-        for (uint32_t i = 0; i < d->side_count; ++i) {
-            const ContourSide* s = d->sides[i];
-            if (!seen.insert(s).second) continue;
-            uint32_t code = side_code(*s, d);
-            if (code > 0) rows.push_back(row_of(*s, code));
-        }
-    std::stable_sort(rows.begin(), rows.end(), [](const SideRow& r, const SideRow& t) { return r.code < t.code; });
+    for (const ContourSide* s : side_list())
+        if (side_code(*s) > 0) rows.push_back(row_of(*s));
 }
 
 std::vector<CodedEdge> coded_edges() {
     std::vector<CodedEdge> edges;
-    for (const SideRow& row : rows) {
-        const Node* before = nullptr;
-        for (Node* n : row.nodes) {
-            const Node* p = merge_survivor(n);
-            if (p->flags & NODE_DELETED) continue;
-            if (before && before != p && joined(*before, *p)) edges.push_back({row.code, before, p, row.shared});
-            before = p;
+    RowStarts starts = row_starts();
+    std::vector<char> added(rows.size(), 0);
+    uint32_t top = 0;
+    for (const SideRow& row : rows) top = row.code > top ? row.code : top;
+    for (uint32_t c = 1; c <= top; ++c) {
+        // Unshared sides in runs from the first side of each, then the
+        // shared ones.
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const SideRow& row = rows[i];
+            if (row.code != c || added[i] || row.shared) continue;
+            added[i] = 1;
+            add_row_edges(row, edges);
+            follow(row.nodes.back(), c, starts, added, edges);
         }
+        for (const SideRow& row : rows)
+            if (row.code == c && row.shared) add_row_edges(row, edges);
     }
     return edges;
 }
