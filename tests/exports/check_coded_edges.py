@@ -15,7 +15,9 @@ Checked:
   and there with that code: geometrically where the shared sides' nodes stay
   on them (QuietContours), else as the edges between the elements of the two
   domains of the one side they share;
-- every quadrilateral's tag is the domain whose loop holds its centre.
+- every quadrilateral's tag is the domain whose loop holds its centre (next
+  to stitched sides, whose nodes the smoothing moves, a domain within the
+  element's own size of it).
 Prints one line per failed check and exits 1 if any did.
 """
 import math
