@@ -108,7 +108,43 @@ class CodedEdges(InScratch):
         "the first copy's code over the twin's": ([0, 3, 0, 0], [0, 0, 0, 6], True, {3: (0, 4)}),
         "codes changing at a shared vertex": ([5, 0, 0, 0], [7, 0, 0, 0], True, {5: (4, 0), 7: (4, 0)}),
         "a run across the shared vertex": ([5, 0, 5, 0], [5, 0, 5, 0], False, {5: (16, 0)}),
+        "a coded shared side between coded bottoms": ([5, 7, 0, 0], [5, 0, 0, 0], False, {5: (8, 0), 7: (0, 4)}),
     }
+
+    def test_meshio_reads_each_face_with_its_drawn_code(self):
+        try:
+            import meshio
+        except ImportError:
+            self.skipTest("needs python3-meshio")
+        # The code each face was drawn with, from its midpoint: bottom, shared
+        # side, top and the outer sides of the two squares.
+        def drawn(first, second, x, y):
+            if abs(x - 1) < 1e-9 and 0 < y < 1:
+                return first[1] or second[3]
+            codes = first if x < 1 else second
+            return codes[0] if y < 1e-9 else codes[2] if y > 1 - 1e-9 else codes[3] if x < 1e-9 else codes[1]
+        for first, second in (([0, 9, 0, 0], [0, 0, 0, 0]), ([5, 7, 0, 0], [5, 0, 0, 0])):
+            with self.subTest(first=first, second=second):
+                kirom.mesh(domains=[square(0, first), square(1, second)], options={"exports": ["faces.msh"]})
+                mesh = meshio.read("faces.msh")
+                faces = {}
+                for block, tags in zip(mesh.cells, mesh.cell_data["gmsh:physical"]):
+                    if block.type == "line":
+                        for edge, tag in zip(block.data, tags):
+                            faces[frozenset(edge)] = int(tag)  # a later line overrides, as a reader's face id does
+                for edge, tag in faces.items():
+                    x, y = mesh.points[list(edge), :2].mean(axis=0)
+                    self.assertEqual(tag, drawn(first, second, x, y), (x, y))
+                quads = [block.data for block in mesh.cells if block.type == "quad"][0]
+                for q in quads:
+                    for edge in map(frozenset, zip(q, numpy.roll(q, -1))):
+                        x, y = mesh.points[list(edge), :2].mean(axis=0)
+                        on_side = x < 1e-9 or y < 1e-9 or y > 1 - 1e-9 or x > 2 - 1e-9 or abs(x - 1) < 1e-9
+                        if on_side and drawn(first, second, x, y):
+                            self.assertIn(edge, faces, (x, y))
+                tags = [t for block, t in zip(mesh.cells, mesh.cell_data["gmsh:physical"]) if block.type == "quad"][0]
+                centres = mesh.points[quads, 0].mean(axis=1)
+                numpy.testing.assert_array_equal(tags, numpy.where(centres < 1, 1, 2))
 
     def test_codes_from_the_drawn_sides(self):
         for name, (first, second, quiet, expected) in self.CASES.items():
