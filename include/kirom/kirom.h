@@ -128,8 +128,8 @@ struct Element {
 };
 
 // The mesh edges on the contour sides drawn with one code (a shared side
-// takes the code of its first copy, or the other's when that is 0), domain by
-// domain and side by side as drawn, each running along its side.
+// takes the code of its first copy, or the other's when that is 0), in the
+// exports' order, each running along its side as its domain's loop does.
 struct Boundary {
     std::vector<uint32_t> nodes;                       // places in Mesh::nodes: the edges' ends, once each
     std::vector<std::pair<uint32_t, uint32_t>> edges;  // node places

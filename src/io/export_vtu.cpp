@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/settings.h"
-
 #include "io/export_parts.h"
 #include "io/node_coordinates.h"
 #include "io/output_file.h"

@@ -14,17 +14,19 @@ struct CodedEdge {
     bool interface;
 };
 
-// Keeps the nodes every contour side of the side list was given, in its own
+// Keeps the nodes every coded side of the side list was given, in its own
 // domain's loop order, with the side's code: an unshared side's code, and
-// for a shared side the code of the copy drawn first (domain by domain,
-// side by side), or the other copy's when that is 0. Called once the
-// boundary nodes are placed.
+// for a shared side the code of the copy drawn first (in the domain read
+// first), or the other copy's when that is 0. Called once the boundary
+// nodes are placed.
 void record_side_rows();
 
 // The mesh edges between consecutive nodes of the coded sides' rows (each
-// node standing for its stitching survivor), by ascending code, then
-// domain by domain and side by side as drawn; a pair no live element has as
-// an edge (a node removed since) is left out.
+// node standing for its stitching survivor), by ascending code; within a
+// code the unshared sides in the order the contour dump walks them (runs
+// along the stitched boundary, each from the first of its sides in the side
+// list), then the shared ones in side list order. A pair no live element has
+// as an edge (a node removed since) is left out.
 std::vector<CodedEdge> coded_edges();
 
 void reset_side_rows();

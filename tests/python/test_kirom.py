@@ -233,3 +233,9 @@ class CodedEdges(InScratch):
                 self.assertEqual(m.code_names, {})
                 self.assertEqual(m.domain_names, {})
                 self.assertTrue(m.valid)
+        # Through the options a name stays on its line: a line break in it
+        # starts no keyword of its own.
+        m = kirom.mesh(domains=[PLATE], options={"code_names": {1: "a\nStatistics"}})
+        self.assertFalse(m.as_asked)
+        self.assertEqual(m.code_names, {})
+        self.assertNotIn("distortion", m.statistics)
