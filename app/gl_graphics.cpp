@@ -28,6 +28,8 @@ void mouse_wheel(int, int direction, int x, int y) { viewer.wheel(direction, x, 
 
 void GlGraphics::set_colour(float r, float g, float b) { glColor3f(r, g, b); }
 
+void GlGraphics::set_line_width(float pixels) { glLineWidth(pixels); }
+
 void GlGraphics::begin(Primitive p) { glBegin(p == Primitive::Lines ? GL_LINES : GL_LINE_LOOP); }
 
 void GlGraphics::vertex(float x, float y) { glVertex2f(x, y); }

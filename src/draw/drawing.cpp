@@ -11,6 +11,8 @@
 #include "store/nodes.h"
 #include "store/submesh.h"
 
+constexpr float CODED_EDGE_WIDTH = 3;  // pixels, over the mesh's lines of 1
+
 static void vertex_at(const Point& p) {
     graphics().vertex(static_cast<float>(p.x), static_cast<float>(p.y));
 }
@@ -55,6 +57,7 @@ void draw_mesh() {
 void draw_coded_edges() {
     Graphics& g = graphics();
     std::vector<uint32_t> codes;
+    g.set_line_width(CODED_EDGE_WIDTH);
     for (const CodedEdge& edge : coded_edges()) {
         if (codes.empty() || codes.back() != edge.code) {
             if (!codes.empty()) g.end();
@@ -67,6 +70,7 @@ void draw_coded_edges() {
         vertex_at(*edge.b);
     }
     if (!codes.empty()) g.end();
+    g.set_line_width(1);
     for (size_t row = 0; row < codes.size(); ++row) {
         const CodeColour& c = code_colour(codes[row]);
         g.draw_key_entry(static_cast<int>(row), c.red, c.green, c.blue, code_label(codes[row]).c_str());

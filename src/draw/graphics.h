@@ -44,6 +44,8 @@ public:
     virtual ~Graphics() = default;
 
     virtual void set_colour(float /*red*/, float /*green*/, float /*blue*/) {}
+    // Width in pixels of the lines drawn next; 1 unless set.
+    virtual void set_line_width(float /*pixels*/) {}
     virtual void begin(Primitive /*primitive*/) {}
     virtual void vertex(float /*x*/, float /*y*/) {}
     virtual void end() {}
