@@ -200,8 +200,6 @@ void order_splits(const Sides& all, std::vector<SideSplit>& splits, double tol) 
 
 }  // namespace
 
-double drawn_tolerance() { return extent() * TOLERANCE_FRACTION; }
-
 DrawnLoops examine_drawn_loops() {
     double e = extent();
     double tol = e * TOLERANCE_FRACTION;

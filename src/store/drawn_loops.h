@@ -43,12 +43,11 @@ struct DrawnLoops {
     std::vector<SideSplit> splits;  // by side in table order, then along the side; none with a fault
 };
 
-// The tolerance of every "same point" and "lies on": the larger extent of
-// the vertices times 2^-28 (so 2^-28, the mesher's coincidence tolerance,
-// for a unit extent), and points the mesher takes as one are one.
-double drawn_tolerance();
-
-// Reads the domain table's loops (arcs as arcs) and changes nothing. Two
+// Reads the domain table's loops (arcs as arcs) and changes nothing. Every
+// "same point" and "lies on" is within the larger extent of the vertices
+// times 2^-28 (2^-28, the mesher's coincidence tolerance, for a unit
+// extent), and points the mesher takes as one are one; an arc bulging less
+// than the extent times 2^-20 is taken as its chord. Two
 // sides of one loop may meet only where they follow each other; sides of
 // two loops may share ends, run along each other or meet at an end of one
 // of them (a split), but not cross or touch elsewhere. Sides are paired by
