@@ -16,6 +16,7 @@ constexpr double FLAT_FRACTION = 9.5367431640625e-07;  // 2^-20
 constexpr double TOLERANCE_FRACTION = 3.725290298461914e-09;  // 2^-28
 
 struct Sides {
+    std::vector<const ContourSide*> sides;
     std::vector<SideCurve> curves;
     std::vector<SidePlace> places;
     std::vector<uint32_t> counts;  // sides of each domain
@@ -45,6 +46,7 @@ Sides drawn_sides(double flat_below) {
         for (uint32_t k = 0; k < d.side_count; ++k) {
             const ContourSide& s = *d.sides[k];
             double radius = s.kind == SIDE_ARC ? s.radius : 0;
+            all.sides.push_back(&s);
             all.curves.push_back(side_curve(*s.start, *s.end, radius, flat_below));
             all.places.push_back({i, k});
         }
@@ -92,6 +94,12 @@ private:
         fault = {kind, all_.places[i], all_.places[j], at};
         return true;
     }
+    // Side `inside` is met at m by the end of side `by` there.
+    void split(std::size_t inside, std::size_t by, const Point& m) {
+        const ContourSide& s = *all_.sides[by];
+        const Node& end = same_point(m, *s.start, tol_) ? *s.start : *s.end;
+        splits.push_back({all_.places[inside], end, end.size, all_.places[by].domain});
+    }
 
     const Sides& all_;
     double tol_;
@@ -129,9 +137,9 @@ bool Pairing::test(std::size_t i, std::size_t j) {
             for (const Point* p : joints) at_joint = at_joint || (p && same_point(m.at, *p, tol_));
             if (!(u_end && v_end && at_joint)) return fail(LoopFault::Touches, i, j, m.at);
         } else if (u_end && !v_end) {
-            splits.push_back({pv, same_point(m.at, u.a, tol_) ? u.a : u.b, pu.domain});
+            split(j, i, m.at);
         } else if (v_end && !u_end) {
-            splits.push_back({pu, same_point(m.at, v.a, tol_) ? v.a : v.b, pv.domain});
+            split(i, j, m.at);
         }
     }
     return false;
@@ -182,7 +190,8 @@ void sweep(const Sides& all, double tol, Pairing& pairing) {
     }
 }
 
-// Splits by side in table order, then along the side; one per point.
+// Splits by side in table order, then along the side; one per point, that
+// of the first domain meeting it there.
 void order_splits(const Sides& all, std::vector<SideSplit>& splits, double tol) {
     std::vector<std::size_t> first(all.counts.size() + 1, 0);
     for (std::size_t i = 0; i < all.counts.size(); ++i) first[i + 1] = first[i] + all.counts[i];
@@ -190,7 +199,8 @@ void order_splits(const Sides& all, std::vector<SideSplit>& splits, double tol) 
     auto fraction = [&](const SideSplit& s) { return curve_fraction(all.curves[index(s.side)], s.at); };
     std::stable_sort(splits.begin(), splits.end(), [&](const SideSplit& s, const SideSplit& t) {
         if (index(s.side) != index(t.side)) return index(s.side) < index(t.side);
-        return fraction(s) < fraction(t);
+        if (fraction(s) != fraction(t)) return fraction(s) < fraction(t);
+        return s.meeting < t.meeting;
     });
     auto repeated = [&](const SideSplit& s, const SideSplit& t) {
         return index(s.side) == index(t.side) && same_point(s.at, t.at, tol);

@@ -35,6 +35,7 @@ struct DrawnFault {
 struct SideSplit {
     SidePlace side;
     Point at;
+    double size;       // the meeting vertex's
     uint32_t meeting;  // domain index in the table
 };
 

@@ -6,22 +6,19 @@
 #include "base/error.h"
 #include "store/blocks.h"
 #include "store/nodes.h"
-#include "store/side_curve.h"
 #include "store/sides.h"
 
 namespace {
 
-// Makes the side s end at a new vertex at p and returns the side from there
-// to s's old end.
-ContourSide* split_at(ContourSide& s, const Point& p) {
+// Makes the side s end at a new vertex at p of the given size and returns
+// the side from there to s's old end.
+ContourSide* split_at(ContourSide& s, const Point& p, double size) {
     Node& a = *s.start;
     Node& b = *s.end;
-    SideCurve c = side_curve(a, b, s.kind == SIDE_ARC ? s.radius : 0, 0);
-    double t = curve_fraction(c, p);
     Node* v = new_node();
     v->x = p.x;
     v->y = p.y;
-    v->size = a.size + (b.size - a.size) * t;
+    v->size = size;
     v->flags = a.flags;
     v->domain = a.domain;
     v->degree = 2;
@@ -47,7 +44,7 @@ void split_domain(Domain& d, const std::vector<SideSplit>& splits, std::size_t f
         ContourSide* s = d.sides[k];
         sides[placed++] = s;
         for (; next < to && splits[next].side.side == k; ++next) {
-            s = split_at(*s, splits[next].at);
+            s = split_at(*s, splits[next].at, splits[next].size);
             sides[placed++] = s;
         }
     }
