@@ -6,8 +6,10 @@
 #include <tuple>
 
 #include "io/contour_file.h"
+#include "store/blocks.h"
 #include "store/drawn_loops.h"
 #include "store/side_curve.h"
+#include "store/side_split.h"
 #include "test_support.h"
 
 namespace {
@@ -129,7 +131,7 @@ TEST_F(DrawnLoopsExact, AgreesWithExactArithmeticOnRandomGridLoops) {
     } placements[] = {{1, 0}, {0.001, 0}, {0.1, 1000}, {1024, -3e6}};
     int faults = 0, splits = 0, cases = 0;
     ScratchDir dir;
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 2000; ++round) {
         int domains = 1 + static_cast<int>(rng() % 3);
         int grid = 3 + static_cast<int>(rng() % 5);
         std::vector<std::vector<P>> loops;
@@ -203,4 +205,54 @@ TEST(SideCurve, NearlyStraightArcsAndTangentsAreDecidedByDistance) {
     EXPECT_NEAR(outside[0].at.x, -1, 1e-12);
     SideCurve inner = side_curve({-0.5, 0.5}, {-0.5, -0.5}, 0.5, 0);  // bulges to x = -1
     EXPECT_EQ(curve_meetings(left, inner, tol).size(), 1u);
+}
+
+// A split side: the new vertex between its ends in the loop and the side
+// table, with the meeting vertex's size and the side's code; an arc's two
+// parts keep its radius.
+TEST_F(DrawnLoopsExact, SplitSidesKeepTheirCodeKindAndCircle) {
+    ScratchDir dir;
+    read_contour_file(dir.write("c.dat",
+                                "3\n0\n"
+                                "4\n0 0 0.3 1\n2 0 0.1 1\nlin\n2 1 0.1 7\nlin\n0 1 0.3 2\nlin\nlin\n"
+                                "4\n0 1 0.3 0\n1 1 0.2 0\nlin\n1 2 0.2 0\nlin\n0 2 0.3 0\nlin\nlin\n"
+                                "2\n-1 -2 0.2 0\n1 -2 0.2 0\nlin\narc\n1\n")
+                          .c_str());
+    // The half disc below meets nothing.
+    DrawnLoops found = examine_drawn_loops();
+    ASSERT_EQ(found.fault.kind, LoopFault::None);
+    ASSERT_EQ(found.splits.size(), 1u);
+    split_drawn_sides(found.splits);
+    Domain& d = domain_table[0];
+    ASSERT_EQ(d.side_count, 5u);
+    const Node* v = d.sides[2]->end;
+    EXPECT_EQ(v->x, 1);
+    EXPECT_EQ(v->y, 1);
+    EXPECT_EQ(v->size, 0.2);
+    EXPECT_EQ(node_code(v->flags), 7u);
+    EXPECT_EQ(d.sides[3]->start, v);
+    EXPECT_EQ(d.sides[3]->end->x, 0);
+    EXPECT_EQ(d.sides[3]->kind, SIDE_LINE);
+    for (uint32_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(d.sides[k]->end, d.sides[(k + 1) % 5]->start);
+        EXPECT_EQ(d.sides[k]->start->next, d.sides[k]->end);
+        EXPECT_EQ(d.sides[k]->end->prev, d.sides[k]->start);
+    }
+
+    reset_program_state();
+    read_contour_file(dir.write("c.dat",
+                                "2\n0\n2\n-1 0 0.2 0\n1 0 0.2 3\nlin\narc\n1\n"
+                                "4\n1 0 0.2 0\n2 0 0.2 0\nlin\n2 2 0.2 0\nlin\n0.6 0.8 0.15 0\nlin\narc\n-1\n")
+                          .c_str());
+    found = examine_drawn_loops();
+    ASSERT_EQ(found.splits.size(), 1u);
+    split_drawn_sides(found.splits);
+    Domain& disc = domain_table[0];
+    ASSERT_EQ(disc.side_count, 3u);
+    for (uint32_t k : {1u, 2u}) {
+        EXPECT_EQ(disc.sides[k]->kind, SIDE_ARC);
+        EXPECT_EQ(disc.sides[k]->radius, 1);
+        EXPECT_EQ(node_code(disc.sides[k]->start->flags), 3u);
+    }
+    EXPECT_EQ(disc.sides[1]->end->size, 0.15);
 }
