@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "store/blocks.h"
+#include "store/loop_passes.h"
 #include "store/side_curve.h"
 
 namespace {
@@ -208,6 +209,30 @@ void order_splits(const Sides& all, std::vector<SideSplit>& splits, double tol) 
     splits.erase(std::unique(splits.begin(), splits.end(), repeated), splits.end());
 }
 
+Point reversed(const Point& d) { return {-d.x, -d.y}; }
+
+// Every loop's pass through each of its vertices and through each point
+// where another domain's vertex meets one of its sides.
+std::vector<LoopPass> loop_passes(const Sides& all, const std::vector<SideSplit>& splits) {
+    std::vector<LoopPass> passes;
+    std::vector<std::size_t> first(all.counts.size() + 1, 0);
+    for (std::size_t i = 0; i < all.counts.size(); ++i) first[i + 1] = first[i] + all.counts[i];
+    for (uint32_t i = 0; i < all.counts.size(); ++i) {
+        uint32_t n = all.counts[i];
+        for (uint32_t k = 0; k < n; ++k) {
+            const SideCurve& in = all.curves[first[i] + (k + n - 1) % n];
+            const SideCurve& out = all.curves[first[i] + k];
+            passes.push_back({out.a, reversed(curve_tangent(in, in.b)), curve_tangent(out, out.a), {i, k}});
+        }
+    }
+    for (const SideSplit& s : splits) {
+        const SideCurve& c = all.curves[first[s.side.domain] + s.side.side];
+        Point t = curve_tangent(c, s.at);
+        passes.push_back({s.at, reversed(t), t, s.side});
+    }
+    return passes;
+}
+
 }  // namespace
 
 DrawnLoops examine_drawn_loops() {
@@ -220,9 +245,13 @@ DrawnLoops examine_drawn_loops() {
     Pairing pairing(all, tol);
     sweep(all, tol, pairing);
     result.fault = pairing.fault;
-    if (result.fault.kind == LoopFault::None) {
-        result.splits = std::move(pairing.splits);
-        order_splits(all, result.splits, tol);
+    if (result.fault.kind != LoopFault::None) return result;
+    DrawnFault& f = result.fault;
+    if (crossing_passes(loop_passes(all, pairing.splits), tol, f.side, f.other, f.at)) {
+        f.kind = LoopFault::Crosses;
+        return result;
     }
+    result.splits = std::move(pairing.splits);
+    order_splits(all, result.splits, tol);
     return result;
 }

@@ -53,4 +53,6 @@ struct DrawnLoops {
 // two loops may share ends, run along each other or meet at an end of one
 // of them (a split), but not cross or touch elsewhere. Sides are paired by
 // a sweep over their bounding boxes along the axis where fewer overlap.
+// Loops that pass through one point cross there when their directions
+// interleave around it (store/loop_passes.h).
 DrawnLoops examine_drawn_loops();

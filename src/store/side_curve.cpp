@@ -168,6 +168,16 @@ double curve_fraction(const SideCurve& c, const Point& p) {
     return std::atan2(std::fabs(crossed), dotted) / whole;
 }
 
+Point curve_tangent(const SideCurve& c, const Point& p) {
+    Point d = minus(c.b, c.a);
+    if (!c.arc) return d;
+    // Square to the radius: counter-clockwise about the centre when the
+    // centre lies on the chord's left.
+    Point w = minus(p, centre(c));
+    Point t{-w.y, w.x};
+    return cross(d, c.normal) > 0 ? t : Point{-t.x, -t.y};
+}
+
 std::vector<Meeting> curve_meetings(const SideCurve& u, const SideCurve& v, double tol) {
     std::vector<Meeting> found;
     for (const Point& e : {v.a, v.b})

@@ -34,6 +34,9 @@ Point curve_midpoint(const SideCurve& c, const Point& p, const Point& q);
 // Where p lies along c: 0 at a, 1 at b, by length.
 double curve_fraction(const SideCurve& c, const Point& p);
 
+// The direction in which c runs on at p, a point of it (not of unit length).
+Point curve_tangent(const SideCurve& c, const Point& p);
+
 // One place where two curves meet.
 struct Meeting {
     Point at;

@@ -1,6 +1,7 @@
 // The examination of drawn loops against exact integer geometry, and the
 // curve tests where rounding could decide.
 #include <cstdint>
+#include <map>
 #include <random>
 #include <set>
 #include <tuple>
@@ -40,6 +41,26 @@ Contact contact(P a, P b, P c, P d) {
     bool proper = ((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) && ((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0));
     bool meet = proper || on_segment(a, b, c) || on_segment(a, b, d) || on_segment(c, d, a) || on_segment(c, d, b);
     return {meet, proper};
+}
+
+int64_t cross(P a, P b) { return a.first * b.second - a.second * b.first; }
+int64_t dot(P a, P b) { return a.first * b.first + a.second * b.second; }
+P minus(P a, P b) { return {a.first - b.first, a.second - b.second}; }
+bool same_direction(P a, P b) { return cross(a, b) == 0 && dot(a, b) > 0; }
+
+// x lies strictly inside the counter-clockwise turn from a to b.
+bool inside_turn(P a, P b, P x) {
+    if (cross(a, b) > 0) return cross(a, x) > 0 && cross(x, b) > 0;
+    if (cross(a, b) < 0) return !(cross(b, x) >= 0 && cross(x, a) >= 0);
+    return cross(a, x) > 0;  // a half turn
+}
+
+// Two loops passing through one point (directions back and ahead) cross
+// there when each has one direction of the other strictly on each side.
+bool interleave(std::pair<P, P> p, std::pair<P, P> q) {
+    for (P x : {q.first, q.second})
+        if (same_direction(x, p.first) || same_direction(x, p.second)) return false;
+    return inside_turn(p.first, p.second, q.first) != inside_turn(p.first, p.second, q.second);
 }
 
 struct Verdict {
@@ -96,6 +117,27 @@ Verdict brute_force(const std::vector<std::vector<P>>& loops) {
             for (const P& e : {s.a, s.b})
                 if (on_segment(t.a, t.b, e) && e != t.a && e != t.b) v.splits.insert({t.domain, t.side, e.first, e.second});
         }
+    if (!v.fault) {
+        // Passes through each point: at every vertex, and inside every side
+        // that another domain's vertex meets.
+        std::map<P, std::vector<std::pair<uint32_t, std::pair<P, P>>>> passes;
+        for (uint32_t d = 0; d < loops.size(); ++d) {
+            const auto& l = loops[d];
+            for (std::size_t k = 0; k < l.size(); ++k) {
+                P at = l[k], back = l[(k + l.size() - 1) % l.size()], ahead = l[(k + 1) % l.size()];
+                passes[at].push_back({d, {minus(back, at), minus(ahead, at)}});
+            }
+        }
+        for (const auto& [d, side, x, y] : v.splits) {
+            const auto& l = loops[d];
+            P at{x, y}, a = l[side], b = l[(side + 1) % l.size()];
+            passes[at].push_back({d, {minus(a, at), minus(b, at)}});
+        }
+        for (const auto& [at, list] : passes)
+            for (std::size_t i = 0; i < list.size(); ++i)
+                for (std::size_t j = i + 1; j < list.size(); ++j)
+                    if (list[i].first != list[j].first && interleave(list[i].second, list[j].second)) v.fault = true;
+    }
     if (v.fault) v.splits.clear();
     return v;
 }
