@@ -13,7 +13,9 @@ After them come count // 6 cases of the kinds added later, drawn from a
 generator of their own so that the cases before stay as they were: grids
 whose codes are drawn per vertex and domain (so the two copies of a shared
 side may differ), with arcs on some shared sides, named codes and domains,
-and shared sides kept in place (QuietContours) half of the time.
+and shared sides kept in place (QuietContours) half of the time. Then come
+count // 8 cases of the kinds in ADDED_KINDS, from a generator of their own
+too: brick walls and arcs whose sides other domains' vertices meet inside.
 """
 import math
 import os
@@ -166,9 +168,77 @@ def write_coded_case(folder, rng):
         f.write("run.par\n")
 
 
-def write_case(folder, rng, no_draw):
+def graded_size(rng):
+    """A size field, so that a vertex shared by domains has one size."""
+    base, gx, gy = rng.uniform(0.08, 0.3), rng.uniform(-0.3, 0.3), rng.uniform(-0.3, 0.3)
+    return lambda x, y: base * (1 + gx * math.tanh(x) + gy * math.tanh(y))
+
+
+def brick_wall(rng):
+    """Rows of bricks whose joints do not line up: a vertex of one row lies
+    inside a side of the next (a T-junction). Coordinates are multiples of
+    1/16, sheared by a multiple of 1/8, so every such vertex lies exactly on
+    the side it meets."""
+    rows, width = rng.randrange(2, 5), rng.randrange(2, 6)
+    shear = rng.randrange(-4, 5) / 8
+    size = graded_size(rng)
+    code = {}
+    loops = []
+    for r in range(rows):
+        joints = sorted(rng.sample(range(1, 16 * width), rng.randrange(0, 2 * width)))
+        xs = [0] + [j / 16 for j in joints] + [width]
+        for a, b in zip(xs, xs[1:]):
+            corners = [(a, r), (b, r), (b, r + 1), (a, r + 1)]
+            # Every joint of the rows below and above that lies inside this
+            # brick's bottom or top side stays a T-junction for the mesher
+            # to split; the brick's own loop has its four corners only.
+            pts = []
+            for x, y in corners:
+                px = x + y * shear
+                c = code.setdefault((px, y), rng.choice([0, 0, 1, 2]))
+                pts.append((px, y, size(px, y), c))
+            loops.append(loop_text(pts, [None] * 4))
+    return loops
+
+
+def exact(x):
+    return repr(float(x))
+
+
+def arc_junction(rng):
+    """A half disc and two neighbours outside it that meet its arc at a
+    point of the circle with rational coordinates (a T-junction on an arc),
+    their sides there arcs of the same circle."""
+    a, b, c = rng.choice([(3, 4, 5), (4, 3, 5), (5, 12, 13), (12, 5, 13), (8, 15, 17), (15, 8, 17)])
+    R = rng.choice([0.5, 1, 1.5, 2.5])
+    P = (a / c * R, b / c * R)
+    size = graded_size(rng)
+
+    def loop(points, radii):
+        lines = [str(len(points))]
+        for i, (x, y) in enumerate(points):
+            lines.append(f"{exact(x)} {exact(y)} {num(size(x, y) * R)} {rng.choice([0, 1, 2])}")
+            if i > 0:
+                lines.extend(side_text(radii[i - 1]))
+        lines.extend(side_text(radii[-1]))
+        return lines
+
+    disc = loop([(-R, 0), (R, 0)], [None, R])
+    right = loop([(R, 0), (2 * R, 0), (2 * R, 2 * R), P], [None, None, None, -R])
+    left = loop([(-2 * R, 0), (-R, 0), P, (2 * R, 2 * R), (-2 * R, 2 * R)], [None, -R, None, None, None])
+    loops = [disc, right, left]
+    rng.shuffle(loops)
+    return loops
+
+
+# Kinds added later, drawn with a generator of their own for cases after the
+# others, so that a seed's first COUNT cases stay as they were.
+ADDED_KINDS = [brick_wall, arc_junction]
+
+
+def write_case(folder, rng, no_draw, kinds=KINDS):
     os.makedirs(folder, exist_ok=True)
-    kind = KINDS[rng.randrange(len(KINDS))]
+    kind = kinds[rng.randrange(len(kinds))]
     extras = rng.sample(OPTIONS, rng.randrange(0, 3))
     with open(os.path.join(folder, "c.dat"), "w") as f:
         f.write(contour(kind(rng)))
@@ -191,6 +261,9 @@ def main():
     later = random.Random(f"later kinds {seed}")
     for k in range(count // 6):
         write_coded_case(os.path.join(out, f"codes{k:04d}"), later)
+    added = random.Random(seed * 7919 + 1)
+    for k in range(count // 8):
+        write_case(os.path.join(out, f"add{k:04d}"), added, k % 3 == 2, ADDED_KINDS)
 
 
 if __name__ == "__main__":

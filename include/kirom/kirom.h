@@ -61,8 +61,8 @@ struct Options {
 enum class SideKind { Line, Arc };
 
 // One vertex of a domain's loop (counter-clockwise) and the side from it to
-// the next vertex (from the last one back to the first). The code's low 8
-// bits are kept; codes from 1 mark boundary sides.
+// the next vertex (from the last one back to the first). Codes run from 0
+// to 255 (another is a fault, Error 9); codes from 1 mark boundary sides.
 struct Vertex {
     double x = 0;
     double y = 0;

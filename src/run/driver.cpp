@@ -16,6 +16,7 @@
 #include "mesh/mesh_quality.h"
 #include "mesh/split_fork.h"
 #include "run/domain_tasks.h"
+#include "run/drawn_geometry.h"
 #include "run/stage_check.h"
 #include "store/blocks.h"
 #include "store/coded_edges.h"
@@ -31,7 +32,13 @@ unsigned pipeline_domain_count = 0;
 void prepare_pipeline() {
     stage_slots.read_input();
     check_stage("read_input", CHECK_LOOPS);
+    prepare_drawn_geometry();
     prepare_domains();
+}
+
+void prepare_drawn_geometry() {
+    check_drawn_geometry();
+    check_stage("check_drawn_geometry", CHECK_LOOPS);
 }
 
 void prepare_domains() {

@@ -77,6 +77,15 @@ class Mesh(InScratch):
             kirom.mesh(domains=[PLATE], options={"smoothing": "sideways"})
         self.assertTrue(kirom.mesh(domains=[PLATE]).valid)
 
+    def test_faults_of_domains_name_their_place_in_the_list(self):
+        square = [(0, 0, 0.25, 0), (1, 0, 0.25, 0), (1, 1, 0.25, 0), (0, 1, 0.25, 0)]
+        bow_tie = [(3, 0, 0.25, 0), (4, 1, 0.25, 0), (4, 0, 0.25, 0), (3, 1, 0.25, 0)]
+        with self.assertRaises(kirom.Error) as caught:
+            kirom.mesh(domains=[square, bow_tie], options={"draw": False})
+        self.assertEqual(caught.exception.number, 9)
+        self.assertEqual(caught.exception.context, "  in domains[1][0]: domain 2, side from vertex 0 to vertex 1 "
+                         "crosses side from vertex 2 to vertex 3 at (3.5, 0.5)")
+
 
 if __name__ == "__main__":
     unittest.main()
