@@ -167,14 +167,21 @@ PyMesh mesh(const py::object& parameter_file, const py::object& domains, const p
     if (!contour_files.is_none()) input.contour_files = py::cast<std::vector<std::string>>(contour_files);
     if (!submesh.is_none()) input.submesh_file = py::cast<std::string>(py::str(submesh));
     kirom::Options o = options.is_none() ? kirom::Options{} : options_of(py::cast<py::dict>(options));
-    // The GIL stays held: the library takes one run at a time.
-    return wrap(kirom::mesh(input, o));
+    // The library takes one run at a time; other Python threads go on while
+    // this one waits for its turn and meshes.
+    kirom::Mesh m;
+    {
+        py::gil_scoped_release free_interpreter;
+        m = kirom::mesh(input, o);
+    }
+    return wrap(std::move(m));
 }
 
 }  // namespace
 
 PYBIND11_MODULE(kirom, m) {
     m.doc() = "Quadrilateral meshes of plane domains.";
+    m.attr("__version__") = KIROM_VERSION;
     py::exception<kirom::Error>(m, "Error");
     py::register_exception_translator([](std::exception_ptr p) {
         try {
@@ -200,7 +207,12 @@ PYBIND11_MODULE(kirom, m) {
         .def_property_readonly("statistics", [](const PyMesh& p) { return statistics_of(p.mesh.statistics); })
         .def_property_readonly("console", [](const PyMesh& p) { return p.mesh.console; })
         .def_property_readonly("standard_output", [](const PyMesh& p) { return p.mesh.standard_output; })
-        .def("write", [](const PyMesh& p, const py::object& name) { p.mesh.write(py::cast<std::string>(py::str(name))); },
+        .def("write",
+             [](const PyMesh& p, const py::object& name) {
+                 std::string file = py::cast<std::string>(py::str(name));
+                 py::gil_scoped_release free_interpreter;
+                 p.mesh.write(file);
+             },
              py::arg("name"), "writes the mesh as kirom-batch --export does (.msh, .vtu, .svg)");
 
     m.def("mesh", &mesh, py::arg("parameter_file") = py::none(), py::kw_only(), py::arg("domains") = py::none(),

@@ -5,17 +5,30 @@
 // and console text.
 //
 // kirom::mesh runs the whole pipeline in the calling process and may be
-// called any number of times, but never by two threads at once: the mesher
-// keeps its tables program-wide. Each call starts from a clean state, runs
+// called any number of times, from any thread. The mesher keeps its tables
+// program-wide, so calls take one process-wide lock: a call made while
+// another runs (or while Mesh::write writes) waits for it, and each gets
+// the mesh it would get alone. Each call starts from a clean state, runs
 // on a thread of its own with a stack large enough for the deepest
 // recursion, writes nothing to the process's standard streams and never
 // ends the process; a catalogue error is thrown as kirom::Error.
+//
+// A call may fork the process once: when the contour vertices' largest
+// extent is below 2^-4 or 2^10 and more, the geometry is first meshed as
+// it is in a child process that writes nothing and only reports whether
+// the mesh is sound (the child runs no atexit handler and touches none of
+// the caller's files). A program that cannot fork (or whose other threads
+// hold locks the child would need) should draw its geometry in units that
+// keep the extent within [2^-4, 2^10).
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// What a shared libkirom exports: this header's API, nothing else.
+#define KIROM_API __attribute__((visibility("default")))
 
 namespace kirom {
 
@@ -97,7 +110,7 @@ inline Input domains(std::vector<Domain> domains, std::string submesh = {}) {
 // A catalogue error of the run: its number (0 for a failed write, which has
 // none), the catalogue text in the run's language, and the added line that
 // says where the fault was found (may be empty).
-class Error : public std::runtime_error {
+class KIROM_API Error : public std::runtime_error {
 public:
     Error(long number, std::string text, std::string context);
     long number() const { return number_; }
@@ -163,7 +176,7 @@ struct Mesh {
 
     // Writes the mesh in the format of the name's suffix (.msh, .vtu, .svg),
     // the same bytes as kirom-batch --export; kirom::Error when it cannot.
-    void write(const std::string& name) const;
+    KIROM_API void write(const std::string& name) const;
 };
 
 // Receives the console text as the run makes it; standard_output tells the
@@ -177,12 +190,12 @@ struct Console {
     void* context;
 };
 
-Mesh mesh(const Input& input, const Options& options = {});
+KIROM_API Mesh mesh(const Input& input, const Options& options = {});
 // The same, the console text going to console instead of Mesh::console.
-Mesh mesh(const Input& input, const Options& options, const Console& console);
+KIROM_API Mesh mesh(const Input& input, const Options& options, const Console& console);
 
 // The parameter file keywords the options stand for, one per line, as a
 // parameter file would give them.
-std::string parameter_lines(const Options& options);
+KIROM_API std::string parameter_lines(const Options& options);
 
 }  // namespace kirom

@@ -1,4 +1,5 @@
 // kirom::mesh: one whole run of the pipeline inside the calling process.
+#include <mutex>
 #include <string>
 
 #include "base/console.h"
@@ -16,6 +17,9 @@
 #include "store/element_estimate.h"
 
 namespace {
+
+// The mesher's tables are program-wide: one call at a time, in any thread.
+std::mutex library_lock;
 
 // What a stop of the program becomes inside the library.
 struct ProgramEnd {
@@ -95,6 +99,7 @@ void run_pipeline_once(void* data) {
 }
 
 kirom::Mesh run(const kirom::Input& input, const kirom::Options& options, ConsoleTarget& target) {
+    std::lock_guard<std::mutex> hold(library_lock);
     Run r{input, options, {}};
     reset_program_state();
     try {
@@ -145,6 +150,7 @@ void Mesh::write(const std::string& name) const {
     if (text == exports.end())
         throw Error(0, "", "  no export kept for \"" + name + "\" (.msh, .vtu or .svg)");
     ConsoleTarget target{nullptr, {}, {}};
+    std::lock_guard<std::mutex> hold(library_lock);
     try {
         LibraryScope scope(target);
         OutputFile f;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <thread>
 
 #include "kirom/kirom.h"
 #include "mesh/split_fork.h"
@@ -134,6 +135,45 @@ TEST(Library, BoundaryEdgesAreElementEdges) {
     }());
     for (const auto& [code, b] : m.boundary)
         for (auto [a, c] : b.edges) EXPECT_EQ(edges.count({a, c}) + edges.count({c, a}), 1u) << code;
+}
+
+// Calls from several threads at once wait for each other: each gets the
+// mesh, console text and exports it gets alone, errors included.
+TEST(Library, ConcurrentCallsGetTheMeshesTheyGetAlone) {
+    auto input = [](int i) {
+        kirom::Domain d = plate();
+        for (kirom::Vertex& v : d.vertices) v.size = 0.15 + 0.05 * i;
+        if (i == 3) d.vertices[1].size = -1;  // an error run among them
+        return kirom::domains({d});
+    };
+    auto options = [](int i) {
+        kirom::Options o;
+        o.threads = 1 + i % 2;
+        o.statistics = i == 1;
+        o.exports = {"a.msh"};
+        return o;
+    };
+    auto run = [&](int i) -> std::pair<kirom::Mesh, std::string> {
+        try {
+            return {kirom::mesh(input(i), options(i)), ""};
+        } catch (const kirom::Error& e) {
+            return {{}, e.what()};
+        }
+    };
+    ScratchDir dir;
+    InDirectory in(dir.dir());
+    std::vector<std::pair<kirom::Mesh, std::string>> alone, together(4);
+    for (int i = 0; i < 4; ++i) alone.push_back(run(i));
+    ASSERT_FALSE(alone[3].second.empty());
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 4; ++i) threads.emplace_back([&, i] { together[i] = run(i); });
+        for (std::thread& t : threads) t.join();
+        for (int i = 0; i < 4; ++i) {
+            expect_same_mesh(alone[i].first, together[i].first);
+            EXPECT_EQ(alone[i].second, together[i].second);
+        }
+    }
 }
 
 TEST(Library, ErrorsAreThrownAndTheNextRunIsClean) {
