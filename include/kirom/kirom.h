@@ -32,6 +32,8 @@
 
 namespace kirom {
 
+inline constexpr int MAX_THREADS = 1024;  // the largest Options::threads (kirom-batch -j)
+
 enum class Numbering { Standard, Frontal, Skyline };      // -, Renum, Skyline
 enum class Smoothing { Standard, Modified, None };       // -, SmoothMod, NoSmooth
 enum class SharedSides { Stitch, StitchQuietly, Keep };  // -, QuietContours, FixContours
@@ -65,7 +67,7 @@ struct Options {
     bool hardcopy = false;                 // the PostScript hardcopy, as kirom-batch --postscript
     bool keep_exports = true;              // keep the export texts for Mesh::write
     bool keep_mesh = true;                 // false: Mesh holds only as_asked and the console text
-    int threads = 1;                       // for work independent of its order; same mesh for any count
+    int threads = 1;                       // 1 to MAX_THREADS, for work independent of its order; same mesh for any count
     uint64_t max_elements = 50000000;      // estimated elements beyond which the run stops (message 3)
 };
 
@@ -190,6 +192,9 @@ struct Console {
     void* context;
 };
 
+// An option no run could take (threads outside 1 to MAX_THREADS, negative
+// frontal layers, an export of unknown suffix, max_elements 0, a file
+// name with a line break) throws std::invalid_argument before any work.
 KIROM_API Mesh mesh(const Input& input, const Options& options = {});
 // The same, the console text going to console instead of Mesh::console.
 KIROM_API Mesh mesh(const Input& input, const Options& options, const Console& console);

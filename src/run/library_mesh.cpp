@@ -99,6 +99,7 @@ void run_pipeline_once(void* data) {
 }
 
 kirom::Mesh run(const kirom::Input& input, const kirom::Options& options, ConsoleTarget& target) {
+    check_library_options(options);
     std::lock_guard<std::mutex> hold(library_lock);
     Run r{input, options, {}};
     reset_program_state();

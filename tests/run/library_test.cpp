@@ -176,6 +176,36 @@ TEST(Library, ConcurrentCallsGetTheMeshesTheyGetAlone) {
     }
 }
 
+// Options no run could take are refused before any work, naming the option.
+TEST(Library, OptionsOutOfRangeAreRefusedBeforeAnyWork) {
+    const std::vector<std::pair<void (*)(kirom::Options&), std::string>> cases = {
+        {[](kirom::Options& o) { o.threads = 0; }, "threads: expected a whole number from 1 to 1024, got 0"},
+        {[](kirom::Options& o) { o.threads = 1025; }, "threads: "},
+        {[](kirom::Options& o) { o.frontal_layers = -1; }, "frontal_layers: "},
+        {[](kirom::Options& o) { o.max_elements = 0; }, "max_elements: "},
+        {[](kirom::Options& o) { o.exports = {"a.msh", "x.abc"}; }, "exports: expected a name ending in .msh, .vtu or .svg, got \"x.abc\""},
+        {[](kirom::Options& o) { o.mesh_file = "a.inp\nFrontal"; }, "mesh_file: "},
+        {[](kirom::Options& o) { o.plot_base_name = "p\rq"; }, "plot_base_name: "},
+    };
+    ScratchDir dir;
+    InDirectory in(dir.dir());
+    for (const auto& [change, text] : cases) {
+        kirom::Options o;
+        change(o);
+        try {
+            kirom::mesh(kirom::domains({plate()}), o);
+            ADD_FAILURE() << text;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(text, 0), 0u) << e.what();
+        }
+    }
+    EXPECT_TRUE(files_in(dir.dir()).empty());
+    kirom::Options most;
+    most.threads = kirom::MAX_THREADS > 64 ? 64 : kirom::MAX_THREADS;
+    most.frontal_layers = 1;
+    EXPECT_TRUE(kirom::mesh(kirom::domains({plate()}), most).valid);
+}
+
 TEST(Library, ErrorsAreThrownAndTheNextRunIsClean) {
     try {
         kirom::mesh(kirom::parameter_file("/nonexistent/x.par"));
@@ -188,7 +218,7 @@ TEST(Library, ErrorsAreThrownAndTheNextRunIsClean) {
     kirom::Domain broken;  // no vertex
     EXPECT_THROW(kirom::mesh(kirom::domains({broken})), kirom::Error);
     kirom::Options too_many;
-    too_many.frontal_layers = 40;
+    too_many.frontal_layers = 1000000000;  // as at once as 40
     try {
         kirom::mesh(kirom::domains({plate()}), too_many);
         FAIL() << "no error";
