@@ -4,16 +4,20 @@
 // also writes the hardcopy that the viewer's "Output .ps file" would write
 // right after the pipeline; each --export writes the finished mesh in the
 // format of the file's suffix.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/error.h"
+#include "batch_progress.h"
 #include "io/export_mesh.h"
 #include "io/input_file.h"
 #include "kirom/kirom.h"
@@ -23,7 +27,7 @@ static const char USAGE[] =
     "Usage: kirom-batch [PARAMETER_FILE]\n"
     "       kirom-batch --postscript PARAMETER_FILE\n"
     "       kirom-batch [-j THREADS] [--postscript] [--export FILE]... [--max-elements N]\n"
-    "                   PARAMETER_FILE\n"
+    "                   [--progress] [-q] PARAMETER_FILE\n"
     "       kirom-batch --help | -h | --version\n"
     "\n"
     "Meshes the domains named in PARAMETER_FILE without a window and writes the\n"
@@ -43,6 +47,10 @@ static const char USAGE[] =
     "  --max-elements N\n"
     "                stop with message 3 before meshing when the domains would\n"
     "                need more than N elements (50000000 by default)\n"
+    "  --progress    show the stage, the domains done and the elements made while\n"
+    "                the run goes on, and a summary line at its end (shown by\n"
+    "                default when standard error is a terminal)\n"
+    "  -q, --quiet   leave out the banner, the progress and the summary\n"
     "  --help, -h    print this text\n"
     "  --version     print the version\n"
     "\n"
@@ -80,9 +88,20 @@ static int thread_count(int argc, char** argv, int& i) {
     return static_cast<int>(n);
 }
 
-// The console text goes to the process's streams as the run makes it.
-static bool write_console(bool standard_output, const char* text, std::size_t size, void*) {
+// The console text goes to the process's streams as the run makes it; with
+// a progress line (context), the error stream's text goes past it.
+static bool write_console(bool standard_output, const char* text, std::size_t size, void* context) {
+    if (!standard_output && context) return static_cast<BatchProgress*>(context)->write(text, size);
     return std::fwrite(text, 1, size, standard_output ? stdout : stderr) == size;
+}
+
+// "N nodes, M elements, worst distortion W -> FILES (T s)"
+static void print_summary(const kirom::Mesh& m, const std::vector<std::string>& exports, double seconds) {
+    std::string files = m.mesh_file;
+    for (const std::string& e : exports) files += (files.empty() ? "" : ", ") + e;
+    std::fprintf(stderr, "%llu nodes, %llu elements, worst distortion %.3g%s%s (%.2f s)\n",
+                 static_cast<unsigned long long>(m.node_count), static_cast<unsigned long long>(m.element_count),
+                 m.statistics.worst_distortion, files.empty() ? "" : " -> ", files.c_str(), seconds);
 }
 
 static bool flush_console(void*) { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
@@ -91,6 +110,8 @@ static int run_batch(int argc, char** argv) {
     const unsigned hardware = std::thread::hardware_concurrency();
     int threads = hardware == 0 ? 1 : static_cast<int>(hardware);
     bool postscript = false;
+    bool progress = isatty(STDERR_FILENO) == 1;
+    bool quiet = false;
     std::vector<std::string> exports;
     uint64_t max_elements = kirom::Options().max_elements;
     // Start-up sees the program name and the arguments that are not options.
@@ -110,6 +131,10 @@ static int run_batch(int argc, char** argv) {
             if (threads == 0) return wrong_command_line();
         } else if (std::strcmp(arg, "--postscript") == 0) {
             postscript = true;
+        } else if (std::strcmp(arg, "--progress") == 0) {
+            progress = true;
+        } else if (std::strcmp(arg, "-q") == 0 || std::strcmp(arg, "--quiet") == 0) {
+            quiet = true;
         } else if (std::strcmp(arg, "--export") == 0 && i + 1 < argc && export_format_known(argv[i + 1])) {
             exports.push_back(argv[++i]);
         } else if (std::strcmp(arg, "--max-elements") == 0 && i + 1 < argc && parse_limit(argv[i + 1], max_elements)) {
@@ -121,7 +146,8 @@ static int run_batch(int argc, char** argv) {
     bool options = static_cast<int>(rest.size()) < argc;
     if (options && rest.size() != 2) return wrong_command_line();
     // The prompt, the banner and "help"; the library does the rest.
-    startup(static_cast<int>(rest.size()), rest.data());
+    progress = progress && !quiet;
+    startup(static_cast<int>(rest.size()), rest.data(), !quiet);
     kirom::Options o;
     o.contour_files = true;
     o.exports = exports;
@@ -130,9 +156,17 @@ static int run_batch(int argc, char** argv) {
     o.keep_mesh = false;
     o.threads = threads;
     o.max_elements = max_elements;
+    o.keep_statistics = progress;
+    std::optional<BatchProgress> shown;
+    if (progress) shown.emplace(isatty(STDERR_FILENO) == 1);
     try {
         kirom::Mesh m = kirom::mesh(kirom::parameter_file(parameter_file), o,
-                                    kirom::Console{write_console, flush_console, nullptr});
+                                    kirom::Console{write_console, flush_console, shown ? &*shown : nullptr});
+        if (shown) {
+            double seconds = shown->elapsed();
+            shown.reset();
+            print_summary(m, exports, seconds);
+        }
         return m.as_asked ? 0 : 3;
     } catch (const kirom::Error&) {
         return 1;  // its text is on the console already

@@ -66,7 +66,8 @@ struct Options {
     std::vector<std::string> exports;      // written after the run, as kirom-batch --export
     bool hardcopy = false;                 // the PostScript hardcopy, as kirom-batch --postscript
     bool keep_exports = true;              // keep the export texts for Mesh::write
-    bool keep_mesh = true;                 // false: Mesh holds only as_asked and the console text
+    bool keep_mesh = true;                 // false: Mesh holds only as_asked, the counts, the file and the console text
+    bool keep_statistics = false;          // without keep_mesh, still measure statistics and valid
     int threads = 1;                       // 1 to MAX_THREADS, for work independent of its order; same mesh for any count
     uint64_t max_elements = 50000000;      // estimated elements beyond which the run stops (message 3)
 };
@@ -164,7 +165,9 @@ struct Statistics {
     Summary size_log_ratios;
 };
 
-// Without Options::keep_mesh only as_asked and the console text are set.
+// Without Options::keep_mesh only as_asked, node_count, element_count,
+// mesh_file and the console text are set (and statistics and valid with
+// Options::keep_statistics).
 struct Mesh {
     std::vector<Node> nodes;       // the live nodes, in the exports' order
     std::vector<Element> elements;
@@ -175,6 +178,9 @@ struct Mesh {
     std::string console;           // what the programs write to standard error
     std::string standard_output;   // what they write to standard output
     std::map<std::string, std::string> exports;  // by suffix, when kept
+    uint64_t node_count = 0;       // of the finished mesh
+    uint64_t element_count = 0;
+    std::string mesh_file;         // the mesh file written (Output NAME); empty: none, or standard output
 
     // Writes the mesh in the format of the name's suffix (.msh, .vtu, .svg),
     // the same bytes as kirom-batch --export; kirom::Error when it cannot.
@@ -198,6 +204,17 @@ struct Console {
 KIROM_API Mesh mesh(const Input& input, const Options& options = {});
 // The same, the console text going to console instead of Mesh::console.
 KIROM_API Mesh mesh(const Input& input, const Options& options, const Console& console);
+
+// How far the run in hand has come. Any thread may ask while kirom::mesh
+// runs, for a progress display; between runs stage is null and the counts 0.
+struct Progress {
+    const char* stage;       // "reading", "preparing", "meshing", "joining sides", "cleaning up",
+                             // "numbering", "smoothing", "checking", "writing"
+    uint32_t domains_done;   // meshed so far
+    uint32_t domains;
+    uint64_t elements;       // made so far, counted as each domain is done and after each stage
+};
+KIROM_API Progress progress();
 
 // The parameter file keywords the options stand for, one per line, as a
 // parameter file would give them.

@@ -5,6 +5,7 @@
 #include "base/console.h"
 #include "base/error.h"
 #include "base/key_wait.h"
+#include "base/run_progress.h"
 #include "base/workers.h"
 #include "io/export_mesh.h"
 #include "io/output_file.h"
@@ -95,7 +96,7 @@ void run_pipeline_once(void* data) {
     run_pipeline();
     for (const std::string& name : r.options.exports) write_export(name);
     if (r.options.hardcopy) write_hardcopy();
-    r.mesh = collect_mesh(r.options.keep_mesh, r.options.keep_exports);
+    r.mesh = collect_mesh(r.options);
 }
 
 kirom::Mesh run(const kirom::Input& input, const kirom::Options& options, ConsoleTarget& target) {
@@ -133,6 +134,11 @@ Error::Error(long number, std::string text, std::string context)
       number_(number),
       text_(std::move(text)),
       context_(std::move(context)) {}
+
+Progress progress() {
+    ProgressFigures p = read_progress();
+    return {p.stage, p.domains_done, p.domains, p.elements};
+}
 
 Mesh mesh(const Input& input, const Options& options) {
     ConsoleTarget target{nullptr, {}, {}};

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "base/run_outcome.h"
+#include "base/settings.h"
 #include "io/dumped_chains.h"
 #include "io/export_mesh.h"
 #include "io/export_parts.h"
@@ -10,6 +11,7 @@
 #include "mesh/validity.h"
 #include "run/library_run.h"
 #include "store/elems.h"
+#include "store/live_counts.h"
 #include "store/nodes.h"
 
 namespace {
@@ -40,10 +42,16 @@ void collect_statistics(kirom::Mesh& m) {
 
 }  // namespace
 
-kirom::Mesh collect_mesh(bool keep_mesh, bool keep_exports) {
+kirom::Mesh collect_mesh(const kirom::Options& o) {
     kirom::Mesh m{};
     m.as_asked = !run_not_as_asked();
-    if (!keep_mesh) return m;
+    m.node_count = static_cast<uint64_t>(live_node_count);
+    m.element_count = static_cast<uint64_t>(live_element_count);
+    if (settings.write_mesh && settings.mesh_file != "stdout") m.mesh_file = settings.mesh_file;
+    if (!o.keep_mesh) {
+        if (o.keep_statistics) collect_statistics(m);
+        return m;
+    }
     // Nodes in the exports' order, found by their numbers.
     std::vector<int32_t> places = live_places();
     for_each_live_node([&](const Node& n) {
@@ -60,7 +68,7 @@ kirom::Mesh collect_mesh(bool keep_mesh, bool keep_exports) {
     });
     collect_boundary(m, places);
     collect_statistics(m);
-    if (keep_exports)
+    if (o.keep_exports)
         for (const char* suffix : {".msh", ".vtu", ".svg"}) m.exports[suffix] = export_text(std::string("x") + suffix);
     return m;
 }

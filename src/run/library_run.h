@@ -26,6 +26,5 @@ void use_library_input(const kirom::Input& input);
 void reset_library_input();
 
 // The finished mesh as the library hands it out, read from the pools, the
-// dumped chains and the last statistics; without keep_mesh only whether the
-// run went as asked.
-kirom::Mesh collect_mesh(bool keep_mesh, bool keep_exports);
+// dumped chains and the last statistics, as much as the options keep.
+kirom::Mesh collect_mesh(const kirom::Options& options);
