@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +28,7 @@ static const char USAGE[] =
     "Usage: kirom-batch [PARAMETER_FILE]\n"
     "       kirom-batch --postscript PARAMETER_FILE\n"
     "       kirom-batch [-j THREADS] [--postscript] [--export FILE]... [--max-elements N]\n"
-    "                   [--progress] [-q] PARAMETER_FILE\n"
+    "                   [--export-size] [--size-scale F] [--progress] [-q] PARAMETER_FILE\n"
     "       kirom-batch --help | -h | --version\n"
     "\n"
     "Meshes the domains named in PARAMETER_FILE without a window and writes the\n"
@@ -44,6 +45,13 @@ static const char USAGE[] =
     "  --export FILE after meshing, also write the mesh to FILE in the format\n"
     "                its suffix names: .msh (Gmsh MSH 2.2), .vtu (VTK XML\n"
     "                unstructured grid) or .svg (a picture); may be repeated\n"
+    "  --export-size the .msh and .vtu exports also give the size each node got\n"
+    "                (a $NodeData view or point data \"size\"), which a later\n"
+    "                run can take as its size field: Submesh FILE.msh\n"
+    "  --size-scale F\n"
+    "                multiply every vertex and submesh size by F (a positive\n"
+    "                number) before anything else: 0.5 gives about four times\n"
+    "                the elements\n"
     "  --max-elements N\n"
     "                stop with message 3 before meshing when the domains would\n"
     "                need more than N elements (50000000 by default)\n"
@@ -62,6 +70,15 @@ static const char USAGE[] =
     "  3  finished, but not as asked: a parameter line was rejected, no element\n"
     "     was made or an element failed the validity check (the files are\n"
     "     still written)\n";
+
+// A positive finite number.
+static bool parse_scale(const char* text, double& scale) {
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    if (end == text || *end != 0 || !(value > 0) || !std::isfinite(value)) return false;
+    scale = value;
+    return true;
+}
 
 // A positive whole number of elements.
 static bool parse_limit(const char* text, uint64_t& limit) {
@@ -112,6 +129,8 @@ static int run_batch(int argc, char** argv) {
     bool postscript = false;
     bool progress = isatty(STDERR_FILENO) == 1;
     bool quiet = false;
+    bool export_sizes = false;
+    double size_scale = 1;
     std::vector<std::string> exports;
     uint64_t max_elements = kirom::Options().max_elements;
     // Start-up sees the program name and the arguments that are not options.
@@ -131,6 +150,10 @@ static int run_batch(int argc, char** argv) {
             if (threads == 0) return wrong_command_line();
         } else if (std::strcmp(arg, "--postscript") == 0) {
             postscript = true;
+        } else if (std::strcmp(arg, "--export-size") == 0) {
+            export_sizes = true;
+        } else if (std::strcmp(arg, "--size-scale") == 0 && i + 1 < argc && parse_scale(argv[i + 1], size_scale)) {
+            i += 1;
         } else if (std::strcmp(arg, "--progress") == 0) {
             progress = true;
         } else if (std::strcmp(arg, "-q") == 0 || std::strcmp(arg, "--quiet") == 0) {
@@ -157,6 +180,8 @@ static int run_batch(int argc, char** argv) {
     o.threads = threads;
     o.max_elements = max_elements;
     o.keep_statistics = progress;
+    o.export_sizes = export_sizes;
+    o.size_scale = size_scale;
     std::optional<BatchProgress> shown;
     if (progress) shown.emplace(isatty(STDERR_FILENO) == 1);
     try {

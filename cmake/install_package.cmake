@@ -17,11 +17,13 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/kiromConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/kiromConfig.cmake ${PROJECT_BINARY_DIR}/kiromConfigVersion.cmake
         DESTINATION ${KIROM_PACKAGE_DIR})
 
-# The static library needs the threads library and libm after it.
+# The static library needs pugixml, the threads library and libm after it.
 if(BUILD_SHARED_LIBS)
+  set(KIROM_PC_REQUIRES "Requires.private: pugixml")
   set(KIROM_PC_LIBS "-L\${libdir} -lkirom")
   set(KIROM_PC_LIBS_PRIVATE "-pthread -lm")
 else()
+  set(KIROM_PC_REQUIRES "Requires: pugixml")
   set(KIROM_PC_LIBS "-L\${libdir} -lkirom -pthread -lm")
   set(KIROM_PC_LIBS_PRIVATE "")
 endif()

@@ -3,13 +3,20 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "kirom/kirom.h"
 #include "python_domains.h"
 #include "python_options.h"
+#include "python_size_function.h"
 #include "python_values.h"
 
 namespace py = pybind11;
@@ -86,8 +93,32 @@ PyMesh wrap(kirom::Mesh m) {
     return p;
 }
 
+// A file in the temporary folder holding text, removed with the object.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& text) {
+        const char* folder = std::getenv("TMPDIR");
+        name_ = std::string(folder && *folder ? folder : "/tmp") + "/kirom-size-XXXXXX.sub";
+        int fd = mkstemps(name_.data(), 4);
+        if (fd < 0) throw std::runtime_error("cannot make a temporary size field file: " + std::string(std::strerror(errno)));
+        bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::close(fd);
+        if (!written) {
+            std::remove(name_.c_str());
+            throw std::runtime_error("cannot write the temporary size field file " + name_);
+        }
+    }
+    ~TemporaryFile() { std::remove(name_.c_str()); }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+};
+
 std::optional<double> size_of(const py::object& size) {
-    if (size.is_none()) return std::nullopt;
+    if (size.is_none() || PyCallable_Check(size.ptr())) return std::nullopt;
     double h = real_value(size, "size");
     if (!(h > 0) || !std::isfinite(h)) value_error("size", py::cast<std::string>(py::repr(size)) + " is not a positive number");
     return h;
@@ -97,7 +128,15 @@ PyMesh mesh(const py::object& parameter_file, const py::object& domains, const p
             const py::object& submesh, const py::object& options, const py::object& size) {
     kirom::Input input;
     if (!parameter_file.is_none()) input.parameter_file = text_value(parameter_file, "parameter_file");
-    if (!domains.is_none()) input.domains = domains_of(domains, size_of(size));
+    const bool size_function = PyCallable_Check(size.ptr());
+    if (!domains.is_none()) input.domains = domains_of(domains, size_of(size), size_function ? size : py::none());
+    std::optional<TemporaryFile> size_field;
+    if (size_function) {
+        if (input.domains.empty()) throw py::value_error("size: a size function needs domains=");
+        if (!submesh.is_none()) throw py::value_error("size: a size function and submesh= both give the size field");
+        size_field.emplace(size_function_submesh(size, input.domains));
+        input.submesh_file = size_field->name();
+    }
     if (!contour_files.is_none()) {
         if (py::isinstance<py::str>(contour_files) || !py::isinstance<py::sequence>(contour_files))
             type_error("contour_files", "a list of file names", contour_files);
@@ -105,7 +144,7 @@ PyMesh mesh(const py::object& parameter_file, const py::object& domains, const p
         for (size_t i = 0; i < names.size(); ++i)
             input.contour_files.push_back(text_value(names[i], "contour_files[" + std::to_string(i) + "]"));
     }
-    if (!submesh.is_none()) input.submesh_file = text_value(submesh, "submesh");
+    if (!submesh.is_none() && !size_field) input.submesh_file = text_value(submesh, "submesh");
     if (input.parameter_file.empty() && input.contour_files.empty() && input.domains.empty())
         throw py::value_error("kirom.mesh: nothing to mesh (give a parameter file, contour_files or domains)");
     kirom::Options o;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <pybind11/numpy.h>
+
 #include "python_values.h"
 
 namespace {
@@ -81,19 +83,45 @@ kirom::Domain ring(const py::handle& coords, int code, double size, bool hole, c
     return loop;
 }
 
-void add_polygon(std::vector<kirom::Domain>& out, const py::handle& polygon, std::optional<double> size,
-                 const std::string& place) {
-    if (!size) value_error(place, "a polygon takes its element size from size=");
-    out.push_back(ring(polygon.attr("exterior").attr("coords"), EXTERIOR_CODE, *size, false, place + ".exterior"));
+// The sizes of a size function at a loop's vertices.
+void take_sizes(kirom::Domain& loop, const py::handle& f, const std::string& place) {
+    py::array_t<double> xs(static_cast<py::ssize_t>(loop.vertices.size())), ys(xs.size());
+    for (std::size_t i = 0; i < loop.vertices.size(); ++i) {
+        xs.mutable_at(static_cast<py::ssize_t>(i)) = loop.vertices[i].x;
+        ys.mutable_at(static_cast<py::ssize_t>(i)) = loop.vertices[i].y;
+    }
+    using Values = py::array_t<double, py::array::c_style | py::array::forcecast>;
+    py::object got = f(xs, ys);
+    Values values = Values::ensure(got);
+    if (!values) PyErr_Clear();
+    if (!values || (values.size() != 1 && values.size() != xs.size()))
+        type_error("size", "a function giving one size for each point of its arrays", got);
+    for (std::size_t i = 0; i < loop.vertices.size(); ++i) {
+        double s = values.data()[values.size() == 1 ? 0 : i];
+        if (!(s > 0) || !std::isfinite(s))
+            value_error(place + "[" + std::to_string(i) + "]", "the size function gives " + py::cast<std::string>(py::repr(py::float_(s))));
+        loop.vertices[i].size = s;
+    }
+}
+
+void add_polygon(std::vector<kirom::Domain>& out, const py::handle& polygon, std::optional<double> given,
+                 const py::handle& f, const std::string& place) {
+    if (!given && f.is_none()) value_error(place, "a polygon takes its element size from size=");
+    const double size = given ? *given : 1;
+    out.push_back(ring(polygon.attr("exterior").attr("coords"), EXTERIOR_CODE, size, false, place + ".exterior"));
+    if (!f.is_none()) take_sizes(out.back(), f, place + ".exterior.coords");
     size_t k = 0;
-    for (const py::handle& interior : polygon.attr("interiors"))
-        out.push_back(ring(interior.attr("coords"), INTERIOR_CODE, *size, true,
-                           place + ".interiors[" + std::to_string(k++) + "]"));
+    for (const py::handle& interior : polygon.attr("interiors")) {
+        std::string at = place + ".interiors[" + std::to_string(k++) + "]";
+        out.push_back(ring(interior.attr("coords"), INTERIOR_CODE, size, true, at));
+        if (!f.is_none()) take_sizes(out.back(), f, at + ".coords");
+    }
 }
 
 }  // namespace
 
-std::vector<kirom::Domain> domains_of(const py::handle& domains, std::optional<double> size) {
+std::vector<kirom::Domain> domains_of(const py::handle& domains, std::optional<double> size,
+                                      const py::handle& size_function) {
     if (!is_sequence(domains)) type_error("domains", "a list of domains", domains);
     py::sequence list = py::reinterpret_borrow<py::sequence>(domains);
     if (list.size() == 0) value_error("domains", "no domain to mesh");
@@ -101,7 +129,7 @@ std::vector<kirom::Domain> domains_of(const py::handle& domains, std::optional<d
     for (size_t i = 0; i < list.size(); ++i) {
         std::string place = "domains[" + std::to_string(i) + "]";
         if (py::hasattr(list[i], "exterior") && py::hasattr(list[i], "interiors")) {
-            add_polygon(out, list[i], size, place);
+            add_polygon(out, list[i], size, size_function, place);
             continue;
         }
         out.push_back(vertex_list(list[i], place));

@@ -13,5 +13,7 @@ namespace py = pybind11;
 // (x, y, size[, code[, radius]]) (a list, or a numpy array of shape (n, 3),
 // (n, 4) or (n, 5)), or a polygon: any object with .exterior.coords and
 // .interiors, whose sides get code 1 on the exterior and 2 on the interiors
-// (holes), and the size given. A size replaces every vertex's size.
-std::vector<kirom::Domain> domains_of(const py::handle& domains, std::optional<double> size);
+// (holes), and the size given (a size function: its values at the
+// vertices). A size number replaces every vertex's size.
+std::vector<kirom::Domain> domains_of(const py::handle& domains, std::optional<double> size,
+                                      const py::handle& size_function = py::none());

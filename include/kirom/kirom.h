@@ -64,6 +64,8 @@ struct Options {
     // Beyond the parameter file: what the programs always or optionally do.
     bool contour_files = false;            // write contour_N.dat in the current folder
     std::vector<std::string> exports;      // written after the run, as kirom-batch --export
+    bool export_sizes = false;             // .msh and .vtu exports give every node's size (--export-size)
+    double size_scale = 1;                 // multiplies every vertex and submesh size (--size-scale)
     bool hardcopy = false;                 // the PostScript hardcopy, as kirom-batch --postscript
     bool keep_exports = true;              // keep the export texts for Mesh::write
     bool keep_mesh = true;                 // false: Mesh holds only as_asked, the counts, the file and the console text

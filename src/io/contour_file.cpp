@@ -48,6 +48,7 @@ private:
 void read_vertex(ContourReader& in, Node& v, Domain* d) {
     int code = 0;
     std::sscanf(in.required(), "%lf %lf %lf %d", &v.x, &v.y, &v.size, &code);
+    v.size = scaled_size(v.size);
     if (!valid_coordinate(v.x) || !valid_coordinate(v.y) || !valid_size(v.size))
         in.fail(Message::CorruptInputFile);
     // Only the low 8 bits of a code are kept.

@@ -2,9 +2,10 @@
 // as quads (cell type 9) and the edges of coded sides as lines (type 3).
 // Cell data: "domain" and "code" (0 where they do not apply) and, when the
 // statistics ran, the elements' "distortion" and "size_log_ratio" (0 on
-// lines).
+// lines). With --export-size, point data "size": the size each node got.
 #include <vector>
 
+#include "base/settings.h"
 #include "io/export_parts.h"
 #include "io/node_coordinates.h"
 #include "io/output_file.h"
@@ -108,5 +109,16 @@ void write_vtu(OutputFile& f) {
             f, "Float64", "size_log_ratio", edges, [&](const Element& e) { f.put_shortest(e.size_log_ratio); },
             [&](const CodedEdge&) { f.put('0'); });
     }
-    f.put("</CellData>\n</Piece>\n</UnstructuredGrid>\n</VTKFile>\n");
+    f.put("</CellData>\n");
+    if (settings.export_sizes) {
+        f.put("<PointData>\n");
+        open_array(f, "Float64", "size");
+        for_each_live_node([&](const Node& n) {
+            f.put_shortest(node_output_size(n));
+            f.put('\n');
+        });
+        close_array(f);
+        f.put("</PointData>\n");
+    }
+    f.put("</Piece>\n</UnstructuredGrid>\n</VTKFile>\n");
 }

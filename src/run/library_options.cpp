@@ -1,4 +1,5 @@
 // The library's options as the parameter-file keywords they stand for.
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -60,6 +61,7 @@ void check_library_options(const kirom::Options& o) {
         refuse("threads", "a whole number from 1 to " + std::to_string(kirom::MAX_THREADS), std::to_string(o.threads));
     if (o.frontal_layers < 0) refuse("frontal_layers", "a whole number from 0", std::to_string(o.frontal_layers));
     if (o.max_elements == 0) refuse("max_elements", "a positive number", "0");
+    if (!(o.size_scale > 0) || !std::isfinite(o.size_scale)) refuse("size_scale", "a positive number", number(o.size_scale));
     for (const std::string& name : o.exports)
         if (!export_format_known(name)) refuse("exports", "a name ending in .msh, .vtu or .svg", "\"" + name + "\"");
     check_name("mesh_file", o.mesh_file);
@@ -106,4 +108,6 @@ void apply_library_options(const kirom::Options& o) {
     if (!o.mesh_file.empty()) settings.mesh_file = o.mesh_file;
     settings.plot_base_name = o.plot_base_name;
     settings.write_contour_files = o.contour_files;
+    settings.export_sizes = o.export_sizes;
+    settings.size_scale = o.size_scale;
 }
