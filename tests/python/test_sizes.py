@@ -181,6 +181,21 @@ class ExportedSizes(InScratch):
         self.assertNotIn("PointData", m.write("a.vtu") or open("a.vtu").read())
 
 
+class AdaptExample(InScratch):
+    def test_the_example_meshes_twice_to_about_the_same_count(self):
+        shutil.copy(os.path.join(EXAMPLES, "adapt.py"), self.dir)
+        import runpy
+        import contextlib
+        import io
+        printed = io.StringIO()
+        with contextlib.redirect_stdout(printed):
+            runpy.run_path("adapt.py", run_name="__main__")
+        counts = [int(line.split(": ")[1].split()[0]) for line in printed.getvalue().splitlines()]
+        self.assertEqual(len(counts), 2)
+        self.assertAlmostEqual(counts[1] / counts[0], 1, delta=0.05)
+        self.assertTrue(os.path.exists("adapt.vtu") and os.path.exists("adapt_again.msh"))
+
+
 class SizeScale(unittest.TestCase):
     def test_half_the_sizes_four_times_the_elements(self):
         for par in ("plate.par", "lshape.par", "grid3x3.par", "frontal_plate.par"):
