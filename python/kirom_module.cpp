@@ -125,7 +125,8 @@ std::optional<double> size_of(const py::object& size) {
 }
 
 PyMesh mesh(const py::object& parameter_file, const py::object& domains, const py::object& contour_files,
-            const py::object& submesh, const py::object& options, const py::object& size) {
+            const py::object& submesh, const py::object& options, const py::object& size,
+            const py::object& size_scale) {
     kirom::Input input;
     if (!parameter_file.is_none()) input.parameter_file = text_value(parameter_file, "parameter_file");
     const bool size_function = PyCallable_Check(size.ptr());
@@ -152,6 +153,7 @@ PyMesh mesh(const py::object& parameter_file, const py::object& domains, const p
         if (!py::isinstance<py::dict>(options)) type_error("options", "a dict", options);
         o = options_of(options);
     }
+    if (!size_scale.is_none()) o.size_scale = real_value(size_scale, "size_scale");
     // The library takes one run at a time; other Python threads go on while
     // this one waits for its turn and meshes.
     kirom::Mesh m;
@@ -205,12 +207,14 @@ PYBIND11_MODULE(kirom, m) {
         "A domain is a list (or numpy array) of vertices (x, y, size[, code[, radius]]): the code (0 to\n"
         "255) marks the side to the next vertex, a radius makes that side an arc; or a polygon, any\n"
         "object with .exterior.coords and .interiors (codes 1 on the exterior, 2 on the holes), with\n"
-        "size= for its vertices. size= also replaces every vertex's size of the other domains.\n"
+        "size= for its vertices. size= also replaces every vertex's size of the other domains;\n"
+        "a function size=f(x, y) of numpy arrays becomes the size field. size_scale=F multiplies\n"
+        "every size (as the option size_scale).\n"
         "A wrong type raises TypeError, a wrong value ValueError, naming the place; an error of the\n"
         "run raises kirom.Error.\n\noptions (a dict), with their defaults:\n" +
         options_help();
     m.def("mesh", &mesh, py::arg("parameter_file") = py::none(), py::kw_only(), py::arg("domains") = py::none(),
           py::arg("contour_files") = py::none(), py::arg("submesh") = py::none(), py::arg("options") = py::none(),
-          py::arg("size") = py::none(),
+          py::arg("size") = py::none(), py::arg("size_scale") = py::none(),
           mesh_help.c_str());
 }

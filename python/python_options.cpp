@@ -71,96 +71,62 @@ struct Entry {
     std::string (*shown_default)(const Options&);
 };
 
+// An entry for the field Member, read by read(value, place).
+template <auto Member, auto read>
+Entry field(const char* name, const char* help) {
+    return {name, help, [](Options& o, const py::handle& v, const std::string& p) { o.*Member = read(v, p); },
+            [](const Options& o) { return shown(o.*Member); }};
+}
+
+template <auto Member, const auto& names>
+Entry named(const char* name, const char* help) {
+    return {name, help, [](Options& o, const py::handle& v, const std::string& p) { o.*Member = choice(v, names, p); },
+            [](const Options& o) { return name_of(o.*Member, names); }};
+}
+
+int64_t positive_whole(const py::handle& v, const std::string& p) {
+    int64_t n = whole_value(v, p);
+    if (n < 1) value_error(p, std::to_string(n) + " is not a positive number");
+    return n;
+}
+
+void set_zoom(Options& o, const py::handle& v, const std::string& p) {
+    if (py::isinstance<py::str>(v) || !py::isinstance<py::sequence>(v) || py::len(v) != 3) type_error(p, "three numbers", v);
+    py::sequence z = py::reinterpret_borrow<py::sequence>(v);
+    o.zoom = true;
+    for (size_t i = 0; i < 3; ++i) o.zoom_values[i] = real_value(z[i], p + "[" + std::to_string(i) + "]");
+}
+
 // Every field of kirom::Options, in its order there.
 const Entry entries[] = {
-    {"symmetry", "False: do not mirror symmetric halves (NoSimmetry)",
-     [](Options& o, const py::handle& v, const std::string& p) { o.symmetry = bool_value(v, p); },
-     [](const Options& o) { return shown(o.symmetry); }},
-    {"numbering", "element numbering: 'standard', 'frontal' (Renum) or 'skyline' (Skyline)",
-     [](Options& o, const py::handle& v, const std::string& p) { o.numbering = choice(v, numberings, p); },
-     [](const Options& o) { return name_of(o.numbering, numberings); }},
-    {"smoothing", "'standard', 'modified' (SmoothMod) or 'none' (NoSmooth)",
-     [](Options& o, const py::handle& v, const std::string& p) { o.smoothing = choice(v, smoothings, p); },
-     [](const Options& o) { return name_of(o.smoothing, smoothings); }},
-    {"constrained_smoothing", "constrained smoothing of frontal-layer nodes (CSmooth), with constraint_factor",
-     [](Options& o, const py::handle& v, const std::string& p) { o.constrained_smoothing = bool_value(v, p); },
-     [](const Options& o) { return shown(o.constrained_smoothing); }},
-    {"constraint_factor", "the factor of CSmooth",
-     [](Options& o, const py::handle& v, const std::string& p) { o.constraint_factor = real_value(v, p); },
-     [](const Options& o) { return shown(o.constraint_factor); }},
-    {"statistics", "distortion, angle and size statistics (Statistics)",
-     [](Options& o, const py::handle& v, const std::string& p) { o.statistics = bool_value(v, p); },
-     [](const Options& o) { return shown(o.statistics); }},
-    {"shared_sides", "'stitch', 'stitch_quietly' (QuietContours) or 'keep' (FixContours)",
-     [](Options& o, const py::handle& v, const std::string& p) { o.shared_sides = choice(v, shared_sides, p); },
-     [](const Options& o) { return name_of(o.shared_sides, shared_sides); }},
-    {"frontal_layers", "layers of elements along every boundary (Frontal lines); more than 32: message 22",
-     [](Options& o, const py::handle& v, const std::string& p) { o.frontal_layers = int_value(v, p); },
-     [](const Options& o) { return shown(o.frontal_layers); }},
-    {"clean_layer_nodes", "frontal-layer nodes may be cleaned up (FCosmetics)",
-     [](Options& o, const py::handle& v, const std::string& p) { o.clean_layer_nodes = bool_value(v, p); },
-     [](const Options& o) { return shown(o.clean_layer_nodes); }},
-    {"smooth_layer_nodes", "frontal-layer nodes may be smoothed (FSmooth)",
-     [](Options& o, const py::handle& v, const std::string& p) { o.smooth_layer_nodes = bool_value(v, p); },
-     [](const Options& o) { return shown(o.smooth_layer_nodes); }},
-    {"language", "of the messages: 'english', 'spanish', 'catalan' or 'french'",
-     [](Options& o, const py::handle& v, const std::string& p) { o.language = choice(v, languages, p); },
-     [](const Options& o) { return name_of(o.language, languages); }},
-    {"mesh_file", "write the mesh file (Output NAME; 'stdout' allowed); '': none",
-     [](Options& o, const py::handle& v, const std::string& p) { o.mesh_file = text_value(v, p); },
-     [](const Options& o) { return shown(o.mesh_file); }},
-    {"draw", "False: NoDraw",
-     [](Options& o, const py::handle& v, const std::string& p) { o.draw = bool_value(v, p); },
-     [](const Options& o) { return shown(o.draw); }},
-    {"orientation", "of PostScript hardcopies: 'portrait' or 'landscape'",
-     [](Options& o, const py::handle& v, const std::string& p) { o.orientation = choice(v, orientations, p); },
-     [](const Options& o) { return name_of(o.orientation, orientations); }},
-    {"plot_base_name", "base name of PostScript hardcopies",
-     [](Options& o, const py::handle& v, const std::string& p) { o.plot_base_name = text_value(v, p); },
-     [](const Options& o) { return shown(o.plot_base_name); }},
-    {"zoom", "three numbers (Zoom X Y H; no effect)",
-     [](Options& o, const py::handle& v, const std::string& p) {
-         if (py::isinstance<py::str>(v) || !py::isinstance<py::sequence>(v) || py::len(v) != 3)
-             type_error(p, "three numbers", v);
-         py::sequence z = py::reinterpret_borrow<py::sequence>(v);
-         o.zoom = true;
-         for (size_t i = 0; i < 3; ++i) o.zoom_values[i] = real_value(z[i], p + "[" + std::to_string(i) + "]");
-     },
-     [](const Options&) { return std::string("None"); }},
-    {"contour_files", "write contour_N.dat in the current folder",
-     [](Options& o, const py::handle& v, const std::string& p) { o.contour_files = bool_value(v, p); },
-     [](const Options& o) { return shown(o.contour_files); }},
+    field<&Options::symmetry, bool_value>("symmetry", "False: do not mirror symmetric halves (NoSimmetry)"),
+    named<&Options::numbering, numberings>("numbering", "element numbering: 'standard', 'frontal' (Renum) or 'skyline' (Skyline)"),
+    named<&Options::smoothing, smoothings>("smoothing", "'standard', 'modified' (SmoothMod) or 'none' (NoSmooth)"),
+    field<&Options::constrained_smoothing, bool_value>("constrained_smoothing", "constrained smoothing of frontal-layer nodes (CSmooth), with constraint_factor"),
+    field<&Options::constraint_factor, real_value>("constraint_factor", "the factor of CSmooth"),
+    field<&Options::statistics, bool_value>("statistics", "distortion, angle and size statistics (Statistics)"),
+    named<&Options::shared_sides, shared_sides>("shared_sides", "'stitch', 'stitch_quietly' (QuietContours) or 'keep' (FixContours)"),
+    field<&Options::frontal_layers, int_value>("frontal_layers", "layers of elements along every boundary (Frontal lines); more than 32: message 22"),
+    field<&Options::clean_layer_nodes, bool_value>("clean_layer_nodes", "frontal-layer nodes may be cleaned up (FCosmetics)"),
+    field<&Options::smooth_layer_nodes, bool_value>("smooth_layer_nodes", "frontal-layer nodes may be smoothed (FSmooth)"),
+    named<&Options::language, languages>("language", "of the messages: 'english', 'spanish', 'catalan' or 'french'"),
+    field<&Options::mesh_file, text_value>("mesh_file", "write the mesh file (Output NAME; 'stdout' allowed); '': none"),
+    field<&Options::draw, bool_value>("draw", "False: NoDraw"),
+    named<&Options::orientation, orientations>("orientation", "of PostScript hardcopies: 'portrait' or 'landscape'"),
+    field<&Options::plot_base_name, text_value>("plot_base_name", "base name of PostScript hardcopies"),
+    {"zoom", "three numbers (Zoom X Y H; no effect)", set_zoom, [](const Options&) { return std::string("None"); }},
+    field<&Options::contour_files, bool_value>("contour_files", "write contour_N.dat in the current folder"),
     {"exports", "files to write after the run (.msh, .vtu, .svg), as kirom-batch --export",
      [](Options& o, const py::handle& v, const std::string& p) { o.exports = texts_value(v, p); },
      [](const Options&) { return std::string("[]"); }},
-    {"export_sizes", "the .msh and .vtu exports give every node's size, as kirom-batch --export-size",
-     [](Options& o, const py::handle& v, const std::string& p) { o.export_sizes = bool_value(v, p); },
-     [](const Options& o) { return shown(o.export_sizes); }},
-    {"size_scale", "multiplies every vertex and submesh size, as kirom-batch --size-scale",
-     [](Options& o, const py::handle& v, const std::string& p) { o.size_scale = real_value(v, p); },
-     [](const Options& o) { return shown(o.size_scale); }},
-    {"hardcopy", "the PostScript hardcopy, as kirom-batch --postscript",
-     [](Options& o, const py::handle& v, const std::string& p) { o.hardcopy = bool_value(v, p); },
-     [](const Options& o) { return shown(o.hardcopy); }},
-    {"keep_exports", "keep the export texts for Mesh.write",
-     [](Options& o, const py::handle& v, const std::string& p) { o.keep_exports = bool_value(v, p); },
-     [](const Options& o) { return shown(o.keep_exports); }},
-    {"keep_mesh", "False: the Mesh holds only as_asked and the console text",
-     [](Options& o, const py::handle& v, const std::string& p) { o.keep_mesh = bool_value(v, p); },
-     [](const Options& o) { return shown(o.keep_mesh); }},
-    {"keep_statistics", "without keep_mesh, still measure the statistics and valid",
-     [](Options& o, const py::handle& v, const std::string& p) { o.keep_statistics = bool_value(v, p); },
-     [](const Options& o) { return shown(o.keep_statistics); }},
-    {"threads", "threads for work independent of its order (1 to 1024); the same mesh for any count",
-     [](Options& o, const py::handle& v, const std::string& p) { o.threads = int_value(v, p); },
-     [](const Options& o) { return shown(o.threads); }},
-    {"max_elements", "estimated elements beyond which the run stops (message 3)",
-     [](Options& o, const py::handle& v, const std::string& p) {
-         int64_t n = whole_value(v, p);
-         if (n < 1) value_error(p, std::to_string(n) + " is not a positive number");
-         o.max_elements = static_cast<uint64_t>(n);
-     },
-     [](const Options& o) { return shown(o.max_elements); }},
+    field<&Options::export_sizes, bool_value>("export_sizes", "the .msh and .vtu exports give every node's size, as kirom-batch --export-size"),
+    field<&Options::size_scale, real_value>("size_scale", "multiplies every vertex and submesh size, as kirom-batch --size-scale"),
+    field<&Options::hardcopy, bool_value>("hardcopy", "the PostScript hardcopy, as kirom-batch --postscript"),
+    field<&Options::keep_exports, bool_value>("keep_exports", "keep the export texts for Mesh.write"),
+    field<&Options::keep_mesh, bool_value>("keep_mesh", "False: the Mesh holds only as_asked, the counts, the file and the console text"),
+    field<&Options::keep_statistics, bool_value>("keep_statistics", "without keep_mesh, still measure the statistics and valid"),
+    field<&Options::threads, int_value>("threads", "threads for work independent of its order (1 to 1024); the same mesh for any count"),
+    field<&Options::max_elements, positive_whole>("max_elements", "estimated elements beyond which the run stops (message 3)"),
 };
 
 }  // namespace

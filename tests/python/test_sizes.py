@@ -213,6 +213,8 @@ class SizeScale(unittest.TestCase):
     def test_a_scale_of_one_changes_nothing_and_a_bad_one_is_refused(self):
         numpy.testing.assert_array_equal(kirom.mesh(domains=[SQUARE]).points,
                                          kirom.mesh(domains=[SQUARE], options={"size_scale": 1.0}).points)
+        numpy.testing.assert_array_equal(kirom.mesh(domains=[SQUARE], size=0.05).points,
+                                         kirom.mesh(domains=[SQUARE], size_scale=0.5).points)
         for bad in (0, -2, float("inf"), float("nan")):
             with self.assertRaises(ValueError):
                 kirom.mesh(domains=[SQUARE], options={"size_scale": bad})
