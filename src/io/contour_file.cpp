@@ -76,6 +76,7 @@ private:
 void read_vertex(ContourReader& in, Node& v, Domain* d) {
     long code = 0;
     std::sscanf(in.required(), "%lf %lf %lf %ld", &v.x, &v.y, &v.size, &code);
+    v.size = scaled_size(v.size);
     if (!valid_coordinate(v.x) || !valid_coordinate(v.y) || !valid_size(v.size))
         in.fail(Message::CorruptInputFile);
     if (code < 0 || code > 255)

@@ -40,9 +40,15 @@ void keyword_orientation(const char* line, int orientation) {
     settings.orientation = orientation;
 }
 
+// Submesh FILE [FIELD]: the field names the size array or view of a .msh
+// or .vtu file.
 void keyword_submesh(const char* line) {
     Arguments a;
-    if (read_word(line, a)) settings.submesh_file = a.word;
+    char field[LINE_BUFFER] = "";
+    if (std::sscanf(line, "%79s %79s %79s", a.keyword, a.word, field) >= 2) {
+        settings.submesh_file = a.word;
+        settings.submesh_field = field;
+    }
 }
 
 void keyword_zoom(const char* line) {

@@ -6,6 +6,7 @@
 #include "base/hooks.h"
 #include "base/key_wait.h"
 #include "base/run_outcome.h"
+#include "base/run_progress.h"
 #include "base/settings.h"
 #include "base/stage_slots.h"
 #include "base/unfinished_files.h"
@@ -49,6 +50,7 @@ void reset_program_state() {
     reset_settings();
     reset_messages();
     reset_run_outcome();
+    reset_progress();
     reset_key_wait();
     reset_contour_reader();
     reset_vertex_places();
