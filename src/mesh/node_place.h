@@ -10,8 +10,9 @@
 // changes and that the split puts back at its ends once both parts are
 // meshed: the node's links, its interior angle and its area term. The rest
 // is not put back: the parts add edges and elements (degree, element list,
-// and the split weight that follows them), and the split sets the ends'
-// reflex bits from the angles (or leaves the flags alone).
+// and the split weight that follows them), and flags stay as the parts
+// leave them, but for the ends' reflex bits, which the reflex mesher marks
+// again from the angles put back.
 struct NodePlace {
     Node* prev;
     Node* next;

@@ -27,9 +27,10 @@
 // holds one unit of the fork until it is split (its parts then hold units
 // in its place) or made an element. The fork's front starts when the last
 // unit goes. A loop whose split line ends on a node that an enclosing fork
-// watches is not forked, so the stand-ins are never of watched nodes. The
-// units are kept here, by mesh_split_parts and release_loop_watches, out
-// of sight of the meshers.
+// watches forks too: its front's stand-ins then stand for that node, whose
+// degree and list are looked up through the chain of stand-ins. The units
+// are kept here, by mesh_split_parts and release_loop_watches, out of sight
+// of the meshers.
 
 // Meshes a domain's loop by mesh() with forks. Everything mesh() writes to
 // the console ends it: then the records it made are dropped, the loop's
