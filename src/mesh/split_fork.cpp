@@ -42,11 +42,12 @@ struct ForkFailed {};
 // Who owns what, and for how long:
 // - A domain's meshing with forks owns a ForkDomain, on the stack of
 //   run_with_forks: it ends when run_with_forks returns or throws.
-// - Every fork made in that meshing is a record of the ForkDomain's deque
-//   (which never moves one) and lives as long as the ForkDomain. Forks made
-//   in a front part meshed on guessed degrees go into a ForkDomain of their
-//   own, which the fork whose front it is owns (guess_domain): they live as
-//   long as that fork, so with the domain too.
+// - Every fork made in that meshing, on this thread or in a front part
+//   meshed on final degrees on another, is a record of the ForkDomain's
+//   deque (which never moves one) and lives as long as the ForkDomain.
+//   Forks made in a front part meshed on guessed degrees go into a
+//   ForkDomain of their own, which the fork whose front it is owns
+//   (guess_domain): they live as long as that fork, so with the domain too.
 // - No job of a meshing outlives its ForkDomain: every split waits for its
 //   fork's fronts before its frame returns, and abandons them where it throws.
 // - A fork is pointed to by its split's frame, by the stand-in registries
