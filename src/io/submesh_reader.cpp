@@ -12,6 +12,7 @@
 #include "base/stage_slots.h"
 #include "io/input_file.h"
 #include "io/input_numbers.h"
+#include "io/size_mesh.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
 #include "size/arc_tri.h"
@@ -62,6 +63,7 @@ void read_nodes(LineReader& reader) {
         if (std::sscanf(reader.required(), "%d %lf %lf %lf", &k, &x, &y, &size) != 4 ||
             !in_range(k, submesh.node_count))
             reader.fail(Message::CorruptInputFile);
+        size = scaled_size(size);
         if (!valid_coordinate(x) || !valid_coordinate(y) || !valid_size(size))
             reader.fail(Message::CorruptInputFile);
         Node& n = submesh.nodes[k - 1];
@@ -166,6 +168,30 @@ bool locate_existing_nodes() {
     return covered;
 }
 
+// A solver's mesh (.msh, .vtu) as the submesh records, with the incidence
+// counts read_triangles makes for a submesh file.
+void take_size_mesh(const SizeMesh& m, Incidence* incidence, const std::string& name) {
+    for (uint32_t i = 0; i < submesh.node_count; ++i) {
+        Node& n = submesh.nodes[i];
+        n.number = static_cast<int32_t>(i + 1);
+        n.x = length_in(m.x[i]);
+        n.y = length_in(m.y[i]);
+        n.size = length_in(m.size[i]);
+    }
+    for (uint32_t k = 0; k < submesh.triangle_count; ++k) {
+        SubmeshTriangle& t = submesh.triangles[k];
+        t.number = static_cast<int32_t>(k + 1);
+        for (int f = 0; f < 3; ++f) {
+            t.corners[f] = &submesh.nodes[m.triangles[k][static_cast<std::size_t>(f)]];
+            incidence[m.triangles[k][static_cast<std::size_t>(f)]].count += 1;
+        }
+        if (twice_signed_area(*t.corners[0], *t.corners[1], *t.corners[2]) == 0)
+            size_file_fault(name, "a triangle of no area at node " + std::to_string(m.tag[m.triangles[k][0]]));
+    }
+}
+
+bool solver_mesh(const std::string& name) { return name.ends_with(".msh") || name.ends_with(".vtu"); }
+
 void use_submesh_operations(GeometryOps& ops) {
     ops.line_subdivision = subdivide_line_by_submesh;
     ops.arc_subdivision = subdivide_arc_by_submesh;
@@ -173,9 +199,36 @@ void use_submesh_operations(GeometryOps& ops) {
     ops.arc_element_count = default_arc_element_count;
 }
 
+// Locates the nodes made so far and switches to the submesh operations;
+// message 20 when the triangles were badly oriented or a node lies outside.
+void finish_loading(bool sound) {
+    if (!locate_existing_nodes()) sound = false;
+
+    use_submesh_operations(current_ops);
+    for (uint32_t d = 0; d < domain_count(); ++d) use_submesh_operations(domain_table[d].ops);
+    stage_slots.mesh_loop = convex_entry_no_symmetry;
+    stage_slots.mesh_loop_reflex = reflex_entry_no_symmetry;
+    submesh.loaded = true;
+
+    if (!sound) report_error(Message::SubmeshBadlyOrientedOrTooSmall);
+}
+
 }  // namespace
 
-void load_submesh(const std::string& name) {
+void load_submesh(const std::string& name, const std::string& field) {
+    if (solver_mesh(name)) {
+        SizeMesh m = name.ends_with(".msh") ? read_msh_size_field(name, field) : read_vtu_size_field(name, field);
+        submesh.nodes = allocate<Node>(m.x.size());
+        submesh.node_count = static_cast<uint32_t>(m.x.size());
+        submesh.triangles = allocate<SubmeshTriangle>(m.triangles.size());
+        submesh.triangle_count = static_cast<uint32_t>(m.triangles.size());
+        std::unique_ptr<Incidence, FreeMemory> incidence(allocate<Incidence>(m.x.size()));
+        std::unique_ptr<SubmeshTriangle*, FreeMemory> listed(allocate<SubmeshTriangle*>(3 * m.triangles.size()));
+        take_size_mesh(m, incidence.get(), name);
+        bool sound = build_adjacency(incidence.get(), listed.get());
+        if (sound && submesh_folds()) size_file_fault(name, "its triangles fold over one another");
+        return finish_loading(sound);
+    }
     InputFile file(open_input_file(name));
     LineReader reader(file.get(), name);
     uint32_t node_count = read_count(reader);
@@ -195,14 +248,5 @@ void load_submesh(const std::string& name) {
     file.reset();
     incidence.reset();
     listed.reset();
-
-    if (!locate_existing_nodes()) sound = false;
-
-    use_submesh_operations(current_ops);
-    for (uint32_t d = 0; d < domain_count(); ++d) use_submesh_operations(domain_table[d].ops);
-    stage_slots.mesh_loop = convex_entry_no_symmetry;
-    stage_slots.mesh_loop_reflex = reflex_entry_no_symmetry;
-    submesh.loaded = true;
-
-    if (!sound) report_error(Message::SubmeshBadlyOrientedOrTooSmall);
+    finish_loading(sound);
 }

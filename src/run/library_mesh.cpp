@@ -1,9 +1,11 @@
 // kirom::mesh: one whole run of the pipeline inside the calling process.
+#include <mutex>
 #include <string>
 
 #include "base/console.h"
 #include "base/error.h"
 #include "base/key_wait.h"
+#include "base/run_progress.h"
 #include "base/workers.h"
 #include "io/export_mesh.h"
 #include "io/output_file.h"
@@ -16,6 +18,9 @@
 #include "store/element_estimate.h"
 
 namespace {
+
+// The mesher's tables are program-wide: one call at a time, in any thread.
+std::mutex library_lock;
 
 // What a stop of the program becomes inside the library.
 struct ProgramEnd {
@@ -91,10 +96,12 @@ void run_pipeline_once(void* data) {
     run_pipeline();
     for (const std::string& name : r.options.exports) write_export(name);
     if (r.options.hardcopy) write_hardcopy();
-    r.mesh = collect_mesh(r.options.keep_mesh, r.options.keep_exports);
+    r.mesh = collect_mesh(r.options);
 }
 
 kirom::Mesh run(const kirom::Input& input, const kirom::Options& options, ConsoleTarget& target) {
+    check_library_options(options);
+    std::lock_guard<std::mutex> hold(library_lock);
     Run r{input, options, {}};
     reset_program_state();
     try {
@@ -128,6 +135,11 @@ Error::Error(long number, std::string text, std::string context)
       text_(std::move(text)),
       context_(std::move(context)) {}
 
+Progress progress() {
+    ProgressFigures p = read_progress();
+    return {p.stage, p.domains_done, p.domains, p.elements};
+}
+
 Mesh mesh(const Input& input, const Options& options) {
     ConsoleTarget target{nullptr, {}, {}};
     return run(input, options, target);
@@ -145,6 +157,7 @@ void Mesh::write(const std::string& name) const {
     if (text == exports.end())
         throw Error(0, "", "  no export kept for \"" + name + "\" (.msh, .vtu or .svg)");
     ConsoleTarget target{nullptr, {}, {}};
+    std::lock_guard<std::mutex> hold(library_lock);
     try {
         LibraryScope scope(target);
         OutputFile f;

@@ -10,7 +10,7 @@
 #include "store/unit_scale.h"
 
 static void load_named_submesh() {
-    if (!settings.submesh_file.empty()) load_submesh(settings.submesh_file);
+    if (!settings.submesh_file.empty()) load_submesh(settings.submesh_file, settings.submesh_field);
 }
 
 void finish_reading_input() {

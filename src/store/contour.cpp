@@ -9,6 +9,7 @@
 
 #include "base/error.h"
 #include "store/blocks.h"
+#include "store/coded_edges.h"
 #include "store/element_estimate.h"
 #include "store/nearly_straight_arc.h"
 #include "store/node_class.h"
@@ -155,4 +156,5 @@ void discretize_sides() {
     if (!assign_counts(sides)) report_error(Message::NoEvenElementCount);
     for (ContourSide* s : sides) place_nodes(*s);
     check_submesh_cover();
+    record_side_rows();
 }
