@@ -176,9 +176,8 @@ struct RowScorer {
     const bool check_visibility;
     const double min_angle;
     const double reflex_clearance;
-    const bool both_parts_smaller;
-    const bool bounded;
-    // Chords blocked so far, counted where the search is bounded.
+    const bool last_resort;
+    // Chords blocked so far, counted in a last resort search.
     mutable uint32_t blocked_chords = 0;
     const LoopTask task;
     const bool may_filter;
@@ -204,8 +203,7 @@ struct RowScorer {
           check_visibility(visibility_checked),
           min_angle(quality.min_partial_angle),
           reflex_clearance(quality.reflex_clearance),
-          both_parts_smaller(quality.both_parts_smaller),
-          bounded(quality.bounded),
+          last_resort(quality.last_resort),
           task(loop),
           may_filter(filter_allowed && loop.node_count >= FILTER_NODES &&
                      partial_angle_filter_applies(loop)),
@@ -324,7 +322,7 @@ struct RowScorer {
         for (uint32_t j = row + 2; j < n; ++j) {
             if (plan.keep[j] == 0 || !filter->end_may_pass(row, j)) continue;
             if (visibility_first && visibility->blocked(row, j, hint.index)) {
-                if (bounded) blocked_chords += 1;
+                if (last_resort) blocked_chords += 1;
                 continue;
             }
             Node* const B = filter->node(j);
@@ -388,7 +386,8 @@ struct RowScorer {
             const Segment chord{line.a, line.b, line.length};
             double x;
             uint32_t R;
-            if (!rounded_count(chord, line.k, x, R) || !parts_allowed(line.k, R)) continue;
+            if (!rounded_count(chord, line.k, x, R) || !last_resort_allows(*line.a, *line.b, line.k, R))
+                continue;
             if (check_visibility && split_line_blocked(*line.a, *line.b, reflex_clearance))
                 continue;
             // That chord scores below this less EPS when its row is scored.
@@ -407,15 +406,20 @@ struct RowScorer {
         return std::isfinite(std::fabs(x / R - 1));
     }
 
-    // Whether a split line of R elements with k sides on the front part
-    // gives parts this search allows.
-    bool parts_allowed(uint32_t k, uint32_t R) const {
-        return !both_parts_smaller || n <= 8 || (R < k && R < n - k);
+    // Whether the chord from A to B, k sides after it, with a split line
+    // of R elements, is one a last resort search takes (split_search.h).
+    bool last_resort_allows(const Node& A, const Node& B, uint32_t k, uint32_t R) const {
+        if (!last_resort) return true;
+        constexpr double OFF_SIDE = SMALLEST_ANGLE + 1.0e-9;
+        return Geometry::angle_at(B, A, *A.next) > OFF_SIDE &&
+               Geometry::angle_at(*A.prev, A, B) > OFF_SIDE &&
+               Geometry::angle_at(*B.prev, B, A) > OFF_SIDE &&
+               Geometry::angle_at(A, B, *B.next) > OFF_SIDE && (n <= 8 || (R < k && R < n - k));
     }
 
-    // Whether a bounded search has met more blocked chords than the loop
-    // has nodes, and gives up.
-    bool gave_up() const { return bounded && blocked_chords > n; }
+    // Whether a last resort search has met more blocked chords than the
+    // loop has nodes, and gives up.
+    bool gave_up() const { return last_resort && blocked_chords > n; }
 
     // Scores the pair (A, B), A the row-th node from F and B k sides after
     // it, with S the area contribution of the sides between; returns the
@@ -513,14 +517,14 @@ struct RowScorer {
         if (test == Visibility::later)
             return accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
         if (!rounding_scored && !rounded_count(chord, k, x, R)) return threshold;
-        if (!parts_allowed(k, R)) return threshold;
+        if (!last_resort_allows(*A, *B, k, R)) return threshold;
         if (check_visibility && test != Visibility::passed) {
             if (counting) counts.visibility_tests += 1;
             const bool blocked = test == Visibility::per_loop
                                      ? visibility->blocked(row, row + k, hint.index)
                                      : split_line_blocked(*A, *B, reflex_clearance, hint.side);
             if (blocked) {
-                if (bounded) blocked_chords += 1;
+                if (last_resort) blocked_chords += 1;
                 return threshold;
             }
         }
@@ -661,7 +665,7 @@ bool find_split_line(const LoopTask& task, const double* weights, bool check_vis
                          false, best);
     const RowScorer<DefaultGeometry> rows(task, weights, check_visibility, quality, true);
     const bool on_workers =
-        sharing_workers() > 1 && task.node_count >= PARALLEL_NODES && !quality.bounded;
+        sharing_workers() > 1 && task.node_count >= PARALLEL_NODES && !quality.last_resort;
     if (on_workers) rows.prepare_filter();
     return find_best(rows, on_workers, best);
 }

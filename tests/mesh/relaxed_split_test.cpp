@@ -98,6 +98,8 @@ TEST_F(RelaxedSplit, LoosestSearchStillKeepsChordsInsideTheLoop) {
     ASSERT_TRUE(find_split_line(loop_task(loop[0]), WEIGHTS_DEFAULT, true, s, loosest));
     EXPECT_FALSE(split_line_blocked(*s.a, *s.b, 0.0));
     for (double angle : {s.a1, s.a2, s.a3, s.a4}) EXPECT_GE(angle, loosest.min_partial_angle);
+    EXPECT_GT(s.a1, SMALLEST_ANGLE);
+    EXPECT_GT(s.a3, SMALLEST_ANGLE);
     EXPECT_EQ((s.k + s.count) % 2, 0u);
 }
 
