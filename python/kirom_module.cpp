@@ -163,7 +163,10 @@ PyMesh mesh(const py::object& parameter_file, const py::object& domains, const p
             const py::object& submesh, const py::object& options) {
     kirom::Input input;
     if (!parameter_file.is_none()) input.parameter_file = py::cast<std::string>(py::str(parameter_file));
-    if (!domains.is_none()) input.domains = domains_of(py::cast<py::sequence>(domains));
+    if (!domains.is_none()) {
+        input.domains = domains_of(py::cast<py::sequence>(domains));
+        if (input.domains.empty()) throw py::value_error("kirom.mesh: domains is empty");
+    }
     if (!contour_files.is_none()) input.contour_files = py::cast<std::vector<std::string>>(contour_files);
     if (!submesh.is_none()) input.submesh_file = py::cast<std::string>(py::str(submesh));
     kirom::Options o = options.is_none() ? kirom::Options{} : options_of(py::cast<py::dict>(options));
@@ -206,5 +209,6 @@ PYBIND11_MODULE(kirom, m) {
     m.def("mesh", &mesh, py::arg("parameter_file") = py::none(), py::kw_only(), py::arg("domains") = py::none(),
           py::arg("contour_files") = py::none(), py::arg("submesh") = py::none(), py::arg("options") = py::none(),
           "Meshes a parameter file, contour files or domains given as lists of vertices\n"
-          "(x, y, size, code) or (x, y, size, code, radius) for an arc to the next vertex.");
+          "(x, y, size, code) or (x, y, size, code, radius) for an arc to the next vertex.\n"
+          "ValueError when nothing is given to mesh, or domains is an empty list.");
 }

@@ -177,6 +177,8 @@ struct Console {
     void* context;
 };
 
+// An input with no parameter file, no contour file and no domain would mesh
+// nothing: std::invalid_argument, before anything is read.
 Mesh mesh(const Input& input, const Options& options = {});
 // The same, the console text going to console instead of Mesh::console.
 Mesh mesh(const Input& input, const Options& options, const Console& console);

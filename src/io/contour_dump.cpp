@@ -112,8 +112,8 @@ void dump_contour_files() {
         f.chains = &dumped_chains[c - 1];
         if (!settings.write_contour_files)
             f.out.open_memory();
-        else if (!f.out.open(name))
-            report_error(Message::CannotOpenOutputFile);
+        else
+            f.out.open_or_fail(name);
         dump_code(f, c, on_boundary);
         f.out.close();
     }

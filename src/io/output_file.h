@@ -20,8 +20,13 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Starts writing `name`; false when it cannot be created.
+    // Starts writing `name`; false when it cannot be created, with errno
+    // saying why. A name that is one of the run's inputs is never written:
+    // message 15 and `  "NAME" is an input of this run`.
     bool open(const std::string& name);
+    // The same, ending the program with message 15 and
+    // `  cannot open "NAME": REASON` when the file cannot be created.
+    void open_or_fail(const std::string& name);
     // Starts writing to the console's output stream, reported as "stdout".
     void open_stdout();
     // Starts writing into memory; the text is there once closed.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/console.h"
 #include "base/hooks.h"
 #include "base/settings.h"
 #include "base/stage_slots.h"
@@ -142,6 +143,9 @@ void run_pipeline() {
     build_mesh();
     g.finish();
     stage_slots.check_mesh();
+    // After the check's last line, so that its verdict never stands alone
+    // over an empty mesh.
+    if (live_element_count == 0) console_printf("  no element was made\n");
     run_end_hooks();
     check_stage("end hooks", CHECKS_AFTER_STITCHING);
     stage_slots.dump_contours();

@@ -1,4 +1,5 @@
 // kirom::mesh: one whole run of the pipeline inside the calling process.
+#include <stdexcept>
 #include <string>
 
 #include "base/console.h"
@@ -95,6 +96,8 @@ void run_pipeline_once(void* data) {
 }
 
 kirom::Mesh run(const kirom::Input& input, const kirom::Options& options, ConsoleTarget& target) {
+    if (input.parameter_file.empty() && input.contour_files.empty() && input.domains.empty())
+        throw std::invalid_argument("kirom::mesh: the input names no parameter file, contour file or domain");
     Run r{input, options, {}};
     reset_program_state();
     try {
@@ -148,7 +151,7 @@ void Mesh::write(const std::string& name) const {
     try {
         LibraryScope scope(target);
         OutputFile f;
-        if (!f.open(name)) report_error(Message::CannotOpenOutputFile, "  cannot open \"" + name + "\"");
+        f.open_or_fail(name);
         f.put(text->second);
         f.finish();
     } catch (const ProgramEnd& end) {

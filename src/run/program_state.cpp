@@ -14,6 +14,7 @@
 #include "draw/graphics.h"
 #include "io/contour_file.h"
 #include "io/dumped_chains.h"
+#include "io/input_file.h"
 #include "mesh/split_fork.h"
 #include "mesh/validity.h"
 #include "plot/hardcopy.h"
@@ -50,6 +51,7 @@ void reset_program_state() {
     reset_run_outcome();
     reset_key_wait();
     reset_contour_reader();
+    reset_input_files();
     reset_driver();
     reset_view_state();
     reset_viewer();

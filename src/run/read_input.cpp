@@ -24,6 +24,6 @@ void finish_reading_input() {
 
 void read_parameter_file() {
     settings.orientation = ORIENTATION_PORTRAIT;
-    read_parameter_lines(parameter_file);
+    if (!read_parameter_lines(parameter_file)) report_no_contour_line(parameter_file);
     finish_reading_input();
 }
