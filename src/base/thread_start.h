@@ -4,8 +4,8 @@
 #include <thread>
 #include <utility>
 
-// Whether the next thread start is refused by refuse_thread_starts; each
-// call uses up one refusal.
+// Whether refuse_thread_starts_after refuses the thread start about to be
+// made; each call counts as one start.
 bool thread_start_refused();
 
 // Starts body on a new thread as std::thread does, throwing
@@ -17,6 +17,6 @@ std::thread start_thread(F&& body) {
     return std::thread(std::forward<F>(body));
 }
 
-// For tests: the next `count` thread starts fail as a loaded system makes
-// them fail (count < 0: every start until the next call; 0: none).
-void refuse_thread_starts(int count);
+// For tests: after the next `allowed` starts, every thread start fails as on
+// a loaded system, until the next call; a negative `allowed` refuses none.
+void refuse_thread_starts_after(int allowed);
