@@ -99,43 +99,41 @@ TEST_F(ContourFile, EveryTruncationOfAValidFileEndsWithMessageNineOrReadsWhole) 
     }
 }
 
-// A count the file does not hold makes no table of its size: the table grows
-// as domains are read, and the run ends where the file ends.
-TEST_F(ContourFile, DomainTableGrowsAsDomainsAreRead) {
-    const std::string square = "4\n0 0 1 0\n1 0 1 0\nlin\n1 1 1 0\nlin\n0 1 1 0\nlin\nlin\n";
-    for (const char* count : {"3", "100000000", "4294967295"}) {
-        reset_program_state();
-        ScratchDir dir;
-        std::string name = dir.write("c.dat", std::string(count) + "\n0\n" + square);
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(exit_status_of([&] { read_contour_file(name.c_str()); }), 1) << count;
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "\n\n Error:     9 Message: The input data file is corrupted.\n  in \"" + name +
-                      "\", line 12: expected a number of vertices from 1 to 4294967295\n")
-            << count;
-        EXPECT_EQ(domain_count(), 2u) << count;  // the square and the one begun at line 12
-    }
-}
-
 // The first line is the number of domains: garbage, nothing, zero or a
-// negative count is message 9 at line 1; a number followed by other text
-// reads as the number, as always.
-TEST_F(ContourFile, ACountThatIsNoNumberOfDomainsIsMessageNineAtLineOne) {
-    const std::string square = "0\n4\n0 0 1 0\n1 0 1 0\nlin\n1 1 1 0\nlin\n0 1 1 0\nlin\nlin\n";
-    for (const char* first : {"\x89PNG\r", "", "0", "-1", "4294967296", "domains 1"}) {
+// negative count is message 9 at line 1. A count the file does not hold
+// makes no table of its size: the table grows as domains are read, and the
+// run ends where the file ends.
+TEST_F(ContourFile, DomainCountsThatTheFileDoesNotHoldAreMessageNine) {
+    const std::string square = "4\n0 0 1 0\n1 0 1 0\nlin\n1 1 1 0\nlin\n0 1 1 0\nlin\nlin\n";
+    const char* const domains = "expected a number of domains from 1 to 4294967295";
+    const char* const vertices = "expected a number of vertices from 1 to 4294967295";
+    struct Case {
+        const char* first;
+        int line;
+        const char* what;
+        uint32_t made;  // domains in the table when it ends
+    };
+    const Case cases[] = {
+        {"\x89PNG\r", 1, domains, 0},    {"", 1, domains, 0},         {"0", 1, domains, 0},
+        {"-1", 1, domains, 0},            {"4294967296", 1, domains, 0},  {"domains 1", 1, domains, 0},
+        {"3", 12, vertices, 2},           {"100000000", 12, vertices, 2}, {"4294967295", 12, vertices, 2},
+    };
+    for (const Case& c : cases) {
         reset_program_state();
         ScratchDir dir;
-        std::string name = dir.write("c.dat", std::string(first) + "\n" + square);
+        std::string name = dir.write("c.dat", std::string(c.first) + "\n0\n" + square);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(exit_status_of([&] { read_contour_file(name.c_str()); }), 1) << first;
+        EXPECT_EQ(exit_status_of([&] { read_contour_file(name.c_str()); }), 1) << c.first;
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "\n\n Error:     9 Message: The input data file is corrupted.\n  in \"" + name +
-                      "\", line 1: expected a number of domains from 1 to 4294967295\n")
-            << first;
+                  "\n\n Error:     9 Message: The input data file is corrupted.\n  in \"" + name + "\", line " +
+                      std::to_string(c.line) + ": " + c.what + "\n")
+            << c.first;
+        EXPECT_EQ(domain_count(), c.made) << c.first;
     }
+    // A number followed by other text reads as the number, as always.
     reset_program_state();
     ScratchDir dir;
-    read_contour_file(dir.write("c.dat", "1 domain\n" + square).c_str());
+    read_contour_file(dir.write("c.dat", "1 domain\n0\n" + square).c_str());
     EXPECT_EQ(domain_count(), 1u);
 }
 
