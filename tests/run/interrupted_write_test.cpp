@@ -16,7 +16,16 @@
 namespace {
 
 // A unit square at size 0.001: 10^6 elements, a mesh file of about 100 MB.
-const char* const MILLION = "1\n0\n4\n0 0 0.001 0\n1 0 0.001 0\nlin\n1 1 0.001 0\nlin\n0 1 0.001 0\nlin\nlin\n";
+// Under the checks after every stage (the sanitizer build) such a run takes
+// minutes; there the square is meshed at 0.004, 62,500 elements and a mesh
+// file of about 7 MB, still written in several pieces.
+#ifdef KIROM_CHECKS
+const std::string SIZE = "0.004";
+#else
+const std::string SIZE = "0.001";
+#endif
+const std::string LARGE = "1\n0\n4\n0 0 " + SIZE + " 0\n1 0 " + SIZE + " 0\nlin\n1 1 " + SIZE + " 0\nlin\n0 1 " +
+                          SIZE + " 0\nlin\nlin\n";
 const char* const OLD_MESH = "# Resultats del nou Kirom.\n 4 1 0 0 0\n1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n1 0 quad 1 2 3 4\n";
 
 // The mesh file's temporary name in dir, empty when there is none.
@@ -71,7 +80,7 @@ TEST(InterruptedWrite, SignalsDuringTheMeshFileRemoveItsTemporaryAndEndAsTheSign
     std::vector<Interrupted> runs;
     for (int s : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) {
         Interrupted r{s, std::make_unique<ScratchDir>()};
-        r.dir->write("big.cnt", MILLION);
+        r.dir->write("big.cnt", LARGE);
         r.dir->write("big.par", "Contour big.cnt\nOutput big.inp\n");
         r.dir->write("big.inp", OLD_MESH);
         // SIGXFSZ comes from the system once the file passes 1 MiB.
