@@ -200,12 +200,30 @@ TEST(BatchConsole, WrongElementLimitIsAWrongCommandLine) {
 TEST(BatchConsole, ThreadCountOption) {
     ScratchDir dir;
     dir.write("empty.par", "# nothing\n");
-    for (const char* bad : {"0", "x", "2x", "-3", "2000"}) {
-        BatchRun r = run_batch(dir.dir(), {"-j", bad, "empty.par"});
-        EXPECT_EQ(r.status, 2) << bad;
-        EXPECT_NE(r.err.find("Usage: kirom-batch"), std::string::npos) << bad;
+    // Each wrong command line names the argument at fault before the usage.
+    const struct {
+        std::vector<std::string> args;
+        const char* named;
+    } wrong[] = {
+        {{"-j", "0", "empty.par"}, "kirom-batch: -j needs a positive number, not \"0\""},
+        {{"-j", "abc", "empty.par"}, "kirom-batch: -j needs a positive number, not \"abc\""},
+        {{"-j2x", "empty.par"}, "kirom-batch: -j needs a positive number, not \"2x\""},
+        {{"-j", "-3", "empty.par"}, "kirom-batch: -j needs a positive number, not \"-3\""},
+        {{"-j", "2000", "empty.par"}, "kirom-batch: -j takes at most 1024 threads, not \"2000\""},
+        {{"-j", "99999999999999999999", "empty.par"},
+         "kirom-batch: -j takes at most 1024 threads, not \"99999999999999999999\""},
+        {{"-j"}, "kirom-batch: -j needs a number of threads"},
+        {{"--exprot", "e.vtu", "empty.par"}, "kirom-batch: unknown option \"--exprot\""},
+        {{"--max-elements", "many", "empty.par"}, "kirom-batch: --max-elements needs a positive number, not \"many\""},
+        {{"empty.par", "--max-elements"}, "kirom-batch: --max-elements needs a number of elements"},
+        {{"-j", "2", "empty.par", "other.par"}, "kirom-batch: one PARAMETER_FILE only, not also \"other.par\""},
+    };
+    for (const auto& w : wrong) {
+        BatchRun r = run_batch(dir.dir(), w.args);
+        EXPECT_EQ(r.status, 2) << w.named;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), w.named);
+        EXPECT_EQ(r.err.find("Usage: kirom-batch"), std::string(w.named).size() + 1) << r.err;
     }
-    EXPECT_EQ(run_batch(dir.dir(), {"-j"}).status, 2);
     // Accepted: the run finishes, with status 3 because it makes no element.
     EXPECT_EQ(run_batch(dir.dir(), {"-j3", "empty.par"}).status, 3);
     EXPECT_EQ(run_batch(dir.dir(), {"-j", "3", "--postscript", "empty.par"}).status, 3);
