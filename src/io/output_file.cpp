@@ -32,12 +32,16 @@ mode_t new_file_mode(const struct stat* existing) {
 
 }  // namespace
 
+void refuse_input_as_output(const std::string& name) {
+    if (is_input_of_this_run(name))
+        report_error(Message::CannotOpenOutputFile, "  \"" + name + "\" is an input of this run");
+}
+
 OutputFile::~OutputFile() { discard(); }
 
 bool OutputFile::open(const std::string& name) {
     discard();
-    if (is_input_of_this_run(name))
-        report_error(Message::CannotOpenOutputFile, "  \"" + name + "\" is an input of this run");
+    refuse_input_as_output(name);
     if (!buffer_) buffer_.reset(new char[SIZE]);
     name_ = name;
     struct stat st;

@@ -88,6 +88,7 @@ void run_pipeline_once(void* data) {
     apply_library_options(r.options);
     use_library_input(r.input);
     prepare_pipeline();
+    for (const std::string& name : r.options.exports) refuse_input_as_output(name);
     fit_view();
     run_pipeline();
     for (const std::string& name : r.options.exports) write_export(name);

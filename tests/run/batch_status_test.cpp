@@ -120,20 +120,22 @@ TEST(BatchStatus, AnOutputThatIsAnInputOfTheRunIsMessageFifteen) {
         std::string parameters;
         std::vector<std::string> args;
         const char* output;  // the name in the added line
+        bool before_meshing;  // a name known from the input: no element, no dump made
     };
     const Case cases[] = {
-        {"mesh file = contour file", "Contour c.dat\nOutput c.dat\n", {"run.par"}, "c.dat"},
-        {"another spelling of it", "Contour c.dat\nOutput ./sub/../c.dat\n", {"run.par"}, "./sub/../c.dat"},
-        {"mesh file = parameter file", "Contour c.dat\nOutput run.par\n", {"run.par"}, "run.par"},
-        {"a hard link to the contour file", "Contour c.dat\nOutput hard.inp\n", {"run.par"}, "hard.inp"},
-        {"a symbolic link to it", "Contour c.dat\nOutput soft.inp\n", {"run.par"}, "soft.inp"},
-        {"mesh file = submesh file", "Contour c.dat\nSubmesh s.sub\nOutput s.sub\n", {"run.par"}, "s.sub"},
-        {"an export", "Contour c.msh\n", {"--export", "c.msh", "run.par"}, "c.msh"},
-        {"a hardcopy", "Contour output_1.ps\n", {"--postscript", "run.par"}, "output_1.ps"},
-        {"a dump file", "Contour contour_1.dat\n", {"run.par"}, "contour_1.dat"},
-        {"the contour file found beside the parameter file", "", {"sub/run.par"}, "sub/in.dat"},
+        {"mesh file = contour file", "Contour c.dat\nOutput c.dat\n", {"run.par"}, "c.dat", true},
+        {"another spelling of it", "Contour c.dat\nOutput ./sub/../c.dat\n", {"run.par"}, "./sub/../c.dat", true},
+        {"mesh file = parameter file", "Contour c.dat\nOutput run.par\n", {"run.par"}, "run.par", true},
+        {"a hard link to the contour file", "Contour c.dat\nOutput hard.inp\n", {"run.par"}, "hard.inp", true},
+        {"a symbolic link to it", "Contour c.dat\nOutput soft.inp\n", {"run.par"}, "soft.inp", true},
+        {"mesh file = submesh file", "Contour c.dat\nSubmesh s.sub\nOutput s.sub\n", {"run.par"}, "s.sub", true},
+        {"an export", "Contour c.msh\n", {"--export", "c.msh", "run.par"}, "c.msh", true},
+        {"a hardcopy", "Contour output_1.ps\n", {"--postscript", "run.par"}, "output_1.ps", false},
+        {"a dump file", "Contour contour_1.dat\n", {"run.par"}, "contour_1.dat", false},
+        {"the contour file found beside the parameter file", "", {"sub/run.par"}, "sub/in.dat", true},
     };
-    const std::string square = "1\n0\n4\n0 0 0.5 1\n1 0 0.5 0\nlin\n1 1 0.5 0\nlin\n0 1 0.5 0\nlin\nlin\n";
+    // Codes 1 and 2: a run that meshes writes contour_1.dat and contour_2.dat.
+    const std::string square = "1\n0\n4\n0 0 0.5 1\n1 0 0.5 2\nlin\n1 1 0.5 0\nlin\n0 1 0.5 0\nlin\nlin\n";
     const std::string submesh = "4\n2\n1 -1 -1 0.5\n2 2 -1 0.5\n3 2 2 0.5\n4 -1 2 0.5\n1 1 2 3\n2 1 3 4\n";
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -151,6 +153,10 @@ TEST(BatchStatus, AnOutputThatIsAnInputOfTheRunIsMessageFifteen) {
         EXPECT_EQ(r.status, 1) << c.what << "\n" << r.err;
         EXPECT_EQ(added_line(r.err), "  \"" + std::string(c.output) + "\" is an input of this run") << c.what;
         EXPECT_EQ(read_file(dir.path(c.output)), before) << c.what;
+        if (c.before_meshing) {
+            EXPECT_EQ(r.err.find(".. Mesh valid"), std::string::npos) << c.what;
+            EXPECT_FALSE(exists(dir.path("contour_2.dat"))) << c.what;
+        }
     }
 }
 
