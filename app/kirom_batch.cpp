@@ -124,7 +124,8 @@ static int run_batch(int argc, char** argv) {
             if (!text) return wrong_command_line("-j needs a number of threads");
             const long n = thread_count(text);
             if (n == 0) return wrong_command_line("-j needs a positive number, not " + quoted(text));
-            if (n > MAX_THREADS) return wrong_command_line("-j takes at most 1024 threads, not " + quoted(text));
+            if (n > MAX_THREADS)
+                return wrong_command_line("-j takes at most " + std::to_string(MAX_THREADS) + " threads, not " + quoted(text));
             threads = static_cast<int>(n);
         } else if (std::strcmp(arg, "--postscript") == 0) {
             postscript = true;
