@@ -8,6 +8,12 @@ kirom-batch command line). The shapes are the kinds users draw: rectangles
 with graded sizes, rectangles with an arched side, L and U shapes, star
 polygons, and grids of domains that share sides (equal sizes and codes at
 shared vertices). Each case also switches on a random choice of options.
+
+After them come count // 6 cases of the kinds added later, drawn from a
+generator of their own so that the cases before stay as they were: grids
+whose codes are drawn per vertex and domain (so the two copies of a shared
+side may differ), with arcs on some shared sides, named codes and domains,
+and shared sides kept in place (QuietContours) half of the time.
 """
 import math
 import os
@@ -122,6 +128,44 @@ def grid(rng):
 KINDS = [rectangle, arched, l_shape, u_shape, star, grid]
 
 
+def coded_grid(rng):
+    """A grid whose every domain draws its own vertex codes; shared sides
+    between columns are arcs at random (opposite radii in the two copies)."""
+    nx, ny = rng.randrange(1, 4), rng.randrange(1, 4)
+    size = {(i, j): rng.uniform(0.1, 0.35) for i in range(nx + 1) for j in range(ny + 1)}
+    radius = {(i, j): rng.choice([None, None, 1, -1]) for i in range(1, nx) for j in range(ny)}
+    for key, r in radius.items():
+        if r is not None:
+            radius[key] = r * rng.uniform(1.5, 4)
+    loops = []
+    for i in range(nx):
+        for j in range(ny):
+            corners = [(i, j), (i + 1, j), (i + 1, j + 1), (i, j + 1)]
+            right, left = radius.get((i + 1, j)), radius.get((i, j))
+            sides = [None, right, None, None if left is None else -left]
+            loops.append(loop_text([(x, y, size[(x, y)], rng.choice([0, 0, 1, 2, 3, 4])) for x, y in corners],
+                                   sides))
+    return loops
+
+
+def write_coded_case(folder, rng):
+    os.makedirs(folder, exist_ok=True)
+    loops = coded_grid(rng)
+    extras = rng.sample(OPTIONS, rng.randrange(0, 3))
+    if rng.random() < 0.5 and "QuietContours" not in extras and "FixContours" not in extras:
+        extras.append("QuietContours")
+    names = ["Name %d %s\n" % (c, rng.choice(["inlet", "wall", "out-1", "sym_2"])) for c in range(1, 5)
+             if rng.random() < 0.3]
+    names += ["Material %d steel_%d\n" % (d, d) for d in range(1, len(loops) + 1) if rng.random() < 0.3]
+    with open(os.path.join(folder, "c.dat"), "w") as f:
+        f.write(contour(loops))
+    with open(os.path.join(folder, "run.par"), "w") as f:
+        f.write("# coded_grid\nContour c.dat\n" + "".join(e + "\n" for e in extras) + "".join(names)
+                + "Output run.inp\n")
+    with open(os.path.join(folder, "args"), "w") as f:
+        f.write("run.par\n")
+
+
 def write_case(folder, rng, no_draw):
     os.makedirs(folder, exist_ok=True)
     kind = KINDS[rng.randrange(len(KINDS))]
@@ -144,6 +188,9 @@ def main():
         # Every third case without drawing, which kirom-batch meshes as the
         # others; the choice takes nothing from rng, so the domains stay.
         write_case(os.path.join(out, f"gen{k:04d}"), rng, k % 3 == 2)
+    later = random.Random(f"later kinds {seed}")
+    for k in range(count // 6):
+        write_coded_case(os.path.join(out, f"codes{k:04d}"), later)
 
 
 if __name__ == "__main__":

@@ -19,6 +19,7 @@
 #include "run/domain_tasks.h"
 #include "run/stage_check.h"
 #include "store/blocks.h"
+#include "store/coded_edges.h"
 #include "store/contour.h"
 #include "store/live_counts.h"
 #include "store/nodes.h"
@@ -96,7 +97,8 @@ static MeshSummary summarize_mesh() {
             q.invalid_elements,
             q.worst_distortion,
             settings.draw_enabled && boundary,
-            settings.draw_enabled && submesh.triangle_count > 0};
+            settings.draw_enabled && submesh.triangle_count > 0,
+            !coded_edges().empty()};
 }
 
 void build_mesh() {

@@ -13,7 +13,6 @@
 #include "base/workers.h"
 #include "draw/graphics.h"
 #include "io/contour_file.h"
-#include "io/dumped_chains.h"
 #include "io/input_file.h"
 #include "mesh/split_fork.h"
 #include "mesh/validity.h"
@@ -23,6 +22,7 @@
 #include "run/driver.h"
 #include "run/library_run.h"
 #include "store/blocks.h"
+#include "store/coded_edges.h"
 #include "store/contour.h"
 #include "store/element_estimate.h"
 #include "store/elems.h"
@@ -57,7 +57,7 @@ void reset_program_state() {
     reset_viewer();
     reset_hardcopy();
     reset_plot_library();
-    reset_dumped_chains();
+    reset_side_rows();
     reset_validity_statistics();
     reset_fork_count();
     reset_console();

@@ -85,13 +85,14 @@ TEST(BatchConsole, UnknownLinesAreReportedAndReadingGoesOn) {
     ScratchDir dir;
     std::string long_line = "Statistics" + std::string(69, 'x') + std::string(21, 'y');
     ASSERT_EQ(long_line.size(), 100u);
-    dir.write("run.par", "# a comment\n\nnoSmooth\n" + long_line + "\nFrench\nContour absent.dat\n");
+    dir.write("run.par", "# a comment\n\nnoSmooth\nName 0 inlet\n" + long_line + "\nFrench\nContour absent.dat\n");
     BatchRun r = run_batch(dir.dir(), {"run.par"});
     EXPECT_EQ(r.status, 1);
     // Each rejected piece is followed by the line it came from.
     EXPECT_EQ(r.err, banner + "Error into the parameters file:\n \n\n  in \"run.par\", line 2\n" +
                          "Error into the parameters file:\n noSmooth\n\n  in \"run.par\", line 3\n" +
-                         "Error into the parameters file:\n " + std::string(21, 'y') + "\n\n  in \"run.par\", line 4\n" +
+                         "Error into the parameters file:\n Name 0 inlet\n\n  in \"run.par\", line 4\n" +
+                         "Error into the parameters file:\n " + std::string(21, 'y') + "\n\n  in \"run.par\", line 5\n" +
                          error_line(8, "Fichier pas trouve.", "  cannot open \"absent.dat\": No such file or directory"));
 }
 
