@@ -74,7 +74,9 @@ void mesh_sub_loop(LoopTask& task, bool reflex) {
 [[noreturn]] void no_split_line(const Node& first) {
     dump_loop(first);
     wait_for_key();
-    report_error(Message::NoSplitLine);
+    const uint32_t domain = domain_number(first);
+    if (domain == 0) report_error(Message::NoSplitLine);
+    report_error(Message::NoSplitLine, "  in domain " + std::to_string(domain));
 }
 
 // Where no chord meets the standard quality, the search runs again with
