@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/unfinished_files.h"
 #include "batch_progress.h"
 #include "io/export_mesh.h"
 #include "io/input_file.h"
@@ -90,19 +91,30 @@ static bool parse_limit(const char* text, uint64_t& limit) {
     return true;
 }
 
-static int wrong_command_line() {
+// The line that names what is wrong, then the usage.
+static int wrong_command_line(const std::string& what) {
+    std::fprintf(stderr, "kirom-batch: %s\n", what.c_str());
     std::fputs(USAGE, stderr);
     return 2;
 }
 
-// The count of "-j N" or "-jN" at argv[i] (i moves past N), or 0 when N is
-// not a whole number from 1 to 1024.
-static int thread_count(int argc, char** argv, int& i) {
-    const char* text = argv[i][2] ? argv[i] + 2 : i + 1 < argc ? argv[++i] : "";
+static std::string quoted(const char* text) { return std::string("\"") + text + "\""; }
+
+// The text of "-j N" or "-jN" at argv[i] (i moves past N), null when N is
+// missing.
+static const char* thread_count_text(int argc, char** argv, int& i) {
+    if (argv[i][2]) return argv[i] + 2;
+    return i + 1 < argc ? argv[++i] : nullptr;
+}
+
+// The count the text gives: 0 when it is not a positive whole number, more
+// than kirom::MAX_THREADS as given.
+static long thread_count(const char* text) {
     char* end = nullptr;
+    errno = 0;
     long n = std::strtol(text, &end, 10);
-    if (*text == '\0' || *end != '\0' || n < 1 || n > 1024) return 0;
-    return static_cast<int>(n);
+    if (*text == '\0' || *end != '\0' || n < 1) return 0;
+    return errno == ERANGE ? kirom::MAX_THREADS + 1 : n;
 }
 
 // The console text goes to the process's streams as the run makes it; with
@@ -146,28 +158,44 @@ static int run_batch(int argc, char** argv) {
             std::puts("kirom-batch " KIROM_VERSION);
             return 0;
         } else if (std::strncmp(arg, "-j", 2) == 0) {
-            threads = thread_count(argc, argv, i);
-            if (threads == 0) return wrong_command_line();
+            const char* text = thread_count_text(argc, argv, i);
+            if (!text) return wrong_command_line("-j needs a number of threads");
+            const long n = thread_count(text);
+            if (n == 0) return wrong_command_line("-j needs a positive number, not " + quoted(text));
+            if (n > kirom::MAX_THREADS)
+                return wrong_command_line("-j takes at most " + std::to_string(kirom::MAX_THREADS) + " threads, not " + quoted(text));
+            threads = static_cast<int>(n);
         } else if (std::strcmp(arg, "--postscript") == 0) {
             postscript = true;
         } else if (std::strcmp(arg, "--export-size") == 0) {
             export_sizes = true;
-        } else if (std::strcmp(arg, "--size-scale") == 0 && i + 1 < argc && parse_scale(argv[i + 1], size_scale)) {
+        } else if (std::strcmp(arg, "--size-scale") == 0) {
+            if (i + 1 == argc) return wrong_command_line("--size-scale needs a factor");
+            if (!parse_scale(argv[i + 1], size_scale))
+                return wrong_command_line("--size-scale needs a positive number, not " + quoted(argv[i + 1]));
             i += 1;
         } else if (std::strcmp(arg, "--progress") == 0) {
             progress = true;
         } else if (std::strcmp(arg, "-q") == 0 || std::strcmp(arg, "--quiet") == 0) {
             quiet = true;
-        } else if (std::strcmp(arg, "--export") == 0 && i + 1 < argc && export_format_known(argv[i + 1])) {
+        } else if (std::strcmp(arg, "--export") == 0) {
+            if (i + 1 == argc) return wrong_command_line("--export needs a file name");
+            if (!export_format_known(argv[i + 1]))
+                return wrong_command_line("--export " + quoted(argv[i + 1]) + " names no known format (.msh, .vtu or .svg)");
             exports.push_back(argv[++i]);
-        } else if (std::strcmp(arg, "--max-elements") == 0 && i + 1 < argc && parse_limit(argv[i + 1], max_elements)) {
+        } else if (std::strcmp(arg, "--max-elements") == 0) {
+            if (i + 1 == argc) return wrong_command_line("--max-elements needs a number of elements");
+            if (!parse_limit(argv[i + 1], max_elements))
+                return wrong_command_line("--max-elements needs a positive number, not " + quoted(argv[i + 1]));
             i += 1;
         } else {
-            return wrong_command_line();
+            return wrong_command_line("unknown option " + quoted(arg));
         }
     }
     bool options = static_cast<int>(rest.size()) < argc;
-    if (options && rest.size() != 2) return wrong_command_line();
+    if (options && rest.size() == 1) return wrong_command_line("options need a PARAMETER_FILE");
+    if (options && rest.size() > 2)
+        return wrong_command_line("one PARAMETER_FILE only, not also " + quoted(rest[2]));
     // The prompt, the banner and "help"; the library does the rest.
     progress = progress && !quiet;
     startup(static_cast<int>(rest.size()), rest.data(), !quiet);
@@ -198,4 +226,7 @@ static int run_batch(int argc, char** argv) {
     }
 }
 
-int main(int argc, char** argv) { end_program(run_batch(argc, argv)); }
+int main(int argc, char** argv) {
+    remove_unfinished_files_on_signals();
+    end_program(run_batch(argc, argv));
+}

@@ -207,9 +207,11 @@ struct Console {
     void* context;
 };
 
-// An option no run could take (threads outside 1 to MAX_THREADS, negative
-// frontal layers, an export of unknown suffix, max_elements 0, a file
-// name with a line break) throws std::invalid_argument before any work.
+// An input with no parameter file, no contour file and no domain would mesh
+// nothing, and an option no run could take (threads outside 1 to
+// MAX_THREADS, negative frontal layers, an export of unknown suffix,
+// max_elements 0, a file name with a line break, a size scale that is not
+// a positive number): std::invalid_argument, before anything is read.
 KIROM_API Mesh mesh(const Input& input, const Options& options = {});
 // The same, the console text going to console instead of Mesh::console.
 KIROM_API Mesh mesh(const Input& input, const Options& options, const Console& console);

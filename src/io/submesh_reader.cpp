@@ -12,6 +12,7 @@
 #include "base/stage_slots.h"
 #include "io/input_file.h"
 #include "io/input_numbers.h"
+#include "io/number_format.h"
 #include "io/size_mesh.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
@@ -47,25 +48,39 @@ struct Incidence {
     uint32_t offset;
 };
 
-uint32_t read_count(LineReader& reader) {
+// what: "nodes" or "triangles".
+uint32_t read_count(LineReader& reader, const char* what) {
+    const std::string expected = std::string("expected the number of ") + what;
     int n;
-    if (std::sscanf(reader.required(), "%d", &n) != 1 || n < 0) reader.fail(Message::CorruptInputFile);
+    if (std::sscanf(reader.required(expected), "%d", &n) != 1 || n < 0)
+        reader.fail(Message::CorruptInputFile, expected);
     return static_cast<uint32_t>(n);
 }
 
 // A record number k must lie in 1 ... count.
 bool in_range(int k, uint32_t count) { return k >= 1 && static_cast<uint32_t>(k) <= count; }
 
+// "WHAT K is outside 1 to COUNT".
+std::string outside(const char* what, int k, uint32_t count) {
+    return std::string(what) + " " + std::to_string(k) + " is outside 1 to " + std::to_string(count);
+}
+
+constexpr const char* NODE_LINE = "expected k x y size";
+constexpr const char* TRIANGLE_LINE = "expected k a b c";
+
 void read_nodes(LineReader& reader) {
     for (uint32_t i = 0; i < submesh.node_count; ++i) {
         int k;
         double x, y, size;
-        if (std::sscanf(reader.required(), "%d %lf %lf %lf", &k, &x, &y, &size) != 4 ||
-            !in_range(k, submesh.node_count))
-            reader.fail(Message::CorruptInputFile);
+        if (std::sscanf(reader.required(NODE_LINE), "%d %lf %lf %lf", &k, &x, &y, &size) != 4)
+            reader.fail(Message::CorruptInputFile, NODE_LINE);
+        if (!in_range(k, submesh.node_count))
+            reader.fail(Message::CorruptInputFile, outside("node number", k, submesh.node_count));
         size = scaled_size(size);
-        if (!valid_coordinate(x) || !valid_coordinate(y) || !valid_size(size))
-            reader.fail(Message::CorruptInputFile);
+        if (!valid_coordinate(x)) reader.fail(Message::CorruptInputFile, "x " + shortest_text(x) + " is not a finite number");
+        if (!valid_coordinate(y)) reader.fail(Message::CorruptInputFile, "y " + shortest_text(y) + " is not a finite number");
+        if (!valid_size(size))
+            reader.fail(Message::CorruptInputFile, "size " + shortest_text(size) + " is not a positive number");
         Node& n = submesh.nodes[k - 1];
         n.number = k;
         n.x = length_in(x);
@@ -74,18 +89,22 @@ void read_nodes(LineReader& reader) {
     }
     // N lines numbered 1 ... N in any order give every number once.
     for (uint32_t i = 0; i < submesh.node_count; ++i)
-        if (submesh.nodes[i].number == 0) reader.fail_in_file(Message::CorruptInputFile);
+        if (submesh.nodes[i].number == 0)
+            reader.fail_in_file(Message::CorruptInputFile, "no line for node " + std::to_string(i + 1));
 }
 
 void read_triangles(LineReader& reader, Incidence* incidence) {
     for (uint32_t i = 0; i < submesh.triangle_count; ++i) {
         int k, c[3];
-        if (std::sscanf(reader.required(), "%d %d %d %d", &k, &c[0], &c[1], &c[2]) != 4 ||
-            !in_range(k, submesh.triangle_count))
-            reader.fail(Message::CorruptInputFile);
+        if (std::sscanf(reader.required(TRIANGLE_LINE), "%d %d %d %d", &k, &c[0], &c[1], &c[2]) != 4)
+            reader.fail(Message::CorruptInputFile, TRIANGLE_LINE);
+        if (!in_range(k, submesh.triangle_count))
+            reader.fail(Message::CorruptInputFile, outside("triangle number", k, submesh.triangle_count));
         for (int corner : c)
-            if (!in_range(corner, submesh.node_count)) reader.fail(Message::CorruptInputFile);
-        if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) reader.fail(Message::CorruptInputFile);
+            if (!in_range(corner, submesh.node_count))
+                reader.fail(Message::CorruptInputFile, outside("corner", corner, submesh.node_count));
+        if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0])
+            reader.fail(Message::CorruptInputFile, "a corner is repeated");
         SubmeshTriangle& t = submesh.triangles[k - 1];
         t.number = k;
         for (int f = 0; f < 3; ++f) {
@@ -93,10 +112,11 @@ void read_triangles(LineReader& reader, Incidence* incidence) {
             incidence[c[f] - 1].count += 1;
         }
         if (twice_signed_area(*t.corners[0], *t.corners[1], *t.corners[2]) == 0)
-            reader.fail(Message::CorruptInputFile);
+            reader.fail(Message::CorruptInputFile, "the triangle has no area");
     }
     for (uint32_t i = 0; i < submesh.triangle_count; ++i)
-        if (submesh.triangles[i].number == 0) reader.fail_in_file(Message::CorruptInputFile);
+        if (submesh.triangles[i].number == 0)
+            reader.fail_in_file(Message::CorruptInputFile, "no line for triangle " + std::to_string(i + 1));
 }
 
 uint32_t node_index(const Node* n) { return static_cast<uint32_t>(n - submesh.nodes); }
@@ -226,13 +246,13 @@ void load_submesh(const std::string& name, const std::string& field) {
         std::unique_ptr<SubmeshTriangle*, FreeMemory> listed(allocate<SubmeshTriangle*>(3 * m.triangles.size()));
         take_size_mesh(m, incidence.get(), name);
         bool sound = build_adjacency(incidence.get(), listed.get());
-        if (sound && submesh_folds()) size_file_fault(name, "its triangles fold over one another");
+        if (sound && submesh_folds()) size_file_fault(name, "triangles fold over one another");
         return finish_loading(sound);
     }
     InputFile file(open_input_file(name));
     LineReader reader(file.get(), name);
-    uint32_t node_count = read_count(reader);
-    uint32_t triangle_count = read_count(reader);
+    uint32_t node_count = read_count(reader, "nodes");
+    uint32_t triangle_count = read_count(reader, "triangles");
     submesh.nodes = allocate<Node>(node_count);
     submesh.node_count = node_count;
     submesh.triangles = allocate<SubmeshTriangle>(triangle_count);
@@ -244,7 +264,7 @@ void load_submesh(const std::string& name, const std::string& field) {
     read_nodes(reader);
     read_triangles(reader, incidence.get());
     bool sound = build_adjacency(incidence.get(), listed.get());
-    if (sound && submesh_folds()) reader.fail_in_file(Message::CorruptInputFile);
+    if (sound && submesh_folds()) reader.fail_in_file(Message::CorruptInputFile, "triangles fold over one another");
     file.reset();
     incidence.reset();
     listed.reset();

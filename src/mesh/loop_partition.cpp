@@ -129,7 +129,9 @@ void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& 
 void no_split_line(const Node& first) {
     dump_loop(first);
     wait_for_key();
-    report_error(Message::NoSplitLine);
+    const uint32_t domain = domain_number(first);
+    if (domain == 0) report_error(Message::NoSplitLine);
+    report_error(Message::NoSplitLine, "  in domain " + std::to_string(domain));
 }
 
 void partition_loop(LoopTask& task, PartitionOptions options) {

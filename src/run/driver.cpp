@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/console.h"
 #include "base/hooks.h"
 #include "base/run_progress.h"
 #include "base/settings.h"
@@ -175,6 +176,9 @@ void run_pipeline() {
     build_mesh();
     g.finish();
     stage_slots.check_mesh();
+    // After the check's last line, so that its verdict never stands alone
+    // over an empty mesh.
+    if (live_element_count == 0) console_printf("  no element was made\n");
     run_end_hooks();
     check_stage("end hooks", CHECKS_AFTER_STITCHING);
     progress_stage("writing");

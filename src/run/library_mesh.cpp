@@ -1,5 +1,6 @@
 // kirom::mesh: one whole run of the pipeline inside the calling process.
 #include <mutex>
+#include <stdexcept>
 #include <string>
 
 #include "base/console.h"
@@ -92,6 +93,7 @@ void run_pipeline_once(void* data) {
     apply_library_options(r.options);
     use_library_input(r.input);
     prepare_pipeline();
+    for (const std::string& name : r.options.exports) refuse_input_as_output(name);
     fit_view();
     run_pipeline();
     for (const std::string& name : r.options.exports) write_export(name);
@@ -100,6 +102,8 @@ void run_pipeline_once(void* data) {
 }
 
 kirom::Mesh run(const kirom::Input& input, const kirom::Options& options, ConsoleTarget& target) {
+    if (input.parameter_file.empty() && input.contour_files.empty() && input.domains.empty())
+        throw std::invalid_argument("kirom::mesh: the input names no parameter file, contour file or domain");
     check_library_options(options);
     std::lock_guard<std::mutex> hold(library_lock);
     Run r{input, options, {}};
@@ -161,7 +165,7 @@ void Mesh::write(const std::string& name) const {
     try {
         LibraryScope scope(target);
         OutputFile f;
-        if (!f.open(name)) report_error(Message::CannotOpenOutputFile, "  cannot open \"" + name + "\"");
+        f.open_or_fail(name);
         f.put(text->second);
         f.finish();
     } catch (const ProgramEnd& end) {

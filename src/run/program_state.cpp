@@ -14,6 +14,7 @@
 #include "base/workers.h"
 #include "draw/graphics.h"
 #include "io/contour_file.h"
+#include "io/input_file.h"
 #include "io/vertex_places.h"
 #include "mesh/split_fork.h"
 #include "mesh/validity.h"
@@ -54,6 +55,7 @@ void reset_program_state() {
     reset_key_wait();
     reset_contour_reader();
     reset_vertex_places();
+    reset_input_files();
     reset_driver();
     reset_view_state();
     reset_viewer();

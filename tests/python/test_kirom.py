@@ -87,6 +87,23 @@ class Mesh(InScratch):
                          "crosses side from vertex 2 to vertex 3 at (3.5, 0.5)")
 
 
+    def test_nothing_to_mesh_is_a_value_error(self):
+        for call in (lambda: kirom.mesh(), lambda: kirom.mesh(domains=[]),
+                     lambda: kirom.mesh(contour_files=[]), lambda: kirom.mesh(submesh="plate.sub")):
+            with self.assertRaises(ValueError):
+                call()
+        os.mkdir("folder.par")
+        with self.assertRaises(kirom.Error) as caught:
+            kirom.mesh("folder.par")
+        self.assertEqual(caught.exception.number, 8)
+        self.assertIn('cannot open "folder.par": Is a directory', str(caught.exception))
+        with open("empty.par", "w"):
+            pass
+        m = kirom.mesh("empty.par")
+        self.assertFalse(m.as_asked)
+        self.assertIn('  no Contour line in "empty.par"\n', m.console)
+        self.assertTrue(m.console.endswith("  no element was made\n"), m.console)
+
 SQUARE = [(0, 0, 0.25, 1), (1, 0, 0.25, 2), (1, 1, 0.25, 3), (0, 1, 0.25, 4)]
 
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "base/thread_start.h"
 #include "kirom/kirom.h"
 #include "mesh/split_fork.h"
 #include "test_support.h"
@@ -308,6 +309,26 @@ TEST(Library, ThreadsMeshAsOneThreadWithDrawingOn) {
     const kirom::Mesh many = kirom::mesh(kirom::domains({plate()}), o);
     set_fork_min_nodes(DEFAULT_FORK_MIN_NODES);
     expect_same_mesh(one, many);
+}
+
+// Under a load that refuses new threads (EAGAIN), the pool's threads and
+// the large-stack thread that cannot start leave their work to the calling
+// thread, and the mesh and console text are those of one thread.
+TEST(Library, ThreadsThatCannotStartGiveTheMeshOfOneThread) {
+    set_fork_min_nodes(24);
+    kirom::Options o;
+    o.statistics = true;
+    const kirom::Mesh one = kirom::mesh(kirom::domains({plate()}), o);
+    o.threads = 8;
+    for (int allowed : {0, 1, 2, 5}) {
+        refuse_thread_starts_after(allowed);
+        const kirom::Mesh refused = kirom::mesh(kirom::domains({plate()}), o);
+        refuse_thread_starts_after(-1);
+        expect_same_mesh(one, refused);
+        EXPECT_EQ(one.console, refused.console) << allowed;
+        EXPECT_EQ(one.exports, refused.exports) << allowed;
+    }
+    set_fork_min_nodes(DEFAULT_FORK_MIN_NODES);
 }
 
 TEST(Library, MeshWriteGivesTheExportBytes) {
