@@ -1,6 +1,8 @@
 // Meshing a loop: one element, or a split along its best chord and both parts meshed.
 #include "mesh/loop_partition.h"
 
+#include <string>
+
 #include "base/error.h"
 #include "base/key_wait.h"
 #include "base/stage_slots.h"
