@@ -34,10 +34,10 @@ def polygon_text(n, size):
 
 def default_counts():
     counts = set(range(3, 65))
-    n = 64.0
+    n = 64.0 * 10 ** (1 / 40)
     while n < 20000:
-        n *= 10 ** (1 / 40)
         counts.add(int(round(n)))
+        n *= 10 ** (1 / 40)
     counts.add(20000)
     return sorted(counts)
 
