@@ -19,6 +19,7 @@
 #include "run/stage_check.h"
 #include "store/blocks.h"
 #include "store/contour.h"
+#include "store/drawn_regions.h"
 #include "store/live_counts.h"
 #include "store/nodes.h"
 #include "store/submesh.h"
@@ -30,6 +31,8 @@ unsigned pipeline_domain_count = 0;
 void prepare_pipeline() {
     stage_slots.read_input();
     check_stage("read_input", CHECK_LOOPS);
+    orient_loops_and_place_holes();
+    check_stage("orient_loops_and_place_holes", CHECK_LOOPS);
     prepare_domains();
 }
 

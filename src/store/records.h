@@ -56,6 +56,9 @@ struct ContourSide {
     double ideal_count;
     double length;
     int32_t count;
+    // A side between a domain and its inclusion: stitched keeping its
+    // contour flags, so that the domains keep their drawn areas.
+    bool interface;
 };
 
 inline constexpr int32_t SIDE_LINE = 1;

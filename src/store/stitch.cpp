@@ -58,7 +58,7 @@ void stitch_side(const ContourSide& s, bool keep_contour_flags) {
 
 void stitch_all(bool keep_contour_flags) {
     for (ContourSide* s : side_list())
-        if (s->twin_domain) stitch_side(*s, keep_contour_flags);
+        if (s->twin_domain) stitch_side(*s, keep_contour_flags || s->interface);
 }
 
 }  // namespace
