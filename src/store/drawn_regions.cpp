@@ -13,6 +13,7 @@
 #include "base/console.h"
 #include "base/error.h"
 #include "store/blocks.h"
+#include "store/geometry_ops.h"
 #include "store/loop_shape.h"
 #include "store/nodes.h"
 #include "store/region_cuts.h"
@@ -108,9 +109,25 @@ void reverse_loop(Domain& d) {
     std::reverse(d.sides, d.sides + n);
 }
 
+// Whether a side of another domain has the same ends as s.
+bool shared_with_another(const ContourSide& s) {
+    for (uint32_t k = 0; k < domain_count(); ++k) {
+        const Domain& d = domain_table[k];
+        if (&d == s.domain) continue;
+        for (uint32_t m = 0; m < d.side_count; ++m) {
+            const ContourSide& t = *d.sides[m];
+            if ((plane_coincide(*s.start, *t.end) && plane_coincide(*s.end, *t.start)) ||
+                (plane_coincide(*s.start, *t.start) && plane_coincide(*s.end, *t.end)))
+                return true;
+        }
+    }
+    return false;
+}
+
 RegionCorner corner_of(const ContourSide& s) {
+    bool splittable = !is_arc(s) && !s.interface && !shared_with_another(s);
     return RegionCorner{s.start, true, node_code(s.start->flags), is_arc(s), s.radius,
-                        const_cast<ContourSide*>(&s), s.interface};
+                        const_cast<ContourSide*>(&s), s.interface, splittable};
 }
 
 CornerLoop corners_as_drawn(const Domain& d) {
@@ -125,7 +142,7 @@ CornerLoop corners_reversed(const Domain& d) {
     CornerLoop loop;
     for (uint32_t k = d.side_count; k-- > 0;) {
         const ContourSide& s = *d.sides[k];
-        loop.push_back(RegionCorner{s.end, false, node_code(s.start->flags), is_arc(s), -s.radius, nullptr, true});
+        loop.push_back(RegionCorner{s.end, false, node_code(s.start->flags), is_arc(s), -s.radius, nullptr, true, false});
     }
     return loop;
 }

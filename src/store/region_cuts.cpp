@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <deque>
 
 #include "store/geometry_ops.h"
+#include "store/nodes.h"
 
 std::vector<LoopEdge> corner_edges(const CornerLoop& loop) {
     std::vector<LoopEdge> edges;
@@ -20,52 +22,72 @@ std::vector<LoopEdge> corner_edges(const CornerLoop& loop) {
 
 namespace {
 
-// Cuts meeting a side at less than this (about 12 degrees) make thin parts.
-constexpr double MIN_CUT_ANGLE = 0.2;
-// Only the shortest cuts of a hole are paired.
+// Only the best cuts of a hole, one by one, are paired.
 constexpr std::size_t CUTS_PAIRED = 24;
 
+// A cut from a hole corner to an outer corner, or to a foot on the outer
+// side that starts there.
 struct Cut {
     std::size_t hole_corner;
     std::size_t outer_corner;
-    double length;
-    bool sharp;  // meets a side at less than MIN_CUT_ANGLE
+    Node* foot;  // null for a cut to the corner itself
+    double t;    // of the foot along the side
+    double cost;
 };
 
 struct Workspace {
-    const std::vector<LoopEdge>& outer;
-    const std::vector<std::vector<LoopEdge>>& holes;
+    const Region& region;
+    std::vector<LoopEdge> outer;
+    std::vector<std::vector<LoopEdge>> holes;
     double tolerance;
+    std::deque<Node> feet;  // of the cuts considered; moved to the pool when chosen
 };
 
 double angle_between(const Point& u, const Point& v) {
-    double c = std::clamp(u.x * v.x + u.y * v.y, -1.0, 1.0);
-    return std::acos(c);
+    return std::acos(std::clamp(u.x * v.x + u.y * v.y, -1.0, 1.0));
 }
 
-// Whether the cut leaves corner i of the loop at less than MIN_CUT_ANGLE to
-// either of its sides.
-bool sharp_at(const std::vector<LoopEdge>& loop, std::size_t i, const Point& towards) {
+Point unit(const Point& from, const Point& to) {
+    double dx = to.x - from.x, dy = to.y - from.y;
+    double L = std::hypot(dx, dy);
+    return Point{dx / L, dy / L};
+}
+
+// The least angle between the cut leaving corner i towards `towards` and
+// the corner's two sides.
+double angle_at_corner(const std::vector<LoopEdge>& loop, std::size_t i, const Point& towards) {
     const LoopEdge& out = loop[i];
     const LoopEdge& in = loop[(i + loop.size() - 1) % loop.size()];
-    double dx = towards.x - out.a.x, dy = towards.y - out.a.y;
-    double L = std::hypot(dx, dy);
-    Point u{dx / L, dy / L};
-    return angle_between(u, edge_direction_at(out, false)) < MIN_CUT_ANGLE ||
-           angle_between(u, edge_direction_at(in, true)) < MIN_CUT_ANGLE;
+    Point u = unit(out.a, towards);
+    return std::min(angle_between(u, edge_direction_at(out, false)), angle_between(u, edge_direction_at(in, true)));
 }
 
-bool clear_of(const std::vector<LoopEdge>& loop, const Point& p, const Point& q, double tolerance) {
-    for (const LoopEdge& e : loop)
-        if (cut_meets_edge(p, q, e, tolerance)) return false;
+double angle_at_foot(const LoopEdge& side, const Point& foot, const Point& towards) {
+    Point u = unit(foot, towards);
+    return std::min(angle_between(u, unit(foot, side.b)), angle_between(u, unit(foot, side.a)));
+}
+
+// Length over the sine of the least angle: short cuts square to the sides.
+double cut_cost(const Point& p, const Point& q, double angle) {
+    double s = std::sin(std::clamp(angle, 1e-3, PI / 2));
+    return std::hypot(q.x - p.x, q.y - p.y) / s;
+}
+
+constexpr std::size_t NO_SIDE = static_cast<std::size_t>(-1);
+
+bool clear_of(const std::vector<LoopEdge>& loop, const Point& p, const Point& q, double tolerance,
+              std::size_t ending_on = NO_SIDE) {
+    for (std::size_t k = 0; k < loop.size(); ++k)
+        if (k != ending_on && cut_meets_edge(p, q, loop[k], tolerance)) return false;
     return true;
 }
 
-// A cut from p to q lies in the region when it meets no side and its middle
-// is inside the outer loop and outside every hole.
-bool cut_in_region(const Workspace& w, const Point& p, const Point& q) {
+// A cut from p to q lies in the region when it meets no side (but the outer
+// side its foot q is on) and its middle is inside the outer loop and outside
+// every hole.
+bool cut_in_region(const Workspace& w, const Point& p, const Point& q, std::size_t foot_side = NO_SIDE) {
     if (!(std::hypot(q.x - p.x, q.y - p.y) > w.tolerance)) return false;
-    if (!clear_of(w.outer, p, q, w.tolerance)) return false;
+    if (!clear_of(w.outer, p, q, w.tolerance, foot_side)) return false;
     for (const auto& h : w.holes)
         if (!clear_of(h, p, q, w.tolerance)) return false;
     Point mid{(p.x + q.x) / 2, (p.y + q.y) / 2};
@@ -75,23 +97,87 @@ bool cut_in_region(const Workspace& w, const Point& p, const Point& q) {
     return true;
 }
 
-std::vector<Cut> cuts_of_hole(const Workspace& w, std::size_t h) {
+// The foot of the perpendicular from p on outer side j, as a vertex node
+// of the side's code, when it lies inside the side at least half its size
+// from either end.
+Node* foot_on_side(Workspace& w, std::size_t j, const Point& p, double& t) {
+    const RegionCorner& c = w.region.outer[j];
+    if (!c.splittable) return nullptr;
+    const Node& a = *c.vertex;
+    const Node& b = *w.region.outer[(j + 1) % w.region.outer.size()].vertex;
+    double dx = b.x - a.x, dy = b.y - a.y;
+    double L2 = dx * dx + dy * dy;
+    if (!(L2 > 0)) return nullptr;
+    t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / L2;
+    double L = std::sqrt(L2);
+    double size = a.size + (b.size - a.size) * t;
+    if (!(t * L >= size / 2 && (1 - t) * L >= size / 2)) return nullptr;
+    Node foot = a;
+    foot.x = a.x + dx * t;
+    foot.y = a.y + dy * t;
+    foot.size = size;
+    foot.flags = (a.flags & ~NODE_CODE_MASK) | (c.code << 8);
+    w.feet.push_back(foot);
+    return &w.feet.back();
+}
+
+std::vector<Cut> cuts_of_hole(Workspace& w, std::size_t h) {
     std::vector<Cut> cuts;
     const std::vector<LoopEdge>& hole = w.holes[h];
     for (std::size_t i = 0; i < hole.size(); ++i)
         for (std::size_t j = 0; j < w.outer.size(); ++j) {
             const Point& p = hole[i].a;
             const Point& q = w.outer[j].a;
-            if (!cut_in_region(w, p, q)) continue;
-            bool sharp = sharp_at(hole, i, q) || sharp_at(w.outer, j, p);
-            cuts.push_back(Cut{i, j, std::hypot(q.x - p.x, q.y - p.y), sharp});
+            if (cut_in_region(w, p, q)) {
+                double angle = std::min(angle_at_corner(hole, i, q), angle_at_corner(w.outer, j, p));
+                cuts.push_back(Cut{i, j, nullptr, 0, cut_cost(p, q, angle)});
+            }
+            double t = 0;
+            Node* foot = foot_on_side(w, j, p, t);
+            if (foot && cut_in_region(w, p, *foot, j)) {
+                double angle = std::min(angle_at_corner(hole, i, *foot), angle_at_foot(w.outer[j], *foot, p));
+                cuts.push_back(Cut{i, j, foot, t, cut_cost(p, *foot, angle)});
+            }
         }
-    std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.length < b.length; });
+    std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.cost < b.cost; });
     if (cuts.size() > CUTS_PAIRED) cuts.resize(CUTS_PAIRED);
     return cuts;
 }
 
-RegionCorner cut_corner(const RegionCorner& c) { return RegionCorner{c.vertex, c.own, 0, false, 0, nullptr, false}; }
+const Point& cut_end(const Workspace& w, const Cut& c) {
+    return c.foot ? *c.foot : *w.region.outer[c.outer_corner].vertex;
+}
+
+bool same_end(const Cut& a, const Cut& b) {
+    if (a.outer_corner != b.outer_corner) return false;
+    return (!a.foot && !b.foot) || (a.foot && b.foot && a.t == b.t);
+}
+
+RegionCorner cut_corner(const RegionCorner& c) {
+    return RegionCorner{c.vertex, c.own, 0, false, 0, nullptr, false, false};
+}
+
+// The outer loop with the cuts' feet put in, and where each cut ends in it.
+CornerLoop with_feet(const CornerLoop& outer, const Cut& c1, const Cut& c2, std::size_t& e1, std::size_t& e2) {
+    CornerLoop loop;
+    for (std::size_t j = 0; j < outer.size(); ++j) {
+        if (!c1.foot && c1.outer_corner == j) e1 = loop.size();
+        if (!c2.foot && c2.outer_corner == j) e2 = loop.size();
+        loop.push_back(outer[j]);
+        const Cut* on_side[2] = {c1.foot && c1.outer_corner == j ? &c1 : nullptr,
+                                 c2.foot && c2.outer_corner == j ? &c2 : nullptr};
+        if (on_side[0] && on_side[1] && on_side[1]->t < on_side[0]->t) std::swap(on_side[0], on_side[1]);
+        for (const Cut* c : on_side) {
+            if (!c) continue;
+            (c == &c1 ? e1 : e2) = loop.size();
+            RegionCorner half = outer[j];
+            half.vertex = c->foot;
+            half.side = nullptr;
+            loop.push_back(half);
+        }
+    }
+    return loop;
+}
 
 // The part bounded by the outer loop from corner j1 to j2, the cut to hole
 // corner i2, the hole from i2 to i1 and the cut back to j1.
@@ -108,12 +194,14 @@ CornerLoop part_between(const CornerLoop& outer, const CornerLoop& hole, std::si
 struct Split {
     CornerLoop first, second;
     double cost;
+    Node* feet[2];
 };
 
 // The best split of the region around hole h, if any: both parts
 // counter-clockwise, their areas adding up to the outer loop's less the
 // hole's.
-bool best_split(const Region& r, const Workspace& w, std::size_t h, Split& best) {
+bool best_split(Workspace& w, std::size_t h, Split& best) {
+    const Region& r = w.region;
     double area = loop_signed_area(w.outer) + loop_signed_area(w.holes[h]);
     std::vector<Cut> cuts = cuts_of_hole(w, h);
     const CornerLoop& hole = r.holes[h];
@@ -122,20 +210,18 @@ bool best_split(const Region& r, const Workspace& w, std::size_t h, Split& best)
         for (std::size_t b = a + 1; b < cuts.size(); ++b) {
             const Cut& c1 = cuts[a];
             const Cut& c2 = cuts[b];
-            if (c1.hole_corner == c2.hole_corner || c1.outer_corner == c2.outer_corner) continue;
-            const Point& p1 = *hole[c1.hole_corner].vertex;
-            const Point& q1 = *r.outer[c1.outer_corner].vertex;
-            if (cut_meets_edge(*hole[c2.hole_corner].vertex, *r.outer[c2.outer_corner].vertex,
-                               LoopEdge{p1, q1, false, 0}, w.tolerance))
+            if (c1.hole_corner == c2.hole_corner || same_end(c1, c2)) continue;
+            if (cut_meets_edge(*hole[c2.hole_corner].vertex, cut_end(w, c2),
+                               LoopEdge{*hole[c1.hole_corner].vertex, cut_end(w, c1), false, 0}, w.tolerance))
                 continue;
-            Split s{part_between(r.outer, hole, c1.outer_corner, c2.outer_corner, c1.hole_corner, c2.hole_corner),
-                    part_between(r.outer, hole, c2.outer_corner, c1.outer_corner, c2.hole_corner, c1.hole_corner), 0};
+            std::size_t e1 = 0, e2 = 0;
+            CornerLoop outer = with_feet(r.outer, c1, c2, e1, e2);
+            Split s{part_between(outer, hole, e1, e2, c1.hole_corner, c2.hole_corner),
+                    part_between(outer, hole, e2, e1, c2.hole_corner, c1.hole_corner), 0, {c1.foot, c2.foot}};
             double A1 = loop_signed_area(corner_edges(s.first));
             double A2 = loop_signed_area(corner_edges(s.second));
             if (!(A1 > 0 && A2 > 0) || std::fabs(A1 + A2 - area) > 1e-6 * std::fabs(area)) continue;
-            double imbalance = std::fabs(A1 - A2) / (A1 + A2);
-            double sharp = (c1.sharp ? 1 : 0) + (c2.sharp ? 1 : 0);
-            s.cost = (c1.length + c2.length) * (1 + imbalance) * (1 + sharp);
+            s.cost = (c1.cost + c2.cost) * (1 + std::fabs(A1 - A2) / (A1 + A2));
             if (!found || s.cost < best.cost) {
                 best = std::move(s);
                 found = true;
@@ -149,6 +235,20 @@ bool hole_in(const CornerLoop& hole, const CornerLoop& part, double tolerance) {
     return point_in_loop(*hole[0].vertex, corner_edges(part), tolerance) == LOOP_INSIDE;
 }
 
+// The chosen split's feet become nodes of the pool.
+void keep_feet(Split& s) {
+    for (Node* foot : s.feet) {
+        if (!foot) continue;
+        Node* kept = new_node();
+        int32_t number = kept->number;
+        *kept = *foot;
+        kept->number = number;
+        for (CornerLoop* part : {&s.first, &s.second})
+            for (RegionCorner& c : *part)
+                if (c.vertex == foot) c.vertex = kept;
+    }
+}
+
 }  // namespace
 
 bool cut_region(const Region& region, double tolerance, std::vector<CornerLoop>& parts) {
@@ -160,22 +260,21 @@ bool cut_region(const Region& region, double tolerance, std::vector<CornerLoop>&
             parts.push_back(std::move(r.outer));
             continue;
         }
-        std::vector<LoopEdge> outer = corner_edges(r.outer);
-        std::vector<std::vector<LoopEdge>> holes;
-        for (const CornerLoop& h : r.holes) holes.push_back(corner_edges(h));
-        Workspace w{outer, holes, tolerance};
+        Workspace w{r, corner_edges(r.outer), {}, tolerance, {}};
+        for (const CornerLoop& h : r.holes) w.holes.push_back(corner_edges(h));
         Split best{};
         bool found = false;
         std::size_t chosen = 0;
         for (std::size_t h = 0; h < r.holes.size(); ++h) {
             Split s{};
-            if (best_split(r, w, h, s) && (!found || s.cost < best.cost)) {
+            if (best_split(w, h, s) && (!found || s.cost < best.cost)) {
                 best = std::move(s);
                 chosen = h;
                 found = true;
             }
         }
         if (!found) return false;
+        keep_feet(best);
         Region first{std::move(best.first), {}}, second{std::move(best.second), {}};
         for (std::size_t h = 0; h < r.holes.size(); ++h) {
             if (h == chosen) continue;

@@ -15,6 +15,7 @@ struct RegionCorner {
     double radius;
     ContourSide* side;   // the drawn side starting here, or null
     bool interface;      // the side runs along an inclusion
+    bool splittable;     // a straight drawn side no other domain shares
 };
 using CornerLoop = std::vector<RegionCorner>;
 
@@ -30,9 +31,11 @@ std::vector<LoopEdge> corner_edges(const CornerLoop& loop);
 
 // Cuts the region into simply connected counter-clockwise parts: each hole
 // in turn is joined to the loop around it by two straight cuts from two of
-// its corners to two corners of that loop, clear of every side, splitting
-// the part in two. Among the cuts possible the two chosen are the shortest
-// in sum, weighted against parts of unequal area and against corners of
-// less than MIN_CUT_ANGLE. Cut sides are straight with code 0. Returns
-// false when some hole has no such pair of cuts.
+// its corners, clear of every side, splitting the part in two. A cut ends at
+// a corner of that loop or at the foot of the perpendicular on a splittable
+// side, which the foot splits into two sides of its code (a new vertex node,
+// its size interpolated along the side). The two cuts chosen are the
+// shortest in sum, each length divided by the sine of the least angle it
+// makes with a side, weighted against parts of unequal area. Cut sides are
+// straight with code 0. Returns false when some hole has no such pair.
 bool cut_region(const Region& region, double tolerance, std::vector<CornerLoop>& parts);
