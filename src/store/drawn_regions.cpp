@@ -127,7 +127,7 @@ bool shared_with_another(const ContourSide& s) {
 RegionCorner corner_of(const ContourSide& s) {
     bool splittable = !is_arc(s) && !s.interface && !shared_with_another(s);
     return RegionCorner{s.start, true, node_code(s.start->flags), is_arc(s), s.radius,
-                        const_cast<ContourSide*>(&s), s.interface, splittable};
+                        const_cast<ContourSide*>(&s), s.interface, splittable, s.cut};
 }
 
 CornerLoop corners_as_drawn(const Domain& d) {
@@ -142,7 +142,7 @@ CornerLoop corners_reversed(const Domain& d) {
     CornerLoop loop;
     for (uint32_t k = d.side_count; k-- > 0;) {
         const ContourSide& s = *d.sides[k];
-        loop.push_back(RegionCorner{s.end, false, node_code(s.start->flags), is_arc(s), -s.radius, nullptr, true, false});
+        loop.push_back(RegionCorner{s.end, false, node_code(s.start->flags), is_arc(s), -s.radius, nullptr, true, false, false});
     }
     return loop;
 }
@@ -181,6 +181,7 @@ void build_part(Domain& p, const CornerLoop& part, std::unordered_set<const Node
         s->kind = part[k].arc ? SIDE_ARC : SIDE_LINE;
         s->radius = part[k].radius;
         s->interface = part[k].interface;
+        s->cut = part[k].cut;
         p.sides[k] = s;
     }
     p.first = nodes[0];

@@ -154,7 +154,7 @@ bool same_end(const Cut& a, const Cut& b) {
 }
 
 RegionCorner cut_corner(const RegionCorner& c) {
-    return RegionCorner{c.vertex, c.own, 0, false, 0, nullptr, false, false};
+    return RegionCorner{c.vertex, c.own, 0, false, 0, nullptr, false, false, true};
 }
 
 // The outer loop with the cuts' feet put in, and where each cut ends in it.

@@ -16,6 +16,7 @@ struct RegionCorner {
     ContourSide* side;   // the drawn side starting here, or null
     bool interface;      // the side runs along an inclusion
     bool splittable;     // a straight drawn side no other domain shares
+    bool cut;            // the side is a cut
 };
 using CornerLoop = std::vector<RegionCorner>;
 

@@ -99,21 +99,10 @@ std::vector<Drawn> drawn_cases() {
     return c;
 }
 
-void PrintTo(const Drawn& d, std::ostream* os) { *os << d.name; }
-
-class DrawnRegions : public KiromTest, public testing::WithParamInterface<Drawn> {};
-
-}  // namespace
-
-TEST_P(DrawnRegions, MeshFillsTheDrawnRegionOnly) {
-    const Drawn& d = GetParam();
-    kirom::Options o;
-    o.draw = false;
-    kirom::Mesh m = kirom::mesh(kirom::domains(d.domains), o);
+// The mesh's corners, its edges against the drawn loops, each domain's
+// area and, where asked, the codes along the boundary.
+void expect_drawn_region(const Drawn& d, const kirom::Mesh& m, bool codes_too) {
     ASSERT_TRUE(m.valid && m.as_asked) << m.console;
-    EXPECT_EQ(m.console.substr(0, d.added.size()), d.added);
-    EXPECT_EQ(m.console.find("runs clockwise") == std::string::npos, d.added.empty());
-
     std::map<std::pair<uint32_t, uint32_t>, int> edges;
     std::map<uint32_t, double> areas;
     for (const kirom::Element& e : m.elements) {
@@ -145,6 +134,7 @@ TEST_P(DrawnRegions, MeshFillsTheDrawnRegionOnly) {
     for (const auto& [domain, area] : areas) EXPECT_TRUE(d.areas.count(domain)) << "elements in domain " << domain;
     for (const auto& [domain, area] : d.areas)
         EXPECT_NEAR(areas[domain], area, d.arcs ? 0.01 * area : 1e-9 * area) << "domain " << domain;
+    if (!codes_too) return;
     // Each code marks edges of the drawn sides with that code only.
     std::vector<int> codes;
     for (const auto& [code, b] : m.boundary)
@@ -153,6 +143,33 @@ TEST_P(DrawnRegions, MeshFillsTheDrawnRegionOnly) {
     for (const auto& [code, b] : m.boundary)
         for (const auto& [i, j] : b.edges)
             EXPECT_TRUE(on_drawn_side(d.domains, m.nodes[i], m.nodes[j], code)) << "code " << code;
+}
+
+void PrintTo(const Drawn& d, std::ostream* os) { *os << d.name; }
+
+class DrawnRegions : public KiromTest, public testing::WithParamInterface<Drawn> {};
+
+}  // namespace
+
+TEST_P(DrawnRegions, MeshFillsTheDrawnRegionOnly) {
+    const Drawn& d = GetParam();
+    kirom::Options o;
+    o.draw = false;
+    kirom::Mesh m = kirom::mesh(kirom::domains(d.domains), o);
+    EXPECT_EQ(m.console.substr(0, d.added.size()), d.added);
+    EXPECT_EQ(m.console.find("runs clockwise") == std::string::npos, d.added.empty());
+    expect_drawn_region(d, m, true);
+}
+
+// Cuts join whatever the shared sides' setting: with the domains not joined
+// an inclusion keeps two rows along its loop, each on the drawn loop.
+TEST_P(DrawnRegions, CutsJoinQuietlyAndWithDomainsKeptApart) {
+    for (kirom::SharedSides setting : {kirom::SharedSides::StitchQuietly, kirom::SharedSides::Keep}) {
+        kirom::Options o;
+        o.draw = false;
+        o.shared_sides = setting;
+        expect_drawn_region(GetParam(), kirom::mesh(kirom::domains(GetParam().domains), o), false);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Geometries, DrawnRegions, testing::ValuesIn(drawn_cases()),
