@@ -148,9 +148,10 @@ const Point& cut_end(const Workspace& w, const Cut& c) {
     return c.foot ? *c.foot : *w.region.outer[c.outer_corner].vertex;
 }
 
+// Feet closer than half their size would make a side too short.
 bool same_end(const Cut& a, const Cut& b) {
-    if (a.outer_corner != b.outer_corner) return false;
-    return (!a.foot && !b.foot) || (a.foot && b.foot && a.t == b.t);
+    if (a.outer_corner != b.outer_corner || !a.foot != !b.foot) return false;
+    return !a.foot || std::hypot(a.foot->x - b.foot->x, a.foot->y - b.foot->y) < std::min(a.foot->size, b.foot->size) / 2;
 }
 
 RegionCorner cut_corner(const RegionCorner& c) {
