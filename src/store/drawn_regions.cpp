@@ -223,13 +223,14 @@ void orient_loops_and_place_holes() {
         Domain& d = domain_table[i];
         if (loops[i].role == Role::Hole) continue;
         entries.push_back(&d);
-        Region region{corners_as_drawn(d), {}};
+        Region region{{}, {}};
         for (uint32_t c = 0; c < n; ++c) {
             if (loops[c].owner != static_cast<int>(i)) continue;
             const Domain& child = domain_table[c];
             region.holes.push_back(loops[c].role == Role::Hole ? corners_as_drawn(child) : corners_reversed(child));
         }
         if (region.holes.empty()) continue;
+        region.outer = corners_as_drawn(d);
         std::vector<CornerLoop> parts;
         if (!cut_region(region, tolerance, parts))
             report_error(Message::NoSplitLine,
