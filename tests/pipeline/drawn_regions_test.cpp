@@ -1,5 +1,6 @@
 // Geometry as drawn: clockwise loops, holes and inclusions, meshed through
 // the library and judged by checks of their own, not the program's verdict.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -72,36 +73,59 @@ struct Drawn {
     bool arcs;                         // areas up to the chords of arcs
     std::string added;                 // the console's first lines
     std::vector<int> codes;            // of the mesh boundary
+    std::vector<size_t> inclusions;    // loops the mesh runs across
 };
+
+// Whether side k of domain a has the ends of a side of another domain.
+bool drawn_shared(const std::vector<kirom::Domain>& drawn, size_t a, size_t k) {
+    const std::vector<Vertex>& v = drawn[a].vertices;
+    const Vertex& s = v[k];
+    const Vertex& e = v[(k + 1) % v.size()];
+    for (size_t b = 0; b < drawn.size(); ++b) {
+        const std::vector<Vertex>& w = drawn[b].vertices;
+        for (size_t m = 0; b != a && m < w.size(); ++m) {
+            const Vertex& t = w[m];
+            const Vertex& f = w[(m + 1) % w.size()];
+            if (s.x == f.x && s.y == f.y && e.x == t.x && e.y == t.y) return true;
+        }
+    }
+    return false;
+}
 
 std::vector<Drawn> drawn_cases() {
     std::vector<Drawn> c;
-    c.push_back({"holed_square", {rectangle(-2, -2, 2, 2, 0.2, 1, false), unit_circle(0.2, 2, true)}, {{1, 16 - PI_}}, true, "", {1, 2}});
-    c.push_back({"inclusion", {rectangle(-2, -2, 2, 2, 0.2, 1, false), unit_circle(0.15, 2, false)}, {{1, 16 - PI_}, {2, PI_}}, true, "", {1}});
+    c.push_back({"holed_square", {rectangle(-2, -2, 2, 2, 0.2, 1, false), unit_circle(0.2, 2, true)}, {{1, 16 - PI_}}, true, "", {1, 2}, {}});
+    c.push_back({"inclusion", {rectangle(-2, -2, 2, 2, 0.2, 1, false), unit_circle(0.15, 2, false)}, {{1, 16 - PI_}, {2, PI_}}, true, "", {1}, {1}});
     c.push_back({"clockwise_l",
                  {{{line(0, 0, 0.2, 1), line(0, 2, 0.2, 2), line(1, 2, 0.1, 3), line(1, 1, 0.2, 4), line(2, 1, 0.2, 5), line(2, 0, 0.2, 6)}}},
-                 {{1, 3}}, false, "  domain 1 runs clockwise: meshed reversed\n", {1, 2, 3, 4, 5, 6}});
+                 {{1, 3}}, false, "  domain 1 runs clockwise: meshed reversed\n", {1, 2, 3, 4, 5, 6}, {}});
     c.push_back({"three_holes",
                  {rectangle(0, 0, 6, 2, 0.2, 1, false), rectangle(0.5, 0.5, 1.5, 1.5, 0.15, 2, true),
                   rectangle(2.5, 0.5, 3.5, 1.5, 0.2, 3, true), rectangle(4.5, 0.5, 5.5, 1.5, 0.25, 4, true)},
-                 {{1, 9}}, false, "", {1, 2, 3, 4}});
+                 {{1, 9}}, false, "", {1, 2, 3, 4}, {}});
     c.push_back({"nested_ring",
                  {rectangle(-3, -3, 3, 3, 0.3, 1, false), rectangle(-2, -2, 2, 2, 0.2, 0, false), rectangle(-1, -1, 1, 1, 0.2, 3, true)},
-                 {{1, 20}, {2, 12}}, false, "", {1, 3}});
+                 {{1, 20}, {2, 12}}, false, "", {1, 3}, {1}});
     // Drawn after its hole and clockwise too: only the plate is reversed.
     c.push_back({"clockwise_plate_and_hole", {unit_circle(0.2, 2, true), rectangle(-2, -2, 2, 2, 0.25, 1, true)}, {{2, 16 - PI_}}, true,
-                 "  domain 2 runs clockwise: meshed reversed\n", {1, 2}});
+                 "  domain 2 runs clockwise: meshed reversed\n", {1, 2}, {}});
     // A hole beside an inclusion in one plate, the inclusion holding a hole.
     c.push_back({"hole_beside_inclusion",
                  {rectangle(0, 0, 8, 4, 0.3, 1, false), rectangle(1, 1, 3, 3, 0.2, 2, true), rectangle(4, 0.5, 7, 3.5, 0.25, 0, false),
                   rectangle(5, 1.5, 6, 2.5, 0.2, 3, true)},
-                 {{1, 32 - 4 - 9}, {3, 9 - 1}}, false, "", {1, 2, 3}});
+                 {{1, 32 - 4 - 9}, {3, 9 - 1}}, false, "", {1, 2, 3}, {2}});
+    // The side the plate shares with its neighbour is no place for a cut's
+    // foot: splitting it would leave the neighbour's row unmatched.
+    c.push_back({"holed_square_beside_square",
+                 {rectangle(-2, -2, 2, 2, 0.2, 1, false), {{arc(1.5, 0, 0.15, 2, -0.5), arc(0.5, 0, 0.15, 2, -0.5)}},
+                  rectangle(2, -2, 4, 2, 0.2, 3, false)},
+                 {{1, 16 - PI_ / 4}, {3, 8}}, true, "", {1, 2, 3}, {}});
     return c;
 }
 
 // The mesh's corners, its edges against the drawn loops, each domain's
-// area and, where asked, the codes along the boundary.
-void expect_drawn_region(const Drawn& d, const kirom::Mesh& m, bool codes_too) {
+// area and, for domains joined as by default, the codes along the boundary.
+void expect_drawn_region(const Drawn& d, const kirom::Mesh& m, bool joined) {
     ASSERT_TRUE(m.valid && m.as_asked) << m.console;
     std::map<std::pair<uint32_t, uint32_t>, int> edges;
     std::map<uint32_t, double> areas;
@@ -124,17 +148,22 @@ void expect_drawn_region(const Drawn& d, const kirom::Mesh& m, bool codes_too) {
         boundary += 1;
         const kirom::Node& p = m.nodes[edge.first];
         const kirom::Node& q = m.nodes[edge.second];
+        // Joined, the mesh runs across inclusions and shared sides.
         bool on_loop = false;
-        for (const kirom::Domain& dom : d.domains)
+        for (size_t i = 0; i < d.domains.size(); ++i) {
+            const kirom::Domain& dom = d.domains[i];
+            bool across = std::count(d.inclusions.begin(), d.inclusions.end(), i) > 0;
             for (size_t k = 0; k < dom.vertices.size(); ++k)
-                on_loop = on_loop || (side_distance(dom, k, p.x, p.y) < 1e-9 && side_distance(dom, k, q.x, q.y) < 1e-9);
-        EXPECT_TRUE(on_loop) << "boundary edge off the drawn loops at (" << p.x << ", " << p.y << ")";
+                if (!joined || !(across || drawn_shared(d.domains, i, k)))
+                    on_loop = on_loop || (side_distance(dom, k, p.x, p.y) < 1e-9 && side_distance(dom, k, q.x, q.y) < 1e-9);
+        }
+        EXPECT_TRUE(on_loop) << "boundary edge off the drawn outline at (" << p.x << ", " << p.y << ")";
     }
     EXPECT_GT(boundary, 0);
     for (const auto& [domain, area] : areas) EXPECT_TRUE(d.areas.count(domain)) << "elements in domain " << domain;
     for (const auto& [domain, area] : d.areas)
         EXPECT_NEAR(areas[domain], area, d.arcs ? 0.01 * area : 1e-9 * area) << "domain " << domain;
-    if (!codes_too) return;
+    if (!joined) return;
     // Each code marks edges of the drawn sides with that code only.
     std::vector<int> codes;
     for (const auto& [code, b] : m.boundary)
