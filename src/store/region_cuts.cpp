@@ -24,6 +24,9 @@ namespace {
 
 // Only the best cuts of a hole, one by one, are paired.
 constexpr std::size_t CUTS_PAIRED = 24;
+// A corner's cuts are sought among its nearest ends first, among all only
+// when those give no split.
+constexpr std::size_t NEAREST_ENDS = 8;
 
 // A cut from a hole corner to an outer corner, or to a foot on the outer
 // side that starts there.
@@ -97,48 +100,68 @@ bool cut_in_region(const Workspace& w, const Point& p, const Point& q, std::size
     return true;
 }
 
-// The foot of the perpendicular from p on outer side j, as a vertex node
-// of the side's code, when it lies inside the side at least half its size
-// from either end.
-Node* foot_on_side(Workspace& w, std::size_t j, const Point& p, double& t) {
-    const RegionCorner& c = w.region.outer[j];
-    if (!c.splittable) return nullptr;
-    const Node& a = *c.vertex;
-    const Node& b = *w.region.outer[(j + 1) % w.region.outer.size()].vertex;
-    double dx = b.x - a.x, dy = b.y - a.y;
-    double L2 = dx * dx + dy * dy;
-    if (!(L2 > 0)) return nullptr;
-    t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / L2;
-    double L = std::sqrt(L2);
-    double size = a.size + (b.size - a.size) * t;
-    if (!(t * L >= size / 2 && (1 - t) * L >= size / 2)) return nullptr;
-    Node foot = a;
-    foot.x = a.x + dx * t;
-    foot.y = a.y + dy * t;
-    foot.size = size;
-    foot.flags = (a.flags & ~NODE_CODE_MASK) | (c.code << 8);
+// Where a cut from p may end: outer corner j itself, or the foot of the
+// perpendicular from p on the splittable side that starts there when it
+// lies inside the side at least half its size from either end.
+struct End {
+    std::size_t corner;
+    bool foot;
+    Point at;
+    double t;
+    double size;
+    double distance;
+};
+
+std::vector<End> ends_from(const Workspace& w, const Point& p) {
+    std::vector<End> ends;
+    const CornerLoop& outer = w.region.outer;
+    for (std::size_t j = 0; j < outer.size(); ++j) {
+        const Node& a = *outer[j].vertex;
+        ends.push_back(End{j, false, a, 0, a.size, std::hypot(a.x - p.x, a.y - p.y)});
+        if (!outer[j].splittable) continue;
+        const Node& b = *outer[(j + 1) % outer.size()].vertex;
+        double dx = b.x - a.x, dy = b.y - a.y;
+        double L2 = dx * dx + dy * dy;
+        if (!(L2 > 0)) continue;
+        double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / L2;
+        double L = std::sqrt(L2);
+        double size = a.size + (b.size - a.size) * t;
+        if (!(t * L >= size / 2 && (1 - t) * L >= size / 2)) continue;
+        Point f{a.x + dx * t, a.y + dy * t};
+        ends.push_back(End{j, true, f, t, size, std::hypot(f.x - p.x, f.y - p.y)});
+    }
+    return ends;
+}
+
+// The foot as a vertex node of its side's code.
+Node* foot_node(Workspace& w, const End& e) {
+    const RegionCorner& c = w.region.outer[e.corner];
+    Node foot = *c.vertex;
+    foot.x = e.at.x;
+    foot.y = e.at.y;
+    foot.size = e.size;
+    foot.flags = (foot.flags & ~NODE_CODE_MASK) | (c.code << 8);
     w.feet.push_back(foot);
     return &w.feet.back();
 }
 
-std::vector<Cut> cuts_of_hole(Workspace& w, std::size_t h) {
+// The cuts from the hole's corners, each to one of the `nearest` ends
+// closest to it, the best first.
+std::vector<Cut> cuts_of_hole(Workspace& w, std::size_t h, std::size_t nearest) {
     std::vector<Cut> cuts;
     const std::vector<LoopEdge>& hole = w.holes[h];
-    for (std::size_t i = 0; i < hole.size(); ++i)
-        for (std::size_t j = 0; j < w.outer.size(); ++j) {
-            const Point& p = hole[i].a;
-            const Point& q = w.outer[j].a;
-            if (cut_in_region(w, p, q)) {
-                double angle = std::min(angle_at_corner(hole, i, q), angle_at_corner(w.outer, j, p));
-                cuts.push_back(Cut{i, j, nullptr, 0, cut_cost(p, q, angle)});
-            }
-            double t = 0;
-            Node* foot = foot_on_side(w, j, p, t);
-            if (foot && cut_in_region(w, p, *foot, j)) {
-                double angle = std::min(angle_at_corner(hole, i, *foot), angle_at_foot(w.outer[j], *foot, p));
-                cuts.push_back(Cut{i, j, foot, t, cut_cost(p, *foot, angle)});
-            }
+    for (std::size_t i = 0; i < hole.size(); ++i) {
+        const Point& p = hole[i].a;
+        std::vector<End> ends = ends_from(w, p);
+        std::stable_sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.distance < b.distance; });
+        if (ends.size() > nearest) ends.resize(nearest);
+        for (const End& e : ends) {
+            if (!cut_in_region(w, p, e.at, e.foot ? e.corner : NO_SIDE)) continue;
+            double at_end = e.foot ? angle_at_foot(w.outer[e.corner], e.at, p) : angle_at_corner(w.outer, e.corner, p);
+            double angle = std::min(angle_at_corner(hole, i, e.at), at_end);
+            cuts.push_back(Cut{i, e.corner, e.foot ? foot_node(w, e) : nullptr, e.t, cut_cost(p, e.at, angle)});
         }
+    }
     std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) { return a.cost < b.cost; });
     if (cuts.size() > CUTS_PAIRED) cuts.resize(CUTS_PAIRED);
     return cuts;
@@ -201,10 +224,10 @@ struct Split {
 // The best split of the region around hole h, if any: both parts
 // counter-clockwise, their areas adding up to the outer loop's less the
 // hole's.
-bool best_split(Workspace& w, std::size_t h, Split& best) {
+bool best_split(Workspace& w, std::size_t h, std::size_t nearest, Split& best) {
     const Region& r = w.region;
     double area = loop_signed_area(w.outer) + loop_signed_area(w.holes[h]);
-    std::vector<Cut> cuts = cuts_of_hole(w, h);
+    std::vector<Cut> cuts = cuts_of_hole(w, h, nearest);
     const CornerLoop& hole = r.holes[h];
     bool found = false;
     for (std::size_t a = 0; a < cuts.size(); ++a)
@@ -268,7 +291,8 @@ bool cut_region(const Region& region, double tolerance, std::vector<CornerLoop>&
         std::size_t chosen = 0;
         for (std::size_t h = 0; h < r.holes.size(); ++h) {
             Split s{};
-            if (best_split(w, h, s) && (!found || s.cost < best.cost)) {
+            if ((best_split(w, h, NEAREST_ENDS, s) || best_split(w, h, static_cast<std::size_t>(-1), s)) &&
+                (!found || s.cost < best.cost)) {
                 best = std::move(s);
                 chosen = h;
                 found = true;
