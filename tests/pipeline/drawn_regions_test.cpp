@@ -106,6 +106,18 @@ std::vector<Drawn> drawn_cases() {
     c.push_back({"nested_ring",
                  {rectangle(-3, -3, 3, 3, 0.3, 1, false), rectangle(-2, -2, 2, 2, 0.2, 0, false), rectangle(-1, -1, 1, 1, 0.2, 3, true)},
                  {{1, 20}, {2, 12}}, false, "", {1, 3}, {1}});
+    // The arched plate example drawn the other way: the arc keeps its circle
+    // and every code its side.
+    const double theta = 2 * std::asin(0.8);
+    c.push_back({"clockwise_arched_plate",
+                 {{{line(0, 0, 0.25, 3), arc(0, 2, 0.25, 2, -2.5), line(4, 2, 0.25, 4), line(4, 0, 0.25, 1)}}},
+                 {{1, 8 + 2.5 * 2.5 * (theta - std::sin(theta)) / 2}}, true, "  domain 1 runs clockwise: meshed reversed\n",
+                 {1, 2, 3, 4}, {}});
+    // A clockwise square beside a counter-clockwise one: reversed, their
+    // common side is shared as drawn the usual way (one size, so that the
+    // smoothing leaves the joined row where it was drawn).
+    c.push_back({"clockwise_neighbour", {rectangle(0, 0, 1, 1, 0.2, 1, false), rectangle(1, 0, 2, 1, 0.2, 1, true)},
+                 {{1, 1}, {2, 1}}, false, "  domain 2 runs clockwise: meshed reversed\n", {1}, {}});
     // Drawn after its hole and clockwise too: only the plate is reversed.
     c.push_back({"clockwise_plate_and_hole", {unit_circle(0.2, 2, true), rectangle(-2, -2, 2, 2, 0.25, 1, true)}, {{2, 16 - PI_}}, true,
                  "  domain 2 runs clockwise: meshed reversed\n", {1, 2}, {}});
