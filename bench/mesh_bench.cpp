@@ -11,7 +11,8 @@
 // the domains (input and side discretization count as "read"); --write also
 // writes every mesh to an AVS UCD file (bench.inp), timed as "write";
 // --export msh, vtu or svg writes that export of every mesh, timed as
-// "export SUFFIX".
+// "export SUFFIX". --drawn-loops times the check of the drawn loops instead
+// (drawn_loops_bench.h).
 //
 // Cases: the unit square with one size everywhere, and a 4 x 1 rectangle
 // whose sizes shrink 8:1 from x = 0 to x = 4, each at about 10^3 to 10^6
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "base/stage_slots.h"
+#include "drawn_loops_bench.h"
 #include "io/export_mesh.h"
 #include "run/driver.h"
 #include "run/large_stack.h"
@@ -239,12 +241,14 @@ int main(int argc, char** argv) {
             stages = true;
         else if (std::strcmp(argv[i], "--write") == 0)
             write_mesh = true;
+        else if (std::strcmp(argv[i], "--drawn-loops") == 0)
+            return run_drawn_loops_bench();
         else if (std::strcmp(argv[i], "--export") == 0 && i + 1 < argc && export_suffixes.size() < 3 &&
                  export_format_known(std::string("bench.") + argv[i + 1]))
             export_suffixes.push_back(argv[++i]);
         else {
             std::fprintf(stderr,
-                         "usage: kirom_bench [--max-elements N] [--stages] [--write] [--export msh|vtu|svg]...\n");
+                         "usage: kirom_bench [--max-elements N] [--stages] [--write] [--export msh|vtu|svg]... | --drawn-loops\n");
             return 2;
         }
     }

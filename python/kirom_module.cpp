@@ -52,6 +52,8 @@ void set_option(kirom::Options& o, const std::string& key, const py::handle& v) 
     else if (key == "keep_exports") o.keep_exports = py::cast<bool>(v);
     else if (key == "keep_mesh") o.keep_mesh = py::cast<bool>(v);
     else if (key == "threads") o.threads = py::cast<int>(v);
+    else if (key == "code_names") o.code_names = py::cast<std::map<int, std::string>>(v);
+    else if (key == "domain_names") o.domain_names = py::cast<std::map<int, std::string>>(v);
     else throw py::value_error("unknown option " + key);
 }
 
@@ -131,8 +133,12 @@ py::object boundary_of(const kirom::Boundary& b) {
         e(static_cast<py::ssize_t>(i), 0) = b.edges[i].first;
         e(static_cast<py::ssize_t>(i), 1) = b.edges[i].second;
     }
+    py::array_t<bool> interface(static_cast<py::ssize_t>(b.interface.size()));
+    auto f = interface.mutable_unchecked<1>();
+    for (size_t i = 0; i < b.interface.size(); ++i) f(static_cast<py::ssize_t>(i)) = b.interface[i];
     py::object types = py::module_::import("types");
-    return types.attr("SimpleNamespace")(py::arg("nodes") = nodes, py::arg("edges") = edges);
+    return types.attr("SimpleNamespace")(py::arg("nodes") = nodes, py::arg("edges") = edges,
+                                         py::arg("interface") = interface);
 }
 
 PyMesh wrap(kirom::Mesh m) {
@@ -194,7 +200,11 @@ PYBIND11_MODULE(kirom, m) {
         .def_readonly("points", &PyMesh::points, "N x 2 node coordinates")
         .def_readonly("quads", &PyMesh::quads, "M x 4 node places (0-based), counter-clockwise")
         .def_readonly("domain", &PyMesh::domain, "each element's domain, from 1")
-        .def_readonly("boundary", &PyMesh::boundary, "by code: nodes and edges (node places)")
+        .def_readonly("boundary", &PyMesh::boundary, "by code: nodes, edges (node places) and interface (per edge: on a shared side)")
+        .def_property_readonly("code_names", [](const PyMesh& p) { return p.mesh.code_names; },
+                               "the names of the Name lines, by code")
+        .def_property_readonly("domain_names", [](const PyMesh& p) { return p.mesh.domain_names; },
+                               "the names of the Material lines, by domain from 1")
         .def_property_readonly("valid", [](const PyMesh& p) { return p.mesh.valid; })
         .def_property_readonly("as_asked", [](const PyMesh& p) { return p.mesh.as_asked; })
         .def_property_readonly("statistics", [](const PyMesh& p) { return statistics_of(p.mesh.statistics); })

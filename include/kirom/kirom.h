@@ -45,6 +45,8 @@ struct Options {
     std::string plot_base_name = "output";
     bool zoom = false;                     // Zoom with its three numbers
     double zoom_values[3] = {0, 0, 0};
+    std::map<int, std::string> code_names;    // Name C TEXT, by code
+    std::map<int, std::string> domain_names;  // Material D TEXT, by domain from 1
 
     // Beyond the parameter file: what the programs always or optionally do.
     bool contour_files = false;            // write contour_N.dat in the current folder
@@ -59,8 +61,8 @@ struct Options {
 enum class SideKind { Line, Arc };
 
 // One vertex of a domain's loop (counter-clockwise) and the side from it to
-// the next vertex (from the last one back to the first). The code's low 8
-// bits are kept; codes from 1 mark boundary sides.
+// the next vertex (from the last one back to the first). Codes run from 0
+// to 255 (another is a fault, Error 9); codes from 1 mark boundary sides.
 struct Vertex {
     double x = 0;
     double y = 0;
@@ -125,10 +127,13 @@ struct Element {
     uint32_t domain;    // the domain it was made in, from 1
 };
 
-// The nodes and edges of one boundary code, as the contour dump lists them.
+// The mesh edges on the contour sides drawn with one code (a shared side
+// takes the code of its first copy, or the other's when that is 0), in the
+// exports' order, each running along its side as its domain's loop does.
 struct Boundary {
-    std::vector<uint32_t> nodes;                    // places in Mesh::nodes, dump order
-    std::vector<std::pair<uint32_t, uint32_t>> edges;
+    std::vector<uint32_t> nodes;                       // places in Mesh::nodes: the edges' ends, once each
+    std::vector<std::pair<uint32_t, uint32_t>> edges;  // node places
+    std::vector<bool> interface;                       // per edge: on a side two domains share
 };
 
 // One quantity over the elements: the figures the Statistics stage prints.
@@ -154,6 +159,8 @@ struct Mesh {
     std::vector<Node> nodes;       // the live nodes, in the exports' order
     std::vector<Element> elements;
     std::map<int, Boundary> boundary;  // by code
+    std::map<int, std::string> code_names;    // the names the Name lines gave
+    std::map<int, std::string> domain_names;  // the names the Material lines gave
     bool valid;                    // no invalid element
     bool as_asked;                 // false: the run gave way somewhere (kirom-batch status 3)
     Statistics statistics;

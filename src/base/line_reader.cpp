@@ -22,8 +22,8 @@ const char* LineReader::required() {
     return buffer_;
 }
 
-void LineReader::fail(Message code) const {
-    report_error(code, "  in \"" + name_ + "\", line " + std::to_string(line_number_));
-}
+std::string LineReader::place() const { return "  in \"" + name_ + "\", line " + std::to_string(line_number_); }
+
+void LineReader::fail(Message code) const { report_error(code, place()); }
 
 void LineReader::fail_in_file(Message code) const { report_error(code, "  in \"" + name_ + "\""); }

@@ -27,6 +27,8 @@ public:
     // file has ended, one past its last line.
     long line_number() const { return line_number_; }
 
+    // `  in "NAME", line N` for the line being read.
+    std::string place() const;
     // Ends the program with message `code` and the line `  in "NAME", line N`
     // for a fault found in the line being read.
     [[noreturn]] void fail(Message code) const;

@@ -1,5 +1,7 @@
 // Settings: what the parameter file's keywords ask for.
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
 
 inline constexpr int ORIENTATION_PORTRAIT = 3;
@@ -26,9 +28,11 @@ struct Settings {
     bool draw_enabled = true;
     bool constrained_smoothing = false;
     double constraint_factor = 0;
-    // Off (the library's default), the contour dump keeps its chains and
-    // writes no file.
+    // Off (the library's default), the contour dump writes no file.
     bool write_contour_files = true;
+    // Name C TEXT and Material D TEXT: names of codes and domains (from 1).
+    std::map<uint32_t, std::string> code_names;
+    std::map<uint32_t, std::string> domain_names;
 
     // Stage choices.
     bool no_symmetry = false;        // NoSimmetry

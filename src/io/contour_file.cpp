@@ -9,6 +9,7 @@
 #include "base/line_reader.h"
 #include "io/input_file.h"
 #include "io/input_numbers.h"
+#include "io/vertex_places.h"
 #include "store/blocks.h"
 #include "store/nodes.h"
 #include "store/sides.h"
@@ -21,14 +22,37 @@ namespace {
 
 class ContourReader {
 public:
-    ContourReader(std::FILE* file, const char* name) : lines_(file, name) {}
+    // listed: the text of the caller's list of domains, whose faults are
+    // named by places in that list rather than by lines.
+    ContourReader(std::FILE* file, const char* name, bool listed)
+        : lines_(file, name), name_(name), listed_(listed) {}
 
     // The next line, which must exist (error 9 otherwise).
     const char* required() { return lines_.required(); }
     // The next line, or null at the end of the file.
     const char* optional() { return lines_.next() ? lines_.line() : nullptr; }
-    // Ends the program with `code`, naming the file and the line being read.
-    [[noreturn]] void fail(Message code) const { lines_.fail(code); }
+    // Ends the program with `code`, naming the file and the line being read
+    // (for a list: the domain and vertex), then what is wrong, if given.
+    [[noreturn]] void fail(Message code, const std::string& what = "") const {
+        if (!listed_) {
+            if (what.empty()) lines_.fail(code);
+            report_error(code, lines_.place() + ": " + what);
+        }
+        std::string place = "  in domains[" + std::to_string(domain_) + "]";
+        if (vertex_ >= 0) place += "[" + std::to_string(vertex_) + "]";
+        report_error(code, what.empty() ? place : place + ": " + what);
+    }
+
+    // The domain (index in the list or file) and the vertex (-1: none yet)
+    // whose lines are read; a side's lines belong to its first vertex.
+    void reading(uint32_t domain, long vertex) {
+        domain_ = domain;
+        vertex_ = vertex;
+    }
+    // Records where the vertex just read was, for domain table index `domain`.
+    void place(uint32_t domain) const { place_vertex(domain, listed_ ? vertex_ : lines_.line_number()); }
+    // Records where domain table index `domain` comes from.
+    void place_domain_start(uint32_t domain) const { place_domain(domain, name_, listed_, domain_); }
 
     long integer() {
         long value = 0;
@@ -43,16 +67,22 @@ public:
 
 private:
     LineReader lines_;
+    std::string name_;
+    bool listed_;
+    uint32_t domain_ = 0;
+    long vertex_ = -1;
 };
 
 void read_vertex(ContourReader& in, Node& v, Domain* d) {
-    int code = 0;
-    std::sscanf(in.required(), "%lf %lf %lf %d", &v.x, &v.y, &v.size, &code);
+    long code = 0;
+    std::sscanf(in.required(), "%lf %lf %lf %ld", &v.x, &v.y, &v.size, &code);
     if (!valid_coordinate(v.x) || !valid_coordinate(v.y) || !valid_size(v.size))
         in.fail(Message::CorruptInputFile);
-    // Only the low 8 bits of a code are kept.
-    uint32_t kept = static_cast<uint32_t>(code) & 0xffu;
+    if (code < 0 || code > 255)
+        in.fail(Message::CorruptInputFile, "code " + std::to_string(code) + " is outside 0 to 255");
+    uint32_t kept = static_cast<uint32_t>(code);
     v.flags = kept * 256 + NODE_OPEN + NODE_VERTEX + NODE_CONTOUR;
+    in.place(d->number - 1);
     v.domain = d;
     v.degree = 2;
     if (kept > max_code) max_code = kept;
@@ -100,27 +130,34 @@ ContourSide* make_side(Node* start, Node* end, Domain* d) {
     return s;
 }
 
-void read_domain(ContourReader& in, Domain* d) {
+// Reads domain `index` of the file into d.
+void read_domain(ContourReader& in, Domain* d, uint32_t index) {
+    in.reading(index, -1);
+    in.place_domain_start(d->number - 1);
     long n = in.integer();
     if (n < 1 || n > 0xffffffffL) in.fail(Message::CorruptInputFile);
     auto** sides = static_cast<ContourSide**>(std::calloc(static_cast<size_t>(n), sizeof(ContourSide*)));
     if (!sides) report_error(Message::AllocationFailed);
     d->sides = sides;
     Node* first = new_node();
+    in.reading(index, 0);
     read_vertex(in, *first, d);
     Node* previous = first;
     for (long i = 1; i < n; ++i) {
         Node* v = new_node();
+        in.reading(index, i);
         read_vertex(in, *v, d);
         ContourSide* s = make_side(previous, v, d);
         sides[i - 1] = s;
         previous->next = v;
         v->prev = previous;
+        in.reading(index, i - 1);
         read_kind(in, *s);
         previous = v;
     }
     ContourSide* closing = make_side(previous, first, d);
     sides[n - 1] = closing;
+    in.reading(index, n - 1);
     read_closing_kind(in, *closing);
     previous->next = first;
     first->prev = previous;
@@ -132,20 +169,20 @@ void read_domain(ContourReader& in, Domain* d) {
 }  // namespace
 
 // The file is closed however the reading ends: an error may throw.
-static void read_contour_stream(std::FILE* file, const char* name) {
+static void read_contour_stream(std::FILE* file, const char* name, bool listed) {
     InputFile closer(file);
-    ContourReader in(file, name);
+    ContourReader in(file, name, listed);
     long count = in.integer();
     if (count < 0 || static_cast<unsigned long>(count) > 0xffffffffUL) in.fail(Message::CorruptInputFile);
     Domain* domains = new_domains(static_cast<uint32_t>(count));
     in.integer();  // not used
-    for (long i = 0; i < count; ++i) read_domain(in, &domains[i]);
+    for (long i = 0; i < count; ++i) read_domain(in, &domains[i], static_cast<uint32_t>(i));
 }
 
-void read_contour_file(const char* name) { read_contour_stream(open_input_file(name), name); }
+void read_contour_file(const char* name) { read_contour_stream(open_input_file(name), name, false); }
 
-void read_contour_text(const std::string& text, const char* name) {
+void read_domain_list(const std::string& text) {
     std::FILE* file = text.empty() ? nullptr : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
     if (!file) report_error(Message::CorruptInputFile);
-    read_contour_stream(file, name);
+    read_contour_stream(file, "domains", true);
 }

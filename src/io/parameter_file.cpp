@@ -1,8 +1,10 @@
 // The parameter file's keyword table and the reading of its lines.
 #include "io/parameter_file.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "base/console.h"
@@ -77,6 +79,32 @@ void keyword_csmooth(const char* line) {
     settings.constrained_smoothing = !settings.constrained_smoothing;
 }
 
+void reject_line(const char* line) {
+    console_printf("Error into the parameters file:\n %s\n", line);
+    note_not_as_asked();
+}
+
+bool name_character(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+}
+
+// "KEYWORD NUMBER WORD" and nothing more: a number from 1 to largest, and a
+// word of letters, digits, '_' and '-', put into names; any other line is
+// rejected.
+void keyword_name(const char* line, unsigned long largest, std::map<uint32_t, std::string>& names) {
+    Arguments a;
+    char number[LINE_BUFFER];
+    char rest[LINE_BUFFER];
+    bool ok = std::sscanf(line, "%79s %79s %79s %79s", a.keyword, number, a.word, rest) == 3;
+    for (const char* c = number; ok && *c; ++c) ok = std::isdigit(static_cast<unsigned char>(*c));
+    for (const char* c = a.word; ok && *c; ++c) ok = name_character(*c);
+    unsigned long n = ok && std::strlen(number) <= 10 ? std::strtoul(number, nullptr, 10) : 0;
+    if (n < 1 || n > largest)
+        reject_line(line);
+    else
+        names[static_cast<uint32_t>(n)] = a.word;
+}
+
 struct Keyword {
     const char* name;
     void (*apply)(const char* line);
@@ -106,6 +134,8 @@ const Keyword keywords[] = {
     {"NoDraw", [](const char*) { settings.draw_enabled = !settings.draw_enabled; }},
     {"NoSmooth", [](const char*) { settings.smoothing = SmoothingKeyword::NoSmooth; }},
     {"CSmooth", keyword_csmooth},
+    {"Name", [](const char* l) { keyword_name(l, 255, settings.code_names); }},
+    {"Material", [](const char* l) { keyword_name(l, 0xffffffffUL, settings.domain_names); }},
 };
 
 }  // namespace
@@ -118,8 +148,7 @@ void process_parameter_line(const char* line) {
             return;
         }
     }
-    console_printf("Error into the parameters file:\n %s\n", line);
-    note_not_as_asked();
+    reject_line(line);
 }
 
 void read_parameter_lines(const std::string& name) {

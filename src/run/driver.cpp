@@ -16,8 +16,10 @@
 #include "mesh/mesh_quality.h"
 #include "mesh/split_fork.h"
 #include "run/domain_tasks.h"
+#include "run/drawn_geometry.h"
 #include "run/stage_check.h"
 #include "store/blocks.h"
+#include "store/coded_edges.h"
 #include "store/contour.h"
 #include "store/drawn_regions.h"
 #include "store/live_counts.h"
@@ -31,9 +33,15 @@ unsigned pipeline_domain_count = 0;
 void prepare_pipeline() {
     stage_slots.read_input();
     check_stage("read_input", CHECK_LOOPS);
+    prepare_drawn_geometry();
+    prepare_domains();
+}
+
+void prepare_drawn_geometry() {
+    check_drawn_geometry();
+    check_stage("check_drawn_geometry", CHECK_LOOPS);
     orient_loops_and_place_holes();
     check_stage("orient_loops_and_place_holes", CHECK_LOOPS);
-    prepare_domains();
 }
 
 void prepare_domains() {
@@ -98,7 +106,8 @@ static MeshSummary summarize_mesh() {
             q.invalid_elements,
             q.worst_distortion,
             settings.draw_enabled && boundary,
-            settings.draw_enabled && submesh.triangle_count > 0};
+            settings.draw_enabled && submesh.triangle_count > 0,
+            !coded_edges().empty()};
 }
 
 void build_mesh() {

@@ -42,6 +42,14 @@ const char* shared_sides_keyword(kirom::SharedSides s) {
     return "";
 }
 
+// A name with its line breaks made spaces: it stays on its keyword's line,
+// which then rejects it, instead of starting lines of its own.
+std::string one_line(std::string name) {
+    for (char& c : name)
+        if (c == '\n' || c == '\r') c = ' ';
+    return name;
+}
+
 }  // namespace
 
 namespace kirom {
@@ -67,6 +75,9 @@ std::string parameter_lines(const Options& o) {
     if (o.zoom)
         lines += "Zoom " + number(o.zoom_values[0]) + " " + number(o.zoom_values[1]) + " " +
                  number(o.zoom_values[2]) + "\n";
+    for (const auto& [code, name] : o.code_names) lines += "Name " + std::to_string(code) + " " + one_line(name) + "\n";
+    for (const auto& [domain, name] : o.domain_names)
+        lines += "Material " + std::to_string(domain) + " " + one_line(name) + "\n";
     return lines;
 }
 

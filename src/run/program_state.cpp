@@ -13,7 +13,7 @@
 #include "base/workers.h"
 #include "draw/graphics.h"
 #include "io/contour_file.h"
-#include "io/dumped_chains.h"
+#include "io/vertex_places.h"
 #include "mesh/split_fork.h"
 #include "mesh/validity.h"
 #include "plot/hardcopy.h"
@@ -22,6 +22,7 @@
 #include "run/driver.h"
 #include "run/library_run.h"
 #include "store/blocks.h"
+#include "store/coded_edges.h"
 #include "store/contour.h"
 #include "store/element_estimate.h"
 #include "store/elems.h"
@@ -50,12 +51,13 @@ void reset_program_state() {
     reset_run_outcome();
     reset_key_wait();
     reset_contour_reader();
+    reset_vertex_places();
     reset_driver();
     reset_view_state();
     reset_viewer();
     reset_hardcopy();
     reset_plot_library();
-    reset_dumped_chains();
+    reset_side_rows();
     reset_validity_statistics();
     reset_fork_count();
     reset_console();

@@ -14,7 +14,6 @@
 #include "draw/graphics.h"
 #include "mesh/mesh_quality.h"
 #include "run/driver.h"
-#include "store/drawn_regions.h"
 #include "store/live_counts.h"
 
 namespace {
@@ -32,7 +31,7 @@ constexpr int NOT_SOUND = 1;
     set_graphics(nullptr);
     skip_key_waits();
     finish_reading();
-    orient_loops_and_place_holes();
+    prepare_drawn_geometry();
     prepare_domains();
     build_mesh();
     bool sound = live_element_count > 0 && measure_mesh_quality().invalid_elements == 0;

@@ -72,7 +72,7 @@ struct Drawn {
     std::map<uint32_t, double> areas;  // of each domain's elements
     bool arcs;                         // areas up to the chords of arcs
     std::string added;                 // the console's first lines
-    std::vector<int> codes;            // of the mesh boundary
+    std::vector<int> codes;            // of the mesh boundary (not of interfaces)
     std::vector<size_t> inclusions;    // loops the mesh runs across
 };
 
@@ -176,14 +176,21 @@ void expect_drawn_region(const Drawn& d, const kirom::Mesh& m, bool joined) {
     for (const auto& [domain, area] : d.areas)
         EXPECT_NEAR(areas[domain], area, d.arcs ? 0.01 * area : 1e-9 * area) << "domain " << domain;
     if (!joined) return;
-    // Each code marks edges of the drawn sides with that code only.
+    // Each code marks edges of the drawn sides with that code only: along
+    // the boundary, and between a domain and its inclusions, whose joined
+    // rows stay where drawn (other shared sides' rows may be smoothed).
     std::vector<int> codes;
-    for (const auto& [code, b] : m.boundary)
-        if (!b.edges.empty()) codes.push_back(code);
+    for (const auto& [code, b] : m.boundary) {
+        bool outside = false;
+        for (size_t k = 0; k < b.edges.size(); ++k) {
+            outside = outside || !b.interface[k];
+            if (b.interface[k] && d.inclusions.empty()) continue;
+            EXPECT_TRUE(on_drawn_side(d.domains, m.nodes[b.edges[k].first], m.nodes[b.edges[k].second], code))
+                << "code " << code;
+        }
+        if (outside) codes.push_back(code);
+    }
     EXPECT_EQ(codes, d.codes);
-    for (const auto& [code, b] : m.boundary)
-        for (const auto& [i, j] : b.edges)
-            EXPECT_TRUE(on_drawn_side(d.domains, m.nodes[i], m.nodes[j], code)) << "code " << code;
 }
 
 void PrintTo(const Drawn& d, std::ostream* os) { *os << d.name; }

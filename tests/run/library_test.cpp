@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "kirom/kirom.h"
@@ -169,9 +170,42 @@ TEST(Library, OptionsAreTheirKeywords) {
     o.mesh_file = "out.inp";
     o.constrained_smoothing = true;
     o.constraint_factor = 0.5;
+    o.code_names = {{2, "wall"}, {1, "inlet"}};
+    o.domain_names = {{1, "steel"}};
     EXPECT_EQ(kirom::parameter_lines(o),
-              "French\nSkyline\nNoSmooth\nCSmooth 0.5\nFrontal\nFrontal\nOutput out.inp\n");
+              "French\nSkyline\nNoSmooth\nCSmooth 0.5\nFrontal\nFrontal\nOutput out.inp\nName 1 inlet\nName 2 wall\n"
+              "Material 1 steel\n");
     EXPECT_EQ(kirom::parameter_lines({}), "");
+}
+
+// Two unit squares, code 9 only on the side they share: its edges are the
+// interface, each between an element of either square; the names come back.
+TEST(Library, InterfaceEdgesCarryTheSharedSidesCode) {
+    auto square = [](double x, int shared_code) {
+        kirom::Domain d;
+        d.vertices = {{x, 0, 0.25, 0}, {x + 1, 0, 0.25, shared_code}, {x + 1, 1, 0.25, 0}, {x, 1, 0.25, 0}};
+        return d;
+    };
+    kirom::Options o;
+    o.code_names = {{9, "glue"}};
+    o.domain_names = {{2, "steel"}};
+    kirom::Mesh m = kirom::mesh(kirom::domains({square(0, 9), square(1, 0)}), o);
+    ASSERT_TRUE(m.as_asked);
+    ASSERT_EQ(m.boundary.size(), 1u);
+    const kirom::Boundary& b = m.boundary.at(9);
+    EXPECT_EQ(b.edges.size(), 4u);
+    EXPECT_EQ(b.interface, std::vector<bool>(4, true));
+    EXPECT_EQ(b.nodes.size(), 5u);
+    std::map<std::pair<uint32_t, uint32_t>, std::set<uint32_t>> domains_of;
+    for (const kirom::Element& e : m.elements)
+        for (int k = 0; k < 4; ++k) {
+            auto [p, q] = std::minmax(e.nodes[k], e.nodes[(k + 1) % 4]);
+            domains_of[{p, q}].insert(e.domain);
+        }
+    for (auto [p, q] : b.edges) EXPECT_EQ(domains_of[std::minmax(p, q)], (std::set<uint32_t>{1, 2}));
+    EXPECT_EQ(m.code_names, (std::map<int, std::string>{{9, "glue"}}));
+    EXPECT_EQ(m.domain_names, (std::map<int, std::string>{{2, "steel"}}));
+    EXPECT_NE(m.exports.at(".msh").find("1 9 \"glue\"\n2 1 \"domain_1\"\n2 2 \"steel\"\n"), std::string::npos);
 }
 
 // Without the mesh kept, the run and its files are the same; only the copies
