@@ -16,6 +16,8 @@ side may differ), with arcs on some shared sides, named codes and domains,
 and shared sides kept in place (QuietContours) half of the time. Then come
 count // 8 cases of the kinds in ADDED_KINDS, from a generator of their own
 too: brick walls and arcs whose sides other domains' vertices meet inside.
+Then count // 10 shapes meshed over a solver's size field (MSH 2.2), some
+with --size-scale or --export-size, from a third generator of their own.
 
 Last come, in folders of their own drawn from a generator of their own (so
 the first COUNT folders stay as they were), COUNT // 3 cases of geometry as
@@ -386,6 +388,45 @@ def write_drawn_case(folder, rng, no_draw):
         f.write("run.par\n")
 
 
+def field_msh(rng, lo, hi, n):
+    """A MSH 2.2 grid of n x n quads over [lo, hi]^2 with a smooth size per node."""
+    base, slope, bump = rng.uniform(0.08, 0.3), rng.uniform(-0.05, 0.05), rng.uniform(0, 0.5)
+    cx, cy = rng.uniform(lo, hi), rng.uniform(lo, hi)
+    step = (hi - lo) / n
+    lines = ["$MeshFormat", "2.2 0 8", "$EndMeshFormat", "$Nodes", str((n + 1) ** 2)]
+    sizes = []
+    for j in range(n + 1):
+        for i in range(n + 1):
+            x, y = lo + i * step, lo + j * step
+            lines.append(f"{j * (n + 1) + i + 1} {num(x)} {num(y)} 0")
+            r = math.hypot(x - cx, y - cy) / (hi - lo)
+            sizes.append(max(0.03, base * (1 + slope * x) * (1 - bump * math.exp(-8 * r * r))))
+    lines += ["$EndNodes", "$Elements", str(n * n)]
+    for j in range(n):
+        for i in range(n):
+            a = j * (n + 1) + i + 1
+            lines.append(f"{j * n + i + 1} 3 2 0 0 {a} {a + 1} {a + n + 2} {a + n + 1}")
+    lines += ["$EndElements", "$NodeData", "1", '"size"', "1", "0", "3", "0", "1", str(len(sizes))]
+    lines += [f"{k + 1} {num(v)}" for k, v in enumerate(sizes)]
+    lines += ["$EndNodeData"]
+    return "\n".join(lines) + "\n"
+
+
+def write_size_field_case(folder, rng):
+    """A shape meshed over a solver's size field, with the size options."""
+    os.makedirs(folder, exist_ok=True)
+    kind = KINDS[rng.randrange(len(KINDS))]
+    with open(os.path.join(folder, "c.dat"), "w") as f:
+        f.write(contour(kind(rng)))
+    with open(os.path.join(folder, "field.msh"), "w") as f:
+        f.write(field_msh(rng, -5, 5, rng.randrange(4, 20)))
+    with open(os.path.join(folder, "run.par"), "w") as f:
+        f.write("# size field\nContour c.dat\nSubmesh field.msh\nOutput run.inp\n")
+    args = rng.choice(["", "--size-scale 0.7 ", "--export-size --export run.msh --export run.vtu "])
+    with open(os.path.join(folder, "args"), "w") as f:
+        f.write(args + "run.par\n")
+
+
 def main():
     out = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 300
@@ -401,7 +442,11 @@ def main():
     added = random.Random(seed * 7919 + 1)
     for k in range(count // 8):
         write_case(os.path.join(out, f"add{k:04d}"), added, k % 3 == 2, ADDED_KINDS)
-    drawn = random.Random(seed * 7919 + 17)
+    # Size fields from a generator of their own, so the cases above stay.
+    fields = random.Random(seed * 7919 + 17)
+    for k in range(count // 10):
+        write_size_field_case(os.path.join(out, f"field{k:04d}"), fields)
+    drawn = random.Random(f"drawn kinds {seed}")
     for k in range(count // 3):
         write_drawn_case(os.path.join(out, f"drawn{k:04d}"), drawn, k % 3 == 2)
 

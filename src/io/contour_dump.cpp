@@ -95,7 +95,7 @@ void dump_contour_files() {
         std::snprintf(name, sizeof name, "contour_%u.dat", c);
         files.push_back(std::make_unique<OutputFile>());
         OutputFile& f = *files.back();
-        if (!f.open(name)) report_error(Message::CannotOpenOutputFile);
+        f.open_or_fail(name);
         dump_code(f, c, on_boundary);
         f.close();
     }

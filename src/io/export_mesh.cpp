@@ -77,7 +77,7 @@ static void write_format(OutputFile& f, const std::string& name) {
 
 void write_export(const std::string& name) {
     OutputFile f;
-    if (!f.open(name)) report_error(Message::CannotOpenOutputFile);
+    f.open_or_fail(name);
     write_format(f, name);
     f.finish();
 }

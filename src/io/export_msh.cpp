@@ -2,10 +2,12 @@
 // drawn domain's number) and the mesh edges on coded sides, interfaces
 // included, as lines in groups "code_C" (tag C, the code); a Name or
 // Material line names the group instead. Physical tags are per dimension,
-// so the two sets of numbers do not clash.
+// so the two sets of numbers do not clash. With --export-size, the
+// $NodeData view "size": the size each node got.
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "io/export_parts.h"
 #include "io/node_coordinates.h"
 #include "io/output_file.h"
@@ -33,6 +35,20 @@ void put_element_head(OutputFile& f, long id, int type, uint32_t tag) {
     f.put_int(tag, 0);
     f.put(' ');
     f.put_int(tag, 0);
+}
+
+// The size each node got, as the view "size" of one value per node.
+void put_node_sizes(OutputFile& f, long nodes) {
+    f.put("$NodeData\n1\n\"size\"\n1\n0\n3\n0\n1\n");
+    f.put_int(nodes, 0);
+    f.put('\n');
+    for_each_live_node([&](const Node& n) {
+        f.put_int(n.number, 0);
+        f.put(' ');
+        f.put_shortest(node_output_size(n));
+        f.put('\n');
+    });
+    f.put("$EndNodeData\n");
 }
 
 }  // namespace
@@ -85,4 +101,5 @@ void write_msh(OutputFile& f) {
         f.put('\n');
     }
     f.put("$EndElements\n");
+    if (settings.export_sizes) put_node_sizes(f, nodes);
 }

@@ -5,6 +5,7 @@
 // lines). Field data: for every code and domain used that a Name or
 // Material line names, an array of that name holding the number and the
 // dimension (1 for codes, 2 for domains), as Gmsh's physical names pair them.
+// With --export-size, point data "size": the size each node got.
 #include <string>
 #include <vector>
 
@@ -131,5 +132,16 @@ void write_vtu(OutputFile& f) {
             f, "Float64", "size_log_ratio", edges, [&](const Element& e) { f.put_shortest(e.size_log_ratio); },
             [&](const CodedEdge&) { f.put('0'); });
     }
-    f.put("</CellData>\n</Piece>\n</UnstructuredGrid>\n</VTKFile>\n");
+    f.put("</CellData>\n");
+    if (settings.export_sizes) {
+        f.put("<PointData>\n");
+        open_array(f, "Float64", "size");
+        for_each_live_node([&](const Node& n) {
+            f.put_shortest(node_output_size(n));
+            f.put('\n');
+        });
+        close_array(f);
+        f.put("</PointData>\n");
+    }
+    f.put("</Piece>\n</UnstructuredGrid>\n</VTKFile>\n");
 }

@@ -40,9 +40,15 @@ void keyword_orientation(const char* line, int orientation) {
     settings.orientation = orientation;
 }
 
+// Submesh FILE [FIELD]: the field names the size array or view of a .msh
+// or .vtu file.
 void keyword_submesh(const char* line) {
     Arguments a;
-    if (read_word(line, a)) settings.submesh_file = a.word;
+    char field[LINE_BUFFER] = "";
+    if (std::sscanf(line, "%79s %79s %79s", a.keyword, a.word, field) >= 2) {
+        settings.submesh_file = a.word;
+        settings.submesh_field = field;
+    }
 }
 
 void keyword_zoom(const char* line) {
@@ -79,9 +85,14 @@ void keyword_csmooth(const char* line) {
     settings.constrained_smoothing = !settings.constrained_smoothing;
 }
 
+// Whether the line being processed was rejected, by the keyword table or by
+// the keyword it matched.
+bool line_rejected = false;
+
 void reject_line(const char* line) {
     console_printf("Error into the parameters file:\n %s\n", line);
     note_not_as_asked();
+    line_rejected = true;
 }
 
 bool name_character(char c) {
@@ -140,20 +151,34 @@ const Keyword keywords[] = {
 
 }  // namespace
 
-void process_parameter_line(const char* line) {
-    if (line[0] == '#') return;
+const char* process_parameter_line(const char* line) {
+    if (line[0] == '#') return "#";
+    line_rejected = false;
     for (const Keyword& k : keywords) {
         if (std::strncmp(line, k.name, 4) == 0) {
             k.apply(line);
-            return;
+            return line_rejected ? nullptr : k.name;
         }
     }
     reject_line(line);
+    return nullptr;
 }
 
-void read_parameter_lines(const std::string& name) {
-    InputFile file(std::fopen(name.c_str(), "r"));
-    if (!file) report_cannot_open(name);
+bool read_parameter_lines(const std::string& name) {
+    InputFile file(open_parameter_file(name));
     LineReader reader(file.get(), name);
-    while (reader.next()) process_parameter_line(reader.line());
+    bool contour = false;
+    while (reader.next()) {
+        const char* keyword = process_parameter_line(reader.line());
+        if (!keyword)
+            console_printf("  in \"%s\", line %ld\n", name.c_str(), reader.line_number());
+        else if (std::strcmp(keyword, "Contour") == 0)
+            contour = true;
+    }
+    return contour;
+}
+
+void report_no_contour_line(const std::string& name) {
+    console_printf("  no Contour line in \"%s\"\n", name.c_str());
+    note_not_as_asked();
 }

@@ -10,6 +10,7 @@
 #include "base/hooks.h"
 #include "base/stage_slots.h"
 #include "base/job_queue.h"
+#include "base/run_progress.h"
 #include "base/workers.h"
 #include "draw/graphics.h"
 #include "mesh/mesh_reflex.h"
@@ -101,6 +102,7 @@ unsigned mesh_domains_apart(unsigned count) {
         for (unsigned k = 0; k < count; ++k)
             queue_job([&, k] {
                 mesh_on_worker(tasks[k], domain_table[k], node_base, element_base, forks);
+                progress_domain_done();
                 meshed.fetch_add(1, std::memory_order_release);
             });
         work_until([&] { return meshed.load(std::memory_order_acquire) == count; });

@@ -5,7 +5,7 @@ struct Domain;
 
 // Banner, parameter file name (prompted for without an argument; "help"
 // ends the program with status 0) and the default stages.
-void startup(int argc, char** argv);
+void startup(int argc, char** argv, bool banner = true);
 
 // Start-up, prepare_pipeline, fit_view and the window's creation; the
 // pipeline itself runs in run_pipeline_in_first_redraw.

@@ -11,6 +11,7 @@
 #include "run/library_run.h"
 #include "store/blocks.h"
 #include "store/elems.h"
+#include "store/live_counts.h"
 #include "store/nodes.h"
 
 namespace {
@@ -47,10 +48,16 @@ void collect_statistics(kirom::Mesh& m) {
 
 }  // namespace
 
-kirom::Mesh collect_mesh(bool keep_mesh, bool keep_exports) {
+kirom::Mesh collect_mesh(const kirom::Options& o) {
     kirom::Mesh m{};
     m.as_asked = !run_not_as_asked();
-    if (!keep_mesh) return m;
+    m.node_count = static_cast<uint64_t>(live_node_count);
+    m.element_count = static_cast<uint64_t>(live_element_count);
+    if (settings.write_mesh && settings.mesh_file != "stdout") m.mesh_file = settings.mesh_file;
+    if (!o.keep_mesh) {
+        if (o.keep_statistics) collect_statistics(m);
+        return m;
+    }
     // Nodes in the exports' order, found by their numbers.
     std::vector<int32_t> places = live_places();
     for_each_live_node([&](const Node& n) {
@@ -69,7 +76,7 @@ kirom::Mesh collect_mesh(bool keep_mesh, bool keep_exports) {
     for (const auto& [code, name] : settings.code_names) m.code_names[static_cast<int>(code)] = name;
     for (const auto& [domain, name] : settings.domain_names) m.domain_names[static_cast<int>(domain)] = name;
     collect_statistics(m);
-    if (keep_exports)
+    if (o.keep_exports)
         for (const char* suffix : {".msh", ".vtu", ".svg"}) m.exports[suffix] = export_text(std::string("x") + suffix);
     return m;
 }

@@ -6,6 +6,7 @@
 #include "base/hooks.h"
 #include "base/key_wait.h"
 #include "base/run_outcome.h"
+#include "base/run_progress.h"
 #include "base/settings.h"
 #include "base/stage_slots.h"
 #include "base/unfinished_files.h"
@@ -13,6 +14,7 @@
 #include "base/workers.h"
 #include "draw/graphics.h"
 #include "io/contour_file.h"
+#include "io/input_file.h"
 #include "io/vertex_places.h"
 #include "mesh/split_fork.h"
 #include "mesh/validity.h"
@@ -49,9 +51,11 @@ void reset_program_state() {
     reset_settings();
     reset_messages();
     reset_run_outcome();
+    reset_progress();
     reset_key_wait();
     reset_contour_reader();
     reset_vertex_places();
+    reset_input_files();
     reset_driver();
     reset_view_state();
     reset_viewer();

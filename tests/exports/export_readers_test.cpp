@@ -252,13 +252,22 @@ TEST(Exports, PictureShowsWhatTheRunHad) {
 TEST(Exports, UnknownSuffixOrMissingNameIsAWrongCommandLine) {
     ScratchDir dir;
     copy_example(dir, "plate", "");
-    for (std::vector<std::string> args : {std::vector<std::string>{"--export", "mesh.xyz", "plate.par"},
-                                          std::vector<std::string>{"plate.par", "--export"},
-                                          std::vector<std::string>{"--export", "a.msh"},
-                                          std::vector<std::string>{"--bogus", "plate.par"}}) {
-        BatchRun r = run_batch(dir.dir(), args);
-        EXPECT_EQ(r.status, 2) << args[0] << " " << args[1];
-        EXPECT_EQ(r.err.rfind("Usage: kirom-batch", 0), 0u);
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;  // the line before the usage
+    };
+    const Case cases[] = {
+        {{"--export", "mesh.xyz", "plate.par"},
+         "kirom-batch: --export \"mesh.xyz\" names no known format (.msh, .vtu or .svg)"},
+        {{"plate.par", "--export"}, "kirom-batch: --export needs a file name"},
+        {{"--export", "a.msh"}, "kirom-batch: options need a PARAMETER_FILE"},
+        {{"--bogus", "plate.par"}, "kirom-batch: unknown option \"--bogus\""},
+    };
+    for (const Case& c : cases) {
+        BatchRun r = run_batch(dir.dir(), c.args);
+        EXPECT_EQ(r.status, 2) << c.named;
+        EXPECT_EQ(r.err, std::string(c.named) + "\n" + r.err.substr(r.err.find('\n') + 1));
+        EXPECT_EQ(r.err.find("Usage: kirom-batch"), std::string(c.named).size() + 1) << r.err;
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(std::ifstream(dir.path("plate.inp")).good());

@@ -103,7 +103,7 @@ TEST_F(ParameterFile, LanguageAppliesToLaterReports) {
     EXPECT_EQ(exit_status_of([] { process_parameter_line("Contour /nonexistent/x.dat\n"); }), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "\n\n Error:     8 Message: Fichero no disponible.\n"
-              "  cannot open \"/nonexistent/x.dat\"\n");
+              "  cannot open \"/nonexistent/x.dat\": No such file or directory\n");
 }
 
 TEST_F(ParameterFile, OrientationIsPortraitWhenReadingStarts) {

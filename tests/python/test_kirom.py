@@ -111,6 +111,115 @@ class Mesh(InScratch):
                          "crosses side from vertex 2 to vertex 3 at (3.5, 0.5)")
 
 
+    def test_nothing_to_mesh_is_a_value_error(self):
+        for call in (lambda: kirom.mesh(), lambda: kirom.mesh(domains=[]),
+                     lambda: kirom.mesh(contour_files=[]), lambda: kirom.mesh(submesh="plate.sub")):
+            with self.assertRaises(ValueError):
+                call()
+        os.mkdir("folder.par")
+        with self.assertRaises(kirom.Error) as caught:
+            kirom.mesh("folder.par")
+        self.assertEqual(caught.exception.number, 8)
+        self.assertIn('cannot open "folder.par": Is a directory', str(caught.exception))
+        with open("empty.par", "w"):
+            pass
+        m = kirom.mesh("empty.par")
+        self.assertFalse(m.as_asked)
+        self.assertIn('  no Contour line in "empty.par"\n', m.console)
+        self.assertTrue(m.console.endswith("  no element was made\n"), m.console)
+
+SQUARE = [(0, 0, 0.25, 1), (1, 0, 0.25, 2), (1, 1, 0.25, 3), (0, 1, 0.25, 4)]
+
+
+class Ring:
+    """A polygon ring as geometry libraries give it: closed coordinates."""
+
+    def __init__(self, points):
+        self.coords = list(points) + [points[0]]
+
+
+class Polygon:
+    def __init__(self, exterior, interiors=()):
+        self.exterior = Ring(exterior)
+        self.interiors = [Ring(i) for i in interiors]
+
+
+class Misuse(unittest.TestCase):
+    """Each wrong call raises before any work, naming the place."""
+
+    CASES = [
+        # (arguments, exception, text in the message)
+        (dict(), ValueError, "nothing to mesh"),
+        (dict(domains=[]), ValueError, "domains: no domain to mesh"),
+        (dict(domains="abc"), TypeError, "domains: expected a list of domains"),
+        (dict(domains=[SQUARE, SQUARE[:3] + ["a"]]), TypeError,
+         "domains[1][3]: expected (x, y, size[, code[, radius]]), got 'a'"),
+        (dict(domains=[[(0, 0)] + SQUARE[1:]]), TypeError, "domains[0][0]: expected (x, y, size"),
+        (dict(domains=[[(0, "0", 0.25, 1)] + SQUARE[1:]]), TypeError, "domains[0][0]"),
+        (dict(domains=[[(x, y, s, 1.5) for x, y, s, _ in SQUARE]]), ValueError,
+         "domains[0][0]: code 1.5 is not a whole number from 0 to 255"),
+        (dict(domains=[[(x, y, s, 2 ** 40) for x, y, s, _ in SQUARE]]), ValueError, "domains[0][0]: code"),
+        (dict(domains=[[(x, y, s, 256) for x, y, s, _ in SQUARE]]), ValueError,
+         "domains[0][0]: code 256 is not a whole number from 0 to 255"),
+        (dict(domains=[SQUARE], options={"threads": "x"}), TypeError,
+         "options['threads']: expected a whole number, got 'x'"),
+        (dict(domains=[SQUARE], options={"threads": 10 ** 6}), ValueError, "threads: expected a whole number from 1 to 1024"),
+        (dict(domains=[SQUARE], options={"threads": 0}), ValueError, "threads"),
+        (dict(domains=[SQUARE], options={"threads": -1}), ValueError, "threads"),
+        (dict(domains=[SQUARE], options={"threads": 10 ** 30}), ValueError, "options['threads']: "),
+        (dict(domains=[SQUARE], options={"frontal_layers": -1}), ValueError, "frontal_layers"),
+        (dict(domains=[SQUARE], options={"frontal_layers": 10 ** 9}), kirom.Error, "Too many functions"),
+        (dict(domains=[SQUARE], options={"exports": ["x.abc"]}), ValueError, 'exports: expected a name ending in .msh'),
+        (dict(domains=[SQUARE], options={"exports": "a.msh"}), TypeError, "options['exports']"),
+        (dict(domains=[SQUARE], options={"max_elements": 0}), ValueError, "options['max_elements']"),
+        (dict(domains=[SQUARE], options={"statistics": 1}), TypeError, "options['statistics']: expected True or False"),
+        (dict(domains=[SQUARE], options={"mesh_file": "a.inp\nFrontal"}), ValueError, "mesh_file"),
+        (dict(domains=[SQUARE], options={"colour": 1}), ValueError, "options['colour']: no such option"),
+        (dict(domains=[SQUARE], options={"smoothing": "sideways"}), ValueError, "'sideways' is none of"),
+        (dict(domains=[SQUARE], options=[1]), TypeError, "options: expected a dict"),
+        (dict(domains=[Polygon([(0, 0), (1, 0), (1, 1)])]), ValueError, "domains[0]: a polygon takes its element size"),
+        (dict(domains=[SQUARE], size=-1), ValueError, "size: -1 is not a positive number"),
+        (dict(domains=[SQUARE], size="big"), TypeError, "size: expected a number"),
+        (dict(contour_files="c.dat"), TypeError, "contour_files: expected a list of file names"),
+    ]
+
+    def test_each_case_raises_with_its_place(self):
+        for arguments, exception, text in self.CASES:
+            with self.subTest(arguments=str(arguments)[:60]):
+                with self.assertRaises(exception) as caught:
+                    kirom.mesh(**arguments)
+                self.assertIn(text, str(caught.exception))
+
+    def test_every_option_is_listed_with_its_default(self):
+        for name in ("threads = 1", "max_elements = 50000000", "statistics = False", "numbering = 'standard'"):
+            self.assertIn(name, kirom.mesh.__doc__)
+
+    def test_version(self):
+        self.assertRegex(kirom.__version__, r"^[0-9]+\.[0-9]+")
+
+
+class OtherDomainForms(unittest.TestCase):
+    def test_numpy_arrays_mesh_as_lists(self):
+        as_list = kirom.mesh(domains=[SQUARE])
+        for rows in (numpy.array(SQUARE, dtype=float), numpy.array(SQUARE, dtype=numpy.float32)):
+            m = kirom.mesh(domains=[rows])
+            numpy.testing.assert_array_equal(as_list.points, m.points)
+            numpy.testing.assert_array_equal(as_list.quads, m.quads)
+        arc = numpy.array([(0, 0, 0.25, 1, 0.6), (1, 0, 0.25, 1), (1, 1, 0.25, 1), (0, 1, 0.25, 1)], dtype=object)
+        self.assertTrue(kirom.mesh(domains=[arc]).valid)
+
+    def test_a_polygon_is_its_exterior_with_one_size(self):
+        m = kirom.mesh(domains=[Polygon([(0, 0), (2, 0), (2, 1), (0, 1)])], size=0.25)
+        self.assertTrue(m.valid)
+        self.assertEqual(sorted(m.boundary), [1])
+        listed = kirom.mesh(domains=[[(0, 0, 0.25, 1), (2, 0, 0.25, 1), (2, 1, 0.25, 1), (0, 1, 0.25, 1)]])
+        numpy.testing.assert_array_equal(listed.points, m.points)
+
+    def test_a_size_replaces_every_vertex_size(self):
+        fine = kirom.mesh(domains=[SQUARE], size=0.1)
+        self.assertGreater(len(fine.quads), len(kirom.mesh(domains=[SQUARE]).quads))
+
+
 if __name__ == "__main__":
     unittest.main()
 

@@ -251,5 +251,5 @@ TEST_F(DrawnGeometry, LibraryDomainsAreNamedByTheirPlaceInTheList) {
     std::vector<kirom::Domain> short_radius = {square(0, 0)};
     short_radius[0].vertices[1].side = kirom::SideKind::Arc;
     short_radius[0].vertices[1].radius = 0.4;
-    EXPECT_EQ(context(short_radius), "9  in domains[0][1]");
+    EXPECT_EQ(context(short_radius), "9  in domains[0][1]: radius 0.4 is shorter than half the chord (0.5)");
 }
