@@ -18,9 +18,15 @@ count // 8 cases of the kinds in ADDED_KINDS, from a generator of their own
 too: brick walls and arcs whose sides other domains' vertices meet inside.
 Then count // 10 shapes meshed over a solver's size field (MSH 2.2), some
 with --size-scale or --export-size, from a third generator of their own.
-After those, count // 10 finely drawn convex outlines: circles and ellipses
-of 100 to 2000 vertices, sizes from the vertex spacing to 200 times it,
-from a generator of their own too.
+
+Then come, in folders of their own drawn from a generator of their own (so
+the first COUNT folders stay as they were), COUNT // 3 cases of geometry as
+users draw it: loops of either orientation, plates with holes (clockwise
+loops inside), inclusions (counter-clockwise loops inside, some holding a
+hole of their own), at scales from 1e-3 to 1e3. After those come
+count // 10 finely drawn convex outlines: circles and ellipses of 100 to
+2000 vertices, sizes from the vertex spacing to 200 times it, from a
+generator of their own too.
 """
 import math
 import os
@@ -38,23 +44,24 @@ def num(x):
     return repr(round(x, 6))
 
 
-def vertex(x, y, size, code):
-    return f"{num(x)} {num(y)} {num(size)} {code}"
+def vertex(x, y, size, code, fmt=num):
+    return f"{fmt(x)} {fmt(y)} {fmt(size)} {code}"
 
 
-def loop_text(points, sides):
-    """points: [(x, y, size, code)], sides[i]: None (straight) or a radius."""
+def loop_text(points, sides, fmt=num):
+    """points: [(x, y, size, code)], sides[i]: None (straight) or a radius;
+    fmt writes a number."""
     lines = [str(len(points))]
     for i, p in enumerate(points):
-        lines.append(vertex(*p))
+        lines.append(vertex(*p, fmt))
         if i > 0:
-            lines.extend(side_text(sides[i - 1]))
-    lines.extend(side_text(sides[-1]))
+            lines.extend(side_text(sides[i - 1], fmt))
+    lines.extend(side_text(sides[-1], fmt))
     return lines
 
 
-def side_text(radius):
-    return ["lin"] if radius is None else ["arc", num(radius)]
+def side_text(radius, fmt=num):
+    return ["lin"] if radius is None else ["arc", fmt(radius)]
 
 
 def contour(loops):
@@ -270,6 +277,136 @@ def write_case(folder, rng, no_draw, kinds=KINDS):
         f.write("run.par\n")
 
 
+def ring_points(rng, cx, cy, r, n, size, code, clockwise):
+    """n points on a circle, each side an arc of it or its chord."""
+    arcs = rng.random() < 0.7
+    if not arcs:
+        n = max(n, 3)
+    step = -1 if clockwise else 1
+    pts = []
+    for i in range(n):
+        a = step * 2 * math.pi * i / n + rng.uniform(-0.2, 0.2) / n
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a), size * rng.uniform(0.8, 1.2), code))
+    # A clockwise loop bulges its arcs to the left: the radius is negative.
+    # A little longer than r, so that rounding keeps it above half a chord.
+    radius = (-1.001 * r if clockwise else 1.001 * r) if arcs else None
+    return pts, [radius] * n
+
+
+def box_points(rng, x0, y0, x1, y1, size, code, clockwise):
+    xy = [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
+    if clockwise:
+        xy = [xy[0]] + xy[:0:-1]
+    return [(x, y, size * rng.uniform(0.8, 1.2), code) for x, y in xy], [None] * 4
+
+
+def inner_loop(rng, cx, cy, r, size, code, clockwise):
+    if rng.random() < 0.5:
+        return ring_points(rng, cx, cy, r, rng.randrange(2, 7), size, code, clockwise)
+    h = r * rng.uniform(0.5, 0.95)
+    return box_points(rng, cx - r * 0.9, cy - h, cx + r * 0.9, cy + h, size, code, clockwise)
+
+
+def reversed_loop(points, sides):
+    """The same loop run the other way; each side keeps its code and circle."""
+    n = len(points)
+    pts = [points[0]] + points[:0:-1]
+    new_points, new_sides = [], []
+    for k in range(n):
+        old = (n - 1 - k) % n  # the old side from vertex old to old + 1
+        x, y, size, _ = pts[k]
+        new_points.append((x, y, size, points[old][3]))
+        new_sides.append(None if sides[old] is None else -sides[old])
+    return new_points, new_sides
+
+
+def place_circles(rng, w, h, count, gap):
+    """Up to count circles (cx, cy, r) inside the w x h box, apart."""
+    placed = []
+    for _ in range(40 * count):
+        if len(placed) == count:
+            break
+        r = rng.uniform(0.1, 0.3) * min(w, h)
+        cx, cy = rng.uniform(r + gap, w - r - gap), rng.uniform(r + gap, h - r - gap)
+        if all(math.hypot(cx - x, cy - y) > r + q + gap for x, y, q in placed):
+            placed.append((cx, cy, r))
+    return placed
+
+
+def holes_and_inclusions(rng, inclusions):
+    w, h = rng.uniform(2, 5), rng.uniform(2, 5)
+    size = rng.uniform(0.08, 0.3) * min(w, h) / 2
+    outer = box_points(rng, 0, 0, w, h, size, rng.choice([0, 1, 2]), False)
+    if rng.random() < 0.3:
+        outer = reversed_loop(*outer)
+    loops = [outer]
+    for cx, cy, r in place_circles(rng, w, h, rng.randrange(1, 4), size):
+        s = size * rng.uniform(0.4, 1)
+        code = rng.choice([0, 2, 3, 4])
+        if not inclusions or rng.random() < 0.3:
+            loops.append(inner_loop(rng, cx, cy, r, s, code, True))
+            continue
+        loops.append(inner_loop(rng, cx, cy, r, s, code, False))
+        if rng.random() < 0.4:
+            loops.append(ring_points(rng, cx, cy, r * 0.4, rng.randrange(2, 6), s * 0.7, 5, True))
+    rng.shuffle(loops)
+    return loops
+
+
+def clockwise_shape(rng):
+    old = rng.choice([rectangle, arched, l_shape, u_shape, star])
+    text = old(rng)
+    return [reversed_loop(*parse_loop(text[0]))]
+
+
+def parse_loop(lines):
+    """The points and sides of one loop_text."""
+    n = int(lines[0])
+    points, sides, k = [], [], 1
+    for i in range(n):
+        x, y, size, code = lines[k].split()
+        points.append((float(x), float(y), float(size), int(code)))
+        k += 1
+        if i > 0:
+            k = read_side(lines, k, sides)
+    read_side(lines, k, sides)
+    return points, sides
+
+
+def read_side(lines, k, sides):
+    if lines[k] == "arc":
+        sides.append(float(lines[k + 1]))
+        return k + 2
+    sides.append(None)
+    return k + 1
+
+
+DRAWN_KINDS = {
+    "clockwise": clockwise_shape,
+    "holes": lambda rng: holes_and_inclusions(rng, False),
+    "inclusions": lambda rng: holes_and_inclusions(rng, True),
+}
+
+
+def write_drawn_case(folder, rng, no_draw):
+    os.makedirs(folder, exist_ok=True)
+    name = rng.choice(sorted(DRAWN_KINDS))
+    loops = DRAWN_KINDS[name](rng)
+    scale = rng.choice([1, 1, 1, 1e-3, 1e3])
+    extras = rng.sample(OPTIONS, rng.randrange(0, 3))
+    # Rounded as at unit scale, then scaled: the same digits at every scale.
+    def fmt(x):
+        return "%.9g" % (float(num(x)) * scale)
+    text = [loop_text(pts, sides, fmt) for pts, sides in loops]
+    with open(os.path.join(folder, "c.dat"), "w") as f:
+        f.write(contour(text))
+    with open(os.path.join(folder, "run.par"), "w") as f:
+        f.write("# " + name + "\nContour c.dat\n" + "".join(e + "\n" for e in extras)
+                + ("NoDraw\n" if no_draw else "") + "Output run.inp\n")
+    with open(os.path.join(folder, "args"), "w") as f:
+        f.write("run.par\n")
+
+
 def field_msh(rng, lo, hi, n):
     """A MSH 2.2 grid of n x n quads over [lo, hi]^2 with a smooth size per node."""
     base, slope, bump = rng.uniform(0.08, 0.3), rng.uniform(-0.05, 0.05), rng.uniform(0, 0.5)
@@ -328,6 +465,9 @@ def main():
     fields = random.Random(seed * 7919 + 17)
     for k in range(count // 10):
         write_size_field_case(os.path.join(out, f"field{k:04d}"), fields)
+    drawn = random.Random(f"drawn kinds {seed}")
+    for k in range(count // 3):
+        write_drawn_case(os.path.join(out, f"drawn{k:04d}"), drawn, k % 3 == 2)
     fine = random.Random(f"fine outlines {seed}")
     for k in range(count // 10):
         write_case(os.path.join(out, f"fine{k:04d}"), fine, k % 3 == 2, [fine_outline])

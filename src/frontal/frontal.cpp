@@ -142,18 +142,18 @@ static void lay_domain_layer(Domain& d) {
 
 // A domain where the layer gives way keeps its loop, so sides it shares
 // with other domains still match theirs.
-static void layer_domain(Domain& d, uint32_t number) {
+static void layer_domain(Domain& d) {
     use_domain_ops(d);
     LayerUndo undo(d);
     try {
         lay_domain_layer(d);
     } catch (const LayerGivesWay& given) {
         undo.restore(d);
-        console_printf("  frontal layer skipped in domain %u: %s\n", number, given.reason);
+        console_printf("  frontal layer skipped in domain %u: %s\n", d.number, given.reason);
         note_not_as_asked();
     }
 }
 
 void frontal_layer() {
-    for (uint32_t i = 0; i < domain_count(); ++i) layer_domain(domain_table[i], i + 1);
+    for (uint32_t i = 0; i < domain_count(); ++i) layer_domain(domain_table[i]);
 }

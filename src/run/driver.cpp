@@ -24,6 +24,7 @@
 #include "store/blocks.h"
 #include "store/coded_edges.h"
 #include "store/contour.h"
+#include "store/drawn_regions.h"
 #include "store/live_counts.h"
 #include "store/nodes.h"
 #include "store/submesh.h"
@@ -43,6 +44,8 @@ void prepare_pipeline() {
 void prepare_drawn_geometry() {
     check_drawn_geometry();
     check_stage("check_drawn_geometry", CHECK_LOOPS);
+    orient_loops_and_place_holes();
+    check_stage("orient_loops_and_place_holes", CHECK_LOOPS);
 }
 
 void prepare_domains() {

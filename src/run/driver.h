@@ -15,8 +15,9 @@ void run_driver(int argc, char** argv);
 void prepare_pipeline();
 
 // After reading, on the loops as drawn: their faults end the run, sides
-// that other domains' vertices meet inside are split. The unscaled probe
-// runs it too, so that it meshes what the run would.
+// that other domains' vertices meet inside are split, then clockwise loops
+// are reversed and holes and inclusions placed. The unscaled probe runs it
+// too, so that it meshes what the run would.
 void prepare_drawn_geometry();
 
 // After reading: the start hooks, side discretization and the preprocess

@@ -28,7 +28,7 @@ void apply_stage_settings() {
     if (settings.smoothing == SmoothingKeyword::NoSmooth) stage_slots.smooth = do_nothing;
     if (settings.contours == ContoursKeyword::QuietContours)
         stage_slots.stitch_sides = stitch_shared_sides_quietly;
-    if (settings.contours == ContoursKeyword::FixContours) stage_slots.stitch_sides = do_nothing;
+    if (settings.contours == ContoursKeyword::FixContours) stage_slots.stitch_sides = stitch_cut_sides;
     if (settings.sides_never_equal) stage_slots.sides_equal = sides_never_equal;
     // keyword_frontal kept the list from overfilling.
     for (int i = 0; i < settings.frontal_layers; ++i) register_preprocess_hook(frontal_layer);

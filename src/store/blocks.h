@@ -12,7 +12,9 @@ struct Domain {
     uint32_t side_count;
     ContourSide** sides;  // side i runs from vertex i to vertex i + 1
     GeometryOps ops;
-    uint32_t number;  // place in the table, from 1
+    // Place in the table as read, from 1; the parts cut from a domain with
+    // holes keep the number of the domain drawn.
+    uint32_t number;
 };
 
 // The number of the domain whose geometry applies to n, 0 without one.

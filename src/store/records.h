@@ -56,6 +56,12 @@ struct ContourSide {
     double ideal_count;
     double length;
     int32_t count;
+    // A side between a domain and its inclusion: stitched keeping its
+    // contour flags, so that the domains keep their drawn areas.
+    bool interface;
+    // A cut between two parts of one drawn domain: always folded with its
+    // twin and stitched dropping its contour flags, whatever the settings.
+    bool cut;
 };
 
 inline constexpr int32_t SIDE_LINE = 1;

@@ -80,10 +80,16 @@ private:
     std::unordered_map<PlaneCell, std::vector<std::size_t>, PlaneCellHash> cells_;
 };
 
+// Two cuts are the same cut when the default test says so.
+bool sides_join(const ContourSide& s, const ContourSide& t) {
+    if (s.cut && t.cut) return sides_equal_default(s, t);
+    return stage_slots.sides_equal(s, t);
+}
+
 std::size_t scan_for_twin(const std::vector<ContourSide*>& list, std::size_t k,
                           const std::vector<char>& removed) {
     for (std::size_t j = k + 1; j < list.size(); ++j)
-        if (!removed[j] && stage_slots.sides_equal(*list[k], *list[j])) return j;
+        if (!removed[j] && sides_join(*list[k], *list[j])) return j;
     return NONE;
 }
 

@@ -5,7 +5,7 @@
 #include "store/records.h"
 
 // Folds shared sides of the sorted side list: each side, in list order,
-// takes the first later side found equal by stage_slots.sides_equal as its
-// twin (twin_start, twin_end, twin_domain), the twin's domain refers to the
+// takes the first later side found equal by stage_slots.sides_equal (two
+// cuts, by the default test, whatever the settings) as its twin (twin_start, twin_end, twin_domain), the twin's domain refers to the
 // side instead of the twin, and the twin leaves the list.
 void fold_shared_sides(std::vector<ContourSide*>& list);

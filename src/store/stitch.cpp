@@ -56,12 +56,14 @@ void stitch_side(const ContourSide& s, bool keep_contour_flags) {
     }
 }
 
-void stitch_all(bool keep_contour_flags) {
+// Cuts always drop their contour flags, inclusions' sides always keep them.
+void stitch_all(bool keep_contour_flags, bool cuts_only) {
     for (ContourSide* s : side_list())
-        if (s->twin_domain) stitch_side(*s, keep_contour_flags);
+        if (s->twin_domain && (s->cut || !cuts_only)) stitch_side(*s, (keep_contour_flags && !s->cut) || s->interface);
 }
 
 }  // namespace
 
-void stitch_shared_sides() { stitch_all(false); }
-void stitch_shared_sides_quietly() { stitch_all(true); }
+void stitch_shared_sides() { stitch_all(false, false); }
+void stitch_shared_sides_quietly() { stitch_all(true, false); }
+void stitch_cut_sides() { stitch_all(false, true); }

@@ -12,6 +12,11 @@
 void stitch_shared_sides();
 // The same, but the merged nodes keep their contour flags.
 void stitch_shared_sides_quietly();
+// Only the cuts between parts of a drawn domain (FixContours joins no
+// domains, but a drawn domain's parts are one domain).
+void stitch_cut_sides();
+// Whatever the stage, a cut's merged nodes become interior nodes and an
+// inclusion's keep their contour flags.
 
 // The node that survives n after every merge along merged_into: n itself
 // when n was never merged.

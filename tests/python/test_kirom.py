@@ -59,6 +59,30 @@ class Mesh(InScratch):
                       - numpy.roll(p[:, :, 0], -1, axis=1) * p[:, :, 1]).sum(axis=1)
         self.assertTrue((area > 0).all())
 
+    def test_clockwise_list_inside_another_is_a_hole(self):
+        square = [(-2, -2, 0.3, 1), (2, -2, 0.3, 1), (2, 2, 0.3, 1), (-2, 2, 0.3, 1)]
+        circle = [(1, 0, 0.15, 2, -1), (0, -1, 0.15, 2, -1), (-1, 0, 0.15, 2, -1), (0, 1, 0.15, 2, -1)]
+        m = kirom.mesh(domains=[square, circle])
+        from_file = kirom.mesh("plate_with_hole.par")
+        numpy.testing.assert_array_equal(m.points, from_file.points)
+        numpy.testing.assert_array_equal(m.quads, from_file.quads)
+        self.assertTrue(m.valid)
+        self.assertEqual(set(m.domain), {1})
+        self.assertEqual(sorted(m.boundary), [1, 2])
+        # The hole's edges lie on its circle; no element covers its centre.
+        for a, c in m.boundary[2].edges:
+            for n in (a, c):
+                self.assertAlmostEqual(numpy.hypot(*m.points[n]), 1, places=9)
+        p = m.points[m.quads]
+        area = 0.5 * (p[:, :, 0] * numpy.roll(p[:, :, 1], -1, axis=1)
+                      - numpy.roll(p[:, :, 0], -1, axis=1) * p[:, :, 1]).sum(axis=1)
+        self.assertTrue((area > 0).all())
+        self.assertAlmostEqual(area.sum(), 16 - numpy.pi, delta=0.01 * (16 - numpy.pi))
+        # Drawn the other way round, the circle is an inclusion: domain 2.
+        both = kirom.mesh(domains=[square, [(1, 0, 0.15, 2, 1), (0, 1, 0.15, 2, 1), (-1, 0, 0.15, 2, 1),
+                                            (0, -1, 0.15, 2, 1)]])
+        self.assertEqual(set(both.domain), {1, 2})
+
     def test_write_gives_the_batch_export(self):
         m = kirom.mesh("plate.par")
         m.write("library.msh")

@@ -342,13 +342,13 @@ std::string square_domains(const std::vector<std::pair<int, int>>& corners, doub
     return out;
 }
 
-// A crossed quadrilateral at (x, 0): no split line, error 7 after its loop.
-// A unit square drawn clockwise: no split line, so error 7 with the loop's
-// dump (a crossing loop is refused before meshing).
-std::string clockwise_square(int x) {
+// A unit square at (x, 0) wanting size 1e-6 at one corner and 0.1 at the
+// others: no split line, so error 7 with the loop's dump (a crossing loop is
+// refused before meshing, a clockwise one meshed reversed).
+std::string failing_square(int x) {
     const std::string a = std::to_string(x), b = std::to_string(x + 1);
-    return "4\n" + a + " 0 0.1 0\n" + a + " 1 0.1 0\nlin\n" + b + " 1 0.1 0\nlin\n" + b +
-           " 0 0.1 0\nlin\nlin\n";
+    return "4\n" + a + " 0 1e-6 0\n" + b + " 0 0.1 0\nlin\n" + b + " 1 0.1 0\nlin\n" + a +
+           " 1 0.1 0\nlin\nlin\n";
 }
 
 // The same console and files for every thread count, with NoDraw or
@@ -359,8 +359,8 @@ std::string clockwise_square(int x) {
 // the run stops with a loop dump and error 7 exactly as on one thread.
 TEST(BatchConsole, SameBytesForEveryThreadCount) {
     const std::string squares = square_domains({{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}}, 0.02);
-    std::string before_clockwise = square_domains({{0, 0}, {0, 1}}, 0.1);
-    before_clockwise.replace(0, 1, "3");
+    std::string before_failing = square_domains({{0, 0}, {0, 1}}, 0.1);
+    before_failing.replace(0, 1, "3");
     const struct {
         const char* contour;
         std::string text;
@@ -368,8 +368,8 @@ TEST(BatchConsole, SameBytesForEveryThreadCount) {
     } cases[] = {
         {"graded", "1\n0\n4\n0 0 0.014 1\n4 0 0.0045 2\nlin\n4 1 0.0045 0\nlin\n0 1 0.014 0\nlin\nlin\n", 0},
         {"squares", squares, 0},
-        {"clockwise third", before_clockwise + clockwise_square(3), 1},
-        {"clockwise first", "2\n0\n" + clockwise_square(3) + square_domains({{0, 0}}, 0.1).substr(4), 1},
+        {"failing third", before_failing + failing_square(3), 1},
+        {"failing first", "2\n0\n" + failing_square(3) + square_domains({{0, 0}}, 0.1).substr(4), 1},
     };
     for (const auto& c : cases) {
         ScratchDir dir;
