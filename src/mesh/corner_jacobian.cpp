@@ -7,6 +7,7 @@
 #include "base/console.h"
 #include "base/run_outcome.h"
 #include "base/workers.h"
+#include "mesh/orphan_nodes.h"
 #include "store/elems.h"
 #include "store/geometry_ops.h"
 #include "store/live_counts.h"
@@ -59,17 +60,40 @@ static bool degenerate(const Element& e) {
     return false;
 }
 
-// Written so that a Jacobian that is not a number fails too.
-bool corner_passes(const Element& e, const CornerJacobian& j) { return j.det >= e.area2 * EPS && !degenerate(e); }
+double longest_side2(const Node* const corners[4]) {
+    double longest2 = 0;
+    for (int32_t i = 0; i < 4; ++i) {
+        double dx = corners[(i + 1) % 4]->x - corners[i]->x, dy = corners[(i + 1) % 4]->y - corners[i]->y;
+        double side2 = dx * dx + dy * dy;
+        if (side2 > longest2) longest2 = side2;
+    }
+    return longest2;
+}
+
+bool corner_shape_passes(const Node* const corners[4], int32_t k, double longest2) {
+    const Node& o = *corners[k];
+    const Node& next = *corners[(k + 1) % 4];
+    const Node& prev = *corners[(k + 3) % 4];
+    double ux = next.x - o.x, uy = next.y - o.y;
+    double vx = prev.x - o.x, vy = prev.y - o.y;
+    double u2 = ux * ux + uy * uy, v2 = vx * vx + vy * vy;
+    double floor2 = longest2 * (DEGENERATE_SHAPE * DEGENERATE_SHAPE);
+    return ux * vy - uy * vx >= DEGENERATE_SHAPE * std::sqrt(u2 * v2) && u2 >= floor2 && v2 >= floor2;
+}
+
+// Written so that a Jacobian or a shape that is not a number fails too.
+bool corner_passes(const Element& e, int32_t k, const CornerJacobian& j) {
+    return j.det >= e.area2 * EPS && !degenerate(e) && corner_shape_passes(e.nodes, k, longest_side2(e.nodes));
+}
 
 bool element_passes(const Element& e) {
     for (int32_t k = 0; k < 4; ++k)
-        if (!corner_passes(e, corner_jacobian(e, k))) return false;
+        if (!corner_passes(e, k, corner_jacobian(e, k))) return false;
     return true;
 }
 
 bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j) {
-    if (corner_passes(e, j)) return false;
+    if (corner_passes(e, k, j)) return false;
     const Node& corner = *e.nodes[k];
     console_printf(" ... Node %d -- Element %d -> Jac = %lf (%lf,%lf)\n", k, e.number, area_out(j.det),
                    length_out(corner.x), length_out(corner.y));
@@ -81,7 +105,7 @@ bool element_distortion(const Element& e, bool report, uint32_t& failures, doubl
     double sum = 0;
     for (int32_t k = 0; k < 4; ++k) {
         CornerJacobian j = corner_jacobian(e, k);
-        if (report ? report_if_invalid(e, k, j) : !corner_passes(e, j)) {
+        if (report ? report_if_invalid(e, k, j) : !corner_passes(e, k, j)) {
             failures += 1;
             measurable = false;
         } else if (j.det > 0) {
@@ -97,8 +121,10 @@ bool element_distortion(const Element& e, bool report, uint32_t& failures, doubl
 }
 
 void report_validity(uint32_t failures) {
+    failures += report_orphan_nodes();
     if (failures == 0) console_printf(".. Mesh valid for the finite element method.\n");
-    // A failing corner, or no element at all, is not the mesh the input asked for.
+    // A failing corner, a node in no element, or no element at all, is not
+    // the mesh the input asked for.
     if (failures > 0 || live_element_count == 0) note_not_as_asked();
 }
 
@@ -114,7 +140,7 @@ uint32_t failing_corner_count() {
                                  [&](const Element& e) {
                                      if (e.flags & ELEM_DELETED) return;
                                      for (int32_t k = 0; k < 4; ++k)
-                                         if (!corner_passes(e, corner_jacobian(e, k))) mine += 1;
+                                         if (!corner_passes(e, k, corner_jacobian(e, k))) mine += 1;
                                  });
         failing[w] = mine;
     });

@@ -22,11 +22,12 @@ static void finish_line_node(Node& n, double size) {
 
 // Calls place(d, c) for the n - 1 inner positions of a span of length L:
 // d is the distance from the start as a running sum, c the size the graded
-// growth gives there (sa on a span of equal end sizes).
+// growth gives there (sa on a span of equal end sizes, or of no length,
+// where the growth has no room).
 template <typename F>
 static void for_each_graded_position(double L, double ideal, uint32_t n, double sa, double sb, F&& place) {
     double d = 0;
-    if (std::fabs(sa - sb) < EPS) {
+    if (std::fabs(sa - sb) < EPS || !(L > 0)) {
         double step = L / n;
         for (uint32_t k = 1; k < n; ++k) {
             d = d + step;
