@@ -29,15 +29,9 @@ double quad_score(const Node* const corners[4], double scale2) {
     // A side too short beside the longest scores no better than its ratio
     // to it, so that the repair moves a node away from a neighbour it
     // nearly meets; other shapes keep their smallest sine.
-    double longest2 = longest_side2(corners);
-    double shortest2 = longest2;
-    for (int32_t k = 0; k < 4; ++k) {
-        double dx = corners[(k + 1) % 4]->x - corners[k]->x, dy = corners[(k + 1) % 4]->y - corners[k]->y;
-        double side2 = dx * dx + dy * dy;
-        if (side2 < shortest2) shortest2 = side2;
-    }
-    if (shortest2 < longest2 * (DEGENERATE_SHAPE * DEGENERATE_SHAPE)) {
-        double ratio = std::sqrt(shortest2 / longest2);
+    SideSquares sides = side_squares(corners);
+    if (side_too_short(sides.shortest2, sides.longest2)) {
+        double ratio = std::sqrt(sides.shortest2 / sides.longest2);
         if (ratio < smallest_sine) return ratio;
     }
     return smallest_sine;

@@ -60,14 +60,21 @@ static bool degenerate(const Element& e) {
     return false;
 }
 
-double longest_side2(const Node* const corners[4]) {
-    double longest2 = 0;
+SideSquares side_squares(const Node* const corners[4]) {
+    SideSquares s{INFINITY, 0};
     for (int32_t i = 0; i < 4; ++i) {
-        double dx = corners[(i + 1) % 4]->x - corners[i]->x, dy = corners[(i + 1) % 4]->y - corners[i]->y;
+        const Node& a = *corners[i];
+        const Node& b = *corners[(i + 1) % 4];
+        double dx = b.x - a.x, dy = b.y - a.y;
         double side2 = dx * dx + dy * dy;
-        if (side2 > longest2) longest2 = side2;
+        if (side2 < s.shortest2) s.shortest2 = side2;
+        if (side2 > s.longest2) s.longest2 = side2;
     }
-    return longest2;
+    return s;
+}
+
+bool side_too_short(double side2, double longest2) {
+    return !(side2 >= longest2 * (DEGENERATE_SHAPE * DEGENERATE_SHAPE));
 }
 
 bool corner_shape_passes(const Node* const corners[4], int32_t k, double longest2) {
@@ -77,13 +84,14 @@ bool corner_shape_passes(const Node* const corners[4], int32_t k, double longest
     double ux = next.x - o.x, uy = next.y - o.y;
     double vx = prev.x - o.x, vy = prev.y - o.y;
     double u2 = ux * ux + uy * uy, v2 = vx * vx + vy * vy;
-    double floor2 = longest2 * (DEGENERATE_SHAPE * DEGENERATE_SHAPE);
-    return ux * vy - uy * vx >= DEGENERATE_SHAPE * std::sqrt(u2 * v2) && u2 >= floor2 && v2 >= floor2;
+    return ux * vy - uy * vx >= DEGENERATE_SHAPE * std::sqrt(u2 * v2) && !side_too_short(u2, longest2) &&
+           !side_too_short(v2, longest2);
 }
 
 // Written so that a Jacobian or a shape that is not a number fails too.
 bool corner_passes(const Element& e, int32_t k, const CornerJacobian& j) {
-    return j.det >= e.area2 * EPS && !degenerate(e) && corner_shape_passes(e.nodes, k, longest_side2(e.nodes));
+    return j.det >= e.area2 * EPS && !degenerate(e) &&
+           corner_shape_passes(e.nodes, k, side_squares(e.nodes).longest2);
 }
 
 bool element_passes(const Element& e) {

@@ -22,8 +22,16 @@ CornerJacobian corner_jacobian(const Element& e, int32_t k);
 // side (a side a solver sees as two coincident corners).
 inline constexpr double DEGENERATE_SHAPE = 1.0e-3;
 
-// The square of the longest side of the quadrilateral with these corners.
-double longest_side2(const Node* const corners[4]);
+// The squares of the shortest and the longest side of the quadrilateral
+// with these corners.
+struct SideSquares {
+    double shortest2, longest2;
+};
+SideSquares side_squares(const Node* const corners[4]);
+
+// Whether a side whose square is side2 is below DEGENERATE_SHAPE times the
+// longest side (longest2 its square), or either is not a number.
+bool side_too_short(double side2, double longest2);
 
 // Whether corner k of the quadrilateral with these corners (counter-
 // clockwise) is not degenerate: the cross product of its two sides at least
