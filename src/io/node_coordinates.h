@@ -15,3 +15,8 @@ inline void node_output_coordinates(const Node& n, double out[3]) {
         output(n, out);
     }
 }
+
+// Ends the run with an internal error, before any output file is written,
+// when some live node's output coordinates are not all finite numbers: a
+// file must never hand a solver "nan" or "inf".
+void require_finite_output_coordinates();
