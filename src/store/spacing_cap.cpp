@@ -10,8 +10,11 @@
 
 namespace {
 
-// Sizes up to this many spacings mesh as they are.
+// A vertex whose size is above this many spacings is finer than asked...
 constexpr double SPACING_FACTOR = 2;
+// ... and an outline with this many such vertices is digitized: a few of
+// them are a short side of a drawn shape, which capping would not help.
+constexpr int32_t DIGITIZED_VERTICES = 16;
 
 // Every vertex with the shortest side that starts or ends at its point, in
 // any domain; INFINITY where no side of some length does.
@@ -55,9 +58,10 @@ std::vector<VertexSpacing> vertex_spacings() {
 }  // namespace
 
 bool sizes_above_spacing() {
+    int32_t finer = 0;
     for (const VertexSpacing& v : vertex_spacings())
-        if (v.vertex->size > SPACING_FACTOR * v.spacing) return true;
-    return false;
+        if (v.vertex->size > SPACING_FACTOR * v.spacing) finer += 1;
+    return finer >= DIGITIZED_VERTICES;
 }
 
 void cap_sizes_by_spacing(double spacings) {

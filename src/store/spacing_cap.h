@@ -1,9 +1,10 @@
 // Vertex sizes capped by the spacing of the vertices along the boundary.
 #pragma once
 
-// Whether some vertex asks for elements more than twice as large as its
-// spacing, the length of its shorter side: an outline digitized more finely
-// than it is to be meshed, whose mesh may have to bridge the two scales.
+// Whether 16 vertices or more ask for elements more than twice as large as
+// their spacing, the length of the shorter side at each: an outline
+// digitized more finely than it is to be meshed, whose mesh may have to
+// bridge the two scales.
 bool sizes_above_spacing();
 
 // Caps the size of every vertex at `spacings` times its spacing: the
