@@ -7,7 +7,9 @@ Every folder holds run.par and c.dat (and a file `args` with the
 kirom-batch command line). The shapes are the kinds users draw: rectangles
 with graded sizes, rectangles with an arched side, L and U shapes, star
 polygons, and grids of domains that share sides (equal sizes and codes at
-shared vertices). Each case also switches on a random choice of options.
+shared vertices), and one digitized outline (many vertices closer than
+their size) per 20 cases. Each case also switches on a random choice of
+options.
 """
 import math
 import os
@@ -122,9 +124,28 @@ def grid(rng):
 KINDS = [rectangle, arched, l_shape, u_shape, star, grid]
 
 
-def write_case(folder, rng, no_draw):
+def outline(rng):
+    """A digitized outline: 50 to 1500 vertices of a gear, a flower or a
+    rippled ellipse, evenly or unevenly spaced, with one size of 0.5 to 30
+    times the mean vertex spacing."""
+    n = rng.randrange(50, 1501)
+    lobes, depth = rng.randrange(3, 16), rng.uniform(0.05, 0.25)
+    stretch, uneven = rng.uniform(1, 2), rng.random() < 0.5
+    steps = [rng.uniform(0.3, 1.7) if uneven else 1.0 for _ in range(n)]
+    total, t, xy = sum(steps), 0.0, []
+    for step in steps:
+        a = 2 * math.pi * t / total
+        r = 1 + depth * math.sin(lobes * a)
+        xy.append((stretch * r * math.cos(a), r * math.sin(a)))
+        t += step
+    perimeter = sum(math.dist(xy[i], xy[i - 1]) for i in range(n))
+    size = perimeter / n * rng.uniform(0.5, 30)
+    return [loop_text([(x, y, size, 0) for x, y in xy], [None] * n)]
+
+
+def write_case(folder, rng, no_draw, kind=None):
     os.makedirs(folder, exist_ok=True)
-    kind = KINDS[rng.randrange(len(KINDS))]
+    kind = kind or KINDS[rng.randrange(len(KINDS))]
     extras = rng.sample(OPTIONS, rng.randrange(0, 3))
     with open(os.path.join(folder, "c.dat"), "w") as f:
         f.write(contour(kind(rng)))
@@ -144,6 +165,11 @@ def main():
         # Every third case without drawing, which kirom-batch meshes as the
         # others; the choice takes nothing from rng, so the domains stay.
         write_case(os.path.join(out, f"gen{k:04d}"), rng, k % 3 == 2)
+    # One digitized outline per 20 cases, from draws of their own, so that
+    # the cases above stay what they were.
+    outlines = random.Random(f"outline {seed}")
+    for k in range(count // 20):
+        write_case(os.path.join(out, f"outline{k:04d}"), outlines, k % 3 == 2, outline)
 
 
 if __name__ == "__main__":
