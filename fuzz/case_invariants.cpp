@@ -143,24 +143,37 @@ void check_orphans(const ReadMesh& mesh, std::vector<std::string>& problems) {
 
 // Every element of a sound mesh is one a solver can use, measured at full
 // precision with bounds ten times looser than the validity check's: at each
-// corner the sides turn counter-clockwise at a sine above 1e-4, and no side
-// is below 1e-4 of the element's longest.
+// corner the sides turn counter-clockwise at a sine above 1e-4, unless both
+// lie on the mesh boundary (the outline's own angle), and no side off the
+// boundary is below 1e-4 of the element's longest.
 void check_element_shapes(const CaseOutcome& outcome, std::vector<std::string>& problems) {
+    using Corner = std::pair<double, double>;
+    std::map<std::pair<Corner, Corner>, int> uses;  // each side, its smaller end first
+    auto side_key = [](const std::array<double, 8>& c, int k) {
+        int m = (k + 1) % 4;
+        Corner a{c[2 * k], c[2 * k + 1]}, b{c[2 * m], c[2 * m + 1]};
+        return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+    };
+    for (const std::array<double, 8>& c : outcome.elements)
+        for (int k = 0; k < 4; ++k) uses[side_key(c, k)] += 1;
     const double bound = 1e-4;
     for (size_t i = 0; i < outcome.elements.size(); ++i) {
         const std::array<double, 8>& c = outcome.elements[i];
         double side[4], longest = 0;
+        bool boundary[4];
         for (int k = 0; k < 4; ++k) {
             int m = (k + 1) % 4;
             side[k] = std::hypot(c[2 * m] - c[2 * k], c[2 * m + 1] - c[2 * k + 1]);
             longest = std::fmax(longest, side[k]);
+            boundary[k] = uses[side_key(c, k)] == 1;
         }
         for (int k = 0; k < 4; ++k) {
             int next = (k + 1) % 4, prev = (k + 3) % 4;
             double ux = c[2 * next] - c[2 * k], uy = c[2 * next + 1] - c[2 * k + 1];
             double vx = c[2 * prev] - c[2 * k], vy = c[2 * prev + 1] - c[2 * k + 1];
             double cross = ux * vy - uy * vx;
-            if (!(cross > bound * side[k] * side[prev]) || !(side[k] > bound * longest)) {
+            bool turns = cross > 0 && (cross > bound * side[k] * side[prev] || (boundary[k] && boundary[prev]));
+            if (!turns || (!boundary[k] && !(side[k] > bound * longest))) {
                 problems.push_back("element " + std::to_string(i + 1) +
                                    " in creation order is degenerate at corner " + std::to_string(k));
                 break;

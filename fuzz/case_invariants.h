@@ -11,8 +11,9 @@
 // - no mesh repair line with more failing corners left than found;
 // - no "nan" or "inf" in the mesh file or a dump file, whatever the status;
 // - on status 0, ".. Mesh valid for the finite element method."; elements
-//   that are not degenerate at full precision (no corner whose sine is
-//   1e-4 or less, no side 1e-4 of the longest or less); with a
+//   that are not degenerate at full precision (every corner turning counter-
+//   clockwise, at a sine above 1e-4 unless both its sides lie on the mesh
+//   boundary; no side off the boundary 1e-4 of the longest or less); with a
 //   mesh file, a consistent mesh (counts line agreeing with the node and
 //   element lines, node numbers 1..N once each, element numbers 1..M once
 //   each, finite coordinates, corners among the nodes, no repeated corner,

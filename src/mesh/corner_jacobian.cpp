@@ -77,21 +77,39 @@ bool side_too_short(double side2, double longest2) {
     return !(side2 >= longest2 * (DEGENERATE_SHAPE * DEGENERATE_SHAPE));
 }
 
-bool corner_shape_passes(const Node* const corners[4], int32_t k, double longest2) {
-    const Node& o = *corners[k];
-    const Node& next = *corners[(k + 1) % 4];
-    const Node& prev = *corners[(k + 3) % 4];
+// Whether e's side from corner i to corner i + 1 lies on the mesh
+// boundary: no other live element has it.
+static bool boundary_side(const Element& e, int32_t i) {
+    const Node& p = *e.nodes[i];
+    const Node* q = e.nodes[(i + 1) % 4];
+    for (int32_t m = 0; m < p.element_count; ++m) {
+        const Element& f = *p.elements[m];
+        if (&f == &e || (f.flags & ELEM_DELETED)) continue;
+        int32_t at = corner_position(f, &p);
+        if (f.nodes[(at + 1) % 4] == q || f.nodes[(at + 3) % 4] == q) return false;
+    }
+    return true;
+}
+
+bool corner_shape_passes(const Element& e, int32_t k) {
+    const Node& o = *e.nodes[k];
+    const Node& next = *e.nodes[(k + 1) % 4];
+    const Node& prev = *e.nodes[(k + 3) % 4];
     double ux = next.x - o.x, uy = next.y - o.y;
     double vx = prev.x - o.x, vy = prev.y - o.y;
     double u2 = ux * ux + uy * uy, v2 = vx * vx + vy * vy;
-    return ux * vy - uy * vx >= DEGENERATE_SHAPE * std::sqrt(u2 * v2) && !side_too_short(u2, longest2) &&
-           !side_too_short(v2, longest2);
+    double longest2 = side_squares(e.nodes).longest2;
+    bool flat = !(ux * vy - uy * vx >= DEGENERATE_SHAPE * std::sqrt(u2 * v2));
+    bool u_short = side_too_short(u2, longest2), v_short = side_too_short(v2, longest2);
+    if (!flat && !u_short && !v_short) return true;
+    // The boundary's own angles and spacing are the outline's as drawn.
+    bool u_boundary = boundary_side(e, k), v_boundary = boundary_side(e, (k + 3) % 4);
+    return !(u_short && !u_boundary) && !(v_short && !v_boundary) && !(flat && !(u_boundary && v_boundary));
 }
 
 // Written so that a Jacobian or a shape that is not a number fails too.
 bool corner_passes(const Element& e, int32_t k, const CornerJacobian& j) {
-    return j.det >= e.area2 * EPS && !degenerate(e) &&
-           corner_shape_passes(e.nodes, k, side_squares(e.nodes).longest2);
+    return j.det >= e.area2 * EPS && !degenerate(e) && corner_shape_passes(e, k);
 }
 
 bool element_passes(const Element& e) {

@@ -19,7 +19,9 @@ CornerJacobian corner_jacobian(const Element& e, int32_t k);
 // whose angle's sine is below this (an angle within 0.06 degrees of 0 or
 // 180: a sliver, or a triangle with a fourth corner on a side), or whose
 // two sides are not both at least this fraction of the element's longest
-// side (a side a solver sees as two coincident corners).
+// side (a side a solver sees as two coincident corners). Sides on the mesh
+// boundary are the outline's as drawn: a boundary side is never too short,
+// and a corner between two boundary sides is never too flat.
 inline constexpr double DEGENERATE_SHAPE = 1.0e-3;
 
 // The squares of the shortest and the longest side of the quadrilateral
@@ -33,12 +35,12 @@ SideSquares side_squares(const Node* const corners[4]);
 // longest side (longest2 its square), or either is not a number.
 bool side_too_short(double side2, double longest2);
 
-// Whether corner k of the quadrilateral with these corners (counter-
-// clockwise) is not degenerate: the cross product of its two sides at least
-// DEGENERATE_SHAPE times the product of their lengths, and each side at
-// least DEGENERATE_SHAPE times the longest side (longest2 its square).
-// False for coordinates that are not numbers.
-bool corner_shape_passes(const Node* const corners[4], int32_t k, double longest2);
+// Whether corner k of e (corners counter-clockwise) is not degenerate: the
+// cross product of its two sides at least DEGENERATE_SHAPE times the
+// product of their lengths unless both sides lie on the mesh boundary, and
+// each side not on the boundary at least DEGENERATE_SHAPE times the longest
+// side. False for coordinates that are not numbers.
+bool corner_shape_passes(const Element& e, int32_t k);
 
 // Whether the Jacobian j at corner k of e meets the validity criterion: at
 // least e.area2 * 2^-28 (so not a number fails), at a corner whose shape
