@@ -23,7 +23,8 @@ Last come, in folders of their own drawn from a generator of their own (so
 the first COUNT folders stay as they were), COUNT // 3 cases of geometry as
 users draw it: loops of either orientation, plates with holes (clockwise
 loops inside), inclusions (counter-clockwise loops inside, some holding a
-hole of their own), at scales from 1e-3 to 1e3.
+hole of their own), at scales from 1e-3 to 1e3. And count // 20 digitized
+outlines (many vertices closer than their size), from draws of their own.
 """
 import math
 import os
@@ -245,6 +246,25 @@ def arc_junction(rng):
 ADDED_KINDS = [brick_wall, arc_junction]
 
 
+def outline(rng):
+    """A digitized outline: 50 to 1500 vertices of a gear, a flower or a
+    rippled ellipse, evenly or unevenly spaced, with one size of 0.5 to 30
+    times the mean vertex spacing."""
+    n = rng.randrange(50, 1501)
+    lobes, depth = rng.randrange(3, 16), rng.uniform(0.05, 0.25)
+    stretch, uneven = rng.uniform(1, 2), rng.random() < 0.5
+    steps = [rng.uniform(0.3, 1.7) if uneven else 1.0 for _ in range(n)]
+    total, t, xy = sum(steps), 0.0, []
+    for step in steps:
+        a = 2 * math.pi * t / total
+        r = 1 + depth * math.sin(lobes * a)
+        xy.append((stretch * r * math.cos(a), r * math.sin(a)))
+        t += step
+    perimeter = sum(math.dist(xy[i], xy[i - 1]) for i in range(n))
+    size = perimeter / n * rng.uniform(0.5, 30)
+    return [loop_text([(x, y, size, 0) for x, y in xy], [None] * n)]
+
+
 def write_case(folder, rng, no_draw, kinds=KINDS):
     os.makedirs(folder, exist_ok=True)
     kind = kinds[rng.randrange(len(kinds))]
@@ -436,6 +456,11 @@ def main():
         # Every third case without drawing, which kirom-batch meshes as the
         # others; the choice takes nothing from rng, so the domains stay.
         write_case(os.path.join(out, f"gen{k:04d}"), rng, k % 3 == 2)
+    # One digitized outline per 20 cases, from draws of their own, so that
+    # the cases above stay what they were.
+    outlines = random.Random(f"outline {seed}")
+    for k in range(count // 20):
+        write_case(os.path.join(out, f"outline{k:04d}"), outlines, k % 3 == 2, [outline])
     later = random.Random(f"later kinds {seed}")
     for k in range(count // 6):
         write_coded_case(os.path.join(out, f"codes{k:04d}"), later)
