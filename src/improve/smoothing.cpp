@@ -38,8 +38,8 @@ constexpr int32_t POSITIONS_AHEAD = 8;
 void prefetch_corners(const SmoothingNet& net, int32_t i) {
     for (int32_t k = net.first[i]; k < net.first[i + 1]; ++k) {
         const CornerPair& c = net.pairs[k];
-        if (c.before != CornerPair::FAR) __builtin_prefetch(&net.positions[i + c.before]);
-        if (c.after != CornerPair::FAR) __builtin_prefetch(&net.positions[i + c.after]);
+        __builtin_prefetch(&net.positions[i + c.before]);
+        __builtin_prefetch(&net.positions[i + c.after]);
     }
 }
 
