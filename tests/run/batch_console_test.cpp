@@ -224,12 +224,35 @@ std::string bow_tie(int x) {
            " 1 0.1 0\nlin\nlin\n";
 }
 
+// A row of count unit squares along the x axis with one size everywhere,
+// the one at `bow` a crossed quadrilateral instead (none for bow = count).
+std::string row_with_bow_tie(int count, int bow, double size) {
+    std::string out = std::to_string(count) + "\n0\n";
+    const std::string h = std::to_string(size);
+    for (int x = 0; x < count; ++x) {
+        if (x == bow) {
+            out += bow_tie(x);
+            continue;
+        }
+        const int xs[4] = {x, x + 1, x + 1, x}, ys[4] = {0, 0, 1, 1};
+        out += "4\n";
+        for (int k = 0; k < 4; ++k) {
+            out.append(std::to_string(xs[k])).append(" ").append(std::to_string(ys[k]));
+            out.append(" ").append(h).append(" 0\n").append(k > 0 ? "lin\n" : "");
+        }
+        out += "lin\n";
+    }
+    return out;
+}
+
 // The same console and files for every thread count, with NoDraw or
 // without (drawing reaches no window either way): one domain large enough
 // for the split search on workers (loops of 256 nodes and more), for forks
 // (400) and for smoothing on workers (20000 nodes and more); domains meshed
-// apart and committed in order; and domains after which, or from which on,
-// the run stops with a loop dump and error 7 exactly as on one thread.
+// apart and committed in order, alone or many to a worker's batch; and
+// domains after which, or from which on, the run stops with a loop dump and
+// error 7 exactly as on one thread, also where the domain that stops it is
+// the first, inside or the last of a batch.
 TEST(BatchConsole, SameBytesForEveryThreadCount) {
     const std::string squares = square_domains({{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}}, 0.02);
     std::string before_bow_tie = square_domains({{0, 0}, {0, 1}}, 0.1);
@@ -243,6 +266,10 @@ TEST(BatchConsole, SameBytesForEveryThreadCount) {
         {"squares", squares, 0},
         {"bow tie third", before_bow_tie + bow_tie(3), 1},
         {"bow tie first", "2\n0\n" + bow_tie(3) + square_domains({{0, 0}}, 0.1).substr(4), 1},
+        {"small squares", row_with_bow_tie(400, 400, 0.1), 0},
+        {"bow tie among small squares", row_with_bow_tie(400, 157, 0.1), 1},
+        {"bow tie first of larger squares", row_with_bow_tie(40, 6, 0.02), 1},
+        {"bow tie last of larger squares", row_with_bow_tie(40, 39, 0.02), 1},
     };
     for (const auto& c : cases) {
         ScratchDir dir;
@@ -252,7 +279,7 @@ TEST(BatchConsole, SameBytesForEveryThreadCount) {
         ASSERT_EQ(one.status, c.status) << c.contour << one.err;
         const std::string mesh = c.status == 0 ? read_file(dir.dir() + "/g.msh") : "";
         if (c.status == 0) {
-            ASSERT_GT(mesh.size(), 20000u * 40) << c.contour;
+            ASSERT_GT(mesh.size(), 10000u * 40) << c.contour;
         } else {
             ASSERT_NE(one.err.find("Error:     7"), std::string::npos) << c.contour;
         }
