@@ -125,19 +125,26 @@ def cells(rng, n):
     return result
 
 
+def area(c):
+    """The signed area of a vertex list, positive counter-clockwise."""
+    return 0.5 * sum(c[k - 1][0] * c[k][1] - c[k][0] * c[k - 1][1] for k in range(len(c)))
+
+
 def conforming(polygons, shortest):
     """True when every cell side not on the square's boundary is the side of
     exactly one other cell run the other way, no side is shorter than
-    shortest, and every cell turns left at each vertex."""
+    shortest, no two sides in a row are collinear, and every cell is
+    counter-clockwise (merged short sides may leave a vertex a little
+    reflex)."""
     seen = {}
     for c in polygons:
-        if len(c) < 3:
+        if len(c) < 3 or area(c) <= 0:
             return False
         for k in range(len(c)):
             a, b, d = c[k - 1], c[k], c[(k + 1) % len(c)]
             if math.hypot(b[0] - a[0], b[1] - a[1]) < shortest:
                 return False
-            if (b[0] - a[0]) * (d[1] - b[1]) - (b[1] - a[1]) * (d[0] - b[0]) <= 0:
+            if (b[0] - a[0]) * (d[1] - b[1]) - (b[1] - a[1]) * (d[0] - b[0]) == 0:
                 return False
             seen[(a, b)] = seen.get((a, b), 0) + 1
     for (a, b), times in seen.items():
@@ -149,14 +156,67 @@ def conforming(polygons, shortest):
     return True
 
 
+def _sides_of_square(p):
+    return {s for s, (axis, c) in SIDE_LINE.items() if p[0 if axis == "x" else 1] == c}
+
+
+def merge_short_sides(polygons, shortest):
+    """Every group of vertices joined by sides shorter than shortest becomes
+    one vertex, in every cell: a corner of the square if the group holds one,
+    else a vertex on the square's side if it holds one, else its least
+    vertex. None when a group touches two sides of the square but holds no
+    corner, or a cell is left with fewer than three vertices."""
+    parent = {}
+
+    def find(v):
+        while parent.setdefault(v, v) != v:
+            v = parent[v]
+        return v
+
+    for c in polygons:
+        for k in range(len(c)):
+            a, b = c[k - 1], c[k]
+            if math.hypot(b[0] - a[0], b[1] - a[1]) < shortest:
+                parent[find(a)] = find(b)
+    groups = {}
+    for v in list(parent):
+        groups.setdefault(find(v), []).append(v)
+    to = {}
+    for members in groups.values():
+        sides = set().union(*(_sides_of_square(v) for v in members))
+        corners = [v for v in members if len(_sides_of_square(v)) == 2]
+        on_side = [v for v in members if _sides_of_square(v)]
+        if len(sides) > 1 and not corners:
+            return None
+        target = min(corners or on_side or members)
+        for v in members:
+            to[v] = target
+    merged = []
+    for c in polygons:
+        out = []
+        for v in c:
+            v = to.get(v, v)
+            if not out or out[-1] != v:
+                out.append(v)
+        while len(out) > 1 and out[0] == out[-1]:
+            out.pop()
+        if len(out) < 3:
+            return None
+        merged.append(out)
+    return merged
+
+
 def polycrystal(rng, n, shortest=0.0, rounding=None):
     """Cells of n grains, drawn again until they conform (after rounding the
-    coordinates with rounding, when given) with no side below shortest."""
+    coordinates with rounding, when given): sides shorter than shortest
+    merged away, every cell turning left at each vertex."""
     while True:
         polygons = cells(rng, n)
         if rounding:
             polygons = [[(rounding(x), rounding(y)) for x, y in c] for c in polygons]
-        if conforming(polygons, shortest):
+        if shortest > 0:
+            polygons = merge_short_sides(polygons, shortest)
+        if polygons and conforming(polygons, shortest):
             return polygons
 
 
