@@ -8,11 +8,16 @@ kirom-batch command line). The shapes are the kinds users draw: rectangles
 with graded sizes, rectangles with an arched side, L and U shapes, star
 polygons, and grids of domains that share sides (equal sizes and codes at
 shared vertices). Each case also switches on a random choice of options.
+After them come polycrystals (the unit square cut into the Voronoi cells of
+2 to 60 grains), one for every eight cases, drawn from a generator of their
+own so that the other cases stay those the same seed always gave.
 """
 import math
 import os
 import random
 import sys
+
+import polycrystal
 
 OPTIONS = [
     "Statistics", "Renum", "Skyline", "NoSmooth", "SmoothMod", "Frontal",
@@ -122,17 +127,38 @@ def grid(rng):
 KINDS = [rectangle, arched, l_shape, u_shape, star, grid]
 
 
-def write_case(folder, rng, no_draw):
+def polycrystal_text(rng):
+    """2 to 60 grains; one size (a sixth to a half of a grain's width) and
+    one code per vertex, the same in every cell that meets there."""
+    n = rng.randrange(2, 61)
+    width = 1 / math.sqrt(n)
+    cells = polycrystal.polycrystal(rng, n, shortest=0.1 * width, rounding=lambda v: round(v, 6))
+    points = sorted({p for c in cells for p in c})
+    size = {p: width * rng.uniform(1 / 6, 0.5) for p in points}
+    code = {p: rng.choice([0, 0, 1, 2]) for p in points}
+    return polycrystal.contour_text(cells, size.get, code.get, num)
+
+
+def write_files(folder, name, text, extras, no_draw):
     os.makedirs(folder, exist_ok=True)
-    kind = KINDS[rng.randrange(len(KINDS))]
-    extras = rng.sample(OPTIONS, rng.randrange(0, 3))
     with open(os.path.join(folder, "c.dat"), "w") as f:
-        f.write(contour(kind(rng)))
+        f.write(text)
     with open(os.path.join(folder, "run.par"), "w") as f:
-        f.write("# " + kind.__name__ + "\nContour c.dat\n" + "".join(e + "\n" for e in extras)
+        f.write("# " + name + "\nContour c.dat\n" + "".join(e + "\n" for e in extras)
                 + ("NoDraw\n" if no_draw else "") + "Output run.inp\n")
     with open(os.path.join(folder, "args"), "w") as f:
         f.write("run.par\n")
+
+
+def write_case(folder, rng, no_draw):
+    kind = KINDS[rng.randrange(len(KINDS))]
+    extras = rng.sample(OPTIONS, rng.randrange(0, 3))
+    write_files(folder, kind.__name__, contour(kind(rng)), extras, no_draw)
+
+
+def write_polycrystal(folder, rng, no_draw):
+    extras = rng.sample(OPTIONS, rng.randrange(0, 3))
+    write_files(folder, "polycrystal", polycrystal_text(rng), extras, no_draw)
 
 
 def main():
@@ -144,6 +170,9 @@ def main():
         # Every third case without drawing, which kirom-batch meshes as the
         # others; the choice takes nothing from rng, so the domains stay.
         write_case(os.path.join(out, f"gen{k:04d}"), rng, k % 3 == 2)
+    grains = random.Random(seed * 1000003 + 34)
+    for k in range(count // 8):
+        write_polycrystal(os.path.join(out, f"poly{k:04d}"), grains, k % 3 == 2)
 
 
 if __name__ == "__main__":
