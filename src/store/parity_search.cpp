@@ -63,18 +63,6 @@ constexpr uint32_t LARGEST_FIRST_CHOICE = 2147483646u;
 constexpr uint32_t GROUND = 0;
 constexpr std::size_t NEVER = static_cast<std::size_t>(-1);
 
-int32_t first_choice(const ContourSide& s) {
-    uint32_t n = truncate_count(s.ideal_count + 0.5);
-    if (n == 0) n = 1;
-    if (n > LARGEST_FIRST_CHOICE) n = LARGEST_FIRST_CHOICE;
-    return static_cast<int32_t>(n);
-}
-
-int32_t second_choice(const ContourSide& s, int32_t n) {
-    if (n > s.ideal_count && n > 1) return n - 1;
-    return n + 1;
-}
-
 class Components {
 public:
     explicit Components(std::size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), uint32_t{0}); }
@@ -143,13 +131,25 @@ std::vector<Edge> side_edges(const std::vector<ContourSide*>& list, uint32_t& ve
 
 }  // namespace
 
+int32_t first_count_choice(const ContourSide& s) {
+    uint32_t n = truncate_count(s.ideal_count + 0.5);
+    if (n == 0) n = 1;
+    if (n > LARGEST_FIRST_CHOICE) n = LARGEST_FIRST_CHOICE;
+    return static_cast<int32_t>(n);
+}
+
+int32_t second_count_choice(const ContourSide& s, int32_t n) {
+    if (n > s.ideal_count && n > 1) return n - 1;
+    return n + 1;
+}
+
 void assign_counts(const std::vector<ContourSide*>& list) {
     uint32_t vertex_count = 0;
     std::vector<Edge> ends = side_edges(list, vertex_count);
     std::vector<int32_t> first(list.size());
     std::vector<char> need(vertex_count, 0);
     for (std::size_t k = 0; k < list.size(); ++k) {
-        first[k] = first_choice(*list[k]);
+        first[k] = first_count_choice(*list[k]);
         char odd = static_cast<char>(first[k] & 1);
         need[ends[k].u] ^= odd;
         need[ends[k].v] ^= odd;
@@ -198,5 +198,5 @@ void assign_counts(const std::vector<ContourSide*>& list) {
     }
 
     for (std::size_t k = 0; k < list.size(); ++k)
-        list[k]->count = second[k] ? second_choice(*list[k], first[k]) : first[k];
+        list[k]->count = second[k] ? second_count_choice(*list[k], first[k]) : first[k];
 }

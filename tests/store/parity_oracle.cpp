@@ -1,11 +1,11 @@
 // The depth-first search for even side counts, as it was before the
-// spanning forest, with a step budget.
+// spanning forest, with a step budget; the two choices are the search's own.
 #include "parity_oracle.h"
 
 #include <cstddef>
 #include <unordered_map>
 
-#include "base/rounding.h"
+#include "store/parity_search.h"
 #include "store/blocks.h"
 
 namespace {
@@ -27,22 +27,6 @@ struct Position {
     int32_t choice;
     bool second_tried;
 };
-
-// Leaves room for the second choice n + 1 in a 32-bit count. A side asking
-// for that many elements could not be placed by any node pool anyway.
-constexpr uint32_t LARGEST_FIRST_CHOICE = 2147483646u;
-
-int32_t first_choice(const ContourSide& s) {
-    uint32_t n = truncate_count(s.ideal_count + 0.5);
-    if (n == 0) n = 1;
-    if (n > LARGEST_FIRST_CHOICE) n = LARGEST_FIRST_CHOICE;
-    return static_cast<int32_t>(n);
-}
-
-int32_t second_choice(const ContourSide& s, int32_t n) {
-    if (n > s.ideal_count && n > 1) return n - 1;
-    return n + 1;
-}
 
 void change(Position& p, int64_t count, int64_t remaining) {
     p.a->total += count;
@@ -83,7 +67,7 @@ Trial depth_first_counts(const std::vector<ContourSide*>& list, int64_t budget, 
             return Trial::Found;
         }
         Position& entered = stack[k];
-        entered.choice = first_choice(*entered.side);
+        entered.choice = first_count_choice(*entered.side);
         entered.second_tried = false;
         change(entered, entered.choice, -1);
         if (!closes_badly(entered)) {
@@ -95,7 +79,7 @@ Trial depth_first_counts(const std::vector<ContourSide*>& list, int64_t budget, 
         for (;;) {
             Position& p = stack[k];
             if (!p.second_tried) {
-                int32_t second = second_choice(*p.side, p.choice);
+                int32_t second = second_count_choice(*p.side, p.choice);
                 change(p, int64_t{second} - p.choice, 0);
                 p.choice = second;
                 p.second_tried = true;
