@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "base/console.h"
@@ -138,7 +137,8 @@ void mesh_on_worker(Batch& batch, int32_t node_base, int32_t element_base, bool 
             // Meshed again in turn, which gives the run's own message or stop.
             break;
         }
-        batch.marks.push_back({batch.records.nodes->count(), batch.records.elements->count(), batch.records.ranges.size()});
+        const RecordsApart& r = batch.records;
+        batch.marks.push_back({r.nodes->count(), r.elements->count(), r.ranges.size()});
     }
     close_console_on_this_thread(closed);
     set_meshing_pools(outer_pools);

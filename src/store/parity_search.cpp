@@ -38,10 +38,11 @@
 // x_{k-1} so that the rest can still be completed. The completions of
 // (x_k, ..., x_n) are one solution plus any solution of the same system
 // with every b_v = 0, that is, any set of edges of G_k in which every
-// vertex other than the ground has an even degree. Such a set can hold
-// edge k if and only if k lies on a cycle of G_k (a ground-to-ground path
-// closed through the ground is a cycle too), that is, if and only if the
-// ends of k are connected in G_{k+1}. So when they are, both values of x_k
+// vertex other than the ground has an even degree (the ground's degree is
+// then even too): the cycle space of G_k. It holds a set with edge k if
+// and only if k lies on a cycle of G_k (two sides to the ground close one
+// through it), that is, if and only if the ends of k are connected in
+// G_{k+1}. So when they are, both values of x_k
 // can be completed and the least assignment takes x_k = 0, its first
 // choice; otherwise x_k is forced. Joining the sides into a forest of
 // components from the last to the first (union-find) thus marks the free
@@ -52,7 +53,7 @@
 // every component without the ground has an even sum of b_v, and that sum
 // always is even: each of its sides has two domain ends and adds its first
 // choice's parity to both (a loop edge twice to one). So every side list
-// has an assignment.
+// has an assignment. Time: one union-find pass and one walk of the forest.
 
 namespace {
 

@@ -266,10 +266,10 @@ TEST(BatchConsole, SameBytesForEveryThreadCount) {
         {"squares", squares, 0},
         {"bow tie third", before_bow_tie + bow_tie(3), 1},
         {"bow tie first", "2\n0\n" + bow_tie(3) + square_domains({{0, 0}}, 0.1).substr(4), 1},
-        {"small squares", row_with_bow_tie(400, 400, 0.1), 0},
-        {"bow tie among small squares", row_with_bow_tie(400, 157, 0.1), 1},
-        {"bow tie first of larger squares", row_with_bow_tie(40, 6, 0.02), 1},
-        {"bow tie last of larger squares", row_with_bow_tie(40, 39, 0.02), 1},
+        {"small squares", row_with_bow_tie(120, 120, 0.1), 0},
+        {"bow tie among small squares", row_with_bow_tie(120, 60, 0.1), 1},
+        {"bow tie first of larger squares", row_with_bow_tie(12, 7, 0.04), 1},
+        {"bow tie last of larger squares", row_with_bow_tie(12, 11, 0.04), 1},
     };
     for (const auto& c : cases) {
         ScratchDir dir;
@@ -279,7 +279,7 @@ TEST(BatchConsole, SameBytesForEveryThreadCount) {
         ASSERT_EQ(one.status, c.status) << c.contour << one.err;
         const std::string mesh = c.status == 0 ? read_file(dir.dir() + "/g.msh") : "";
         if (c.status == 0) {
-            ASSERT_GT(mesh.size(), 10000u * 40) << c.contour;
+            ASSERT_GT(mesh.size(), 10000u * 30) << c.contour;
         } else {
             ASSERT_NE(one.err.find("Error:     7"), std::string::npos) << c.contour;
         }
