@@ -9,6 +9,10 @@ namespace {
 
 constexpr int TEXT_LEFT = 4;      // pixels from the bar's left edge to the text
 constexpr int TEXT_BASELINE = 5;  // pixels from the bar's bottom edge to the text's baseline
+constexpr int KEY_MARGIN = 8;     // pixels from the picture's top and right edges to the key
+constexpr int KEY_ROW = 16;       // pixels from one key entry to the next
+constexpr int KEY_LINE = 16;      // length of an entry's line
+constexpr int KEY_GAP = 6;        // pixels between the line and the text
 
 ViewerCallbacks viewer;
 
@@ -23,6 +27,8 @@ void mouse_wheel(int, int direction, int x, int y) { viewer.wheel(direction, x, 
 }  // namespace
 
 void GlGraphics::set_colour(float r, float g, float b) { glColor3f(r, g, b); }
+
+void GlGraphics::set_line_width(float pixels) { glLineWidth(pixels); }
 
 void GlGraphics::begin(Primitive p) { glBegin(p == Primitive::Lines ? GL_LINES : GL_LINE_LOOP); }
 
@@ -67,6 +73,31 @@ void GlGraphics::draw_status_bar(int width, int height, const char* text) {
     glColor3f(0, 0, 0);
     glRasterPos2i(TEXT_LEFT, TEXT_BASELINE);
     glutBitmapString(GLUT_BITMAP_HELVETICA_12, reinterpret_cast<const unsigned char*>(text));
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void GlGraphics::draw_key_entry(int row, float red, float green, float blue, const char* text) {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int width = viewport[2], height = viewport[3];
+    const auto* label = reinterpret_cast<const unsigned char*>(text);
+    const int left = width - KEY_MARGIN - glutBitmapLength(GLUT_BITMAP_HELVETICA_12, label) - KEY_GAP - KEY_LINE;
+    const int baseline = height - KEY_MARGIN - KEY_ROW * (row + 1) + 4;
+    glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0, width, 0, height);
+    glColor3f(red, green, blue);
+    glLineWidth(3);
+    glBegin(GL_LINES);
+    glVertex2i(left, baseline + 4);
+    glVertex2i(left + KEY_LINE, baseline + 4);
+    glEnd();
+    glColor3f(0, 0, 0);
+    glRasterPos2i(left + KEY_LINE + KEY_GAP, baseline);
+    glutBitmapString(GLUT_BITMAP_HELVETICA_12, label);
     glPopMatrix();
     glPopAttrib();
 }

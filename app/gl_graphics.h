@@ -16,6 +16,8 @@ public:
     void set_viewport(int x, int y, int w, int h) override;
     void set_view(const ViewTransform& view) override;
     void draw_status_bar(int width, int height, const char* text) override;
+    void set_line_width(float pixels) override;
+    void draw_key_entry(int row, float red, float green, float blue, const char* text) override;
     void init_display_mode(unsigned mode) override;
     ScreenSize screen_size() override;
     void create_window(int x, int y, int w, int h, const char* title) override;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/unfinished_files.h"
 #include "draw/graphics.h"
 #include "gl_graphics.h"
 #include "run/driver.h"
@@ -44,4 +45,7 @@ static int run_window_program(int argc, char** argv) {
     return 0;
 }
 
-int main(int argc, char** argv) { return run_with_large_stack(run_window_program, argc, argv); }
+int main(int argc, char** argv) {
+    remove_unfinished_files_on_signals();
+    return run_with_large_stack(run_window_program, argc, argv);
+}

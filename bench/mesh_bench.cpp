@@ -6,15 +6,17 @@
 // memory belongs to that case alone.
 //
 //   kirom_bench [--max-elements N] [--stages] [--write] [--export SUFFIX]...
-//               [-j THREADS] [--contour FILE]...
+//               [-j THREADS] [--contour FILE]... | --drawn-loops
 //
 // -j meshes with that many threads (default 1). --contour meshes each
 // contour file given instead of the built-in cases, one row each (the case
-// name is the file's), and sets no target. --stages adds the seconds spent in each global stage after the meshing of
-// the domains (input and side discretization count as "read"); --write also
+// name is the file's), and sets no target. --stages adds the seconds spent
+// in each global stage after the meshing of the domains (input and side
+// discretization count as "read"); --write also
 // writes every mesh to an AVS UCD file (bench.inp), timed as "write";
 // --export msh, vtu or svg writes that export of every mesh, timed as
-// "export SUFFIX".
+// "export SUFFIX". --drawn-loops times the check of the drawn loops instead
+// (drawn_loops_bench.h).
 //
 // Cases: the unit square with one size everywhere, and a 4 x 1 rectangle
 // whose sizes shrink 8:1 from x = 0 to x = 4, each at about 10^3 to 10^6
@@ -35,6 +37,7 @@
 
 #include "base/stage_slots.h"
 #include "base/workers.h"
+#include "drawn_loops_bench.h"
 #include "io/export_mesh.h"
 #include "run/driver.h"
 #include "run/large_stack.h"
@@ -271,13 +274,15 @@ int main(int argc, char** argv) {
             threads = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--contour") == 0 && i + 1 < argc)
             contours.push_back(argv[++i]);
+        else if (std::strcmp(argv[i], "--drawn-loops") == 0)
+            return run_drawn_loops_bench();
         else if (std::strcmp(argv[i], "--export") == 0 && i + 1 < argc && export_suffixes.size() < 3 &&
                  export_format_known(std::string("bench.") + argv[i + 1]))
             export_suffixes.push_back(argv[++i]);
         else {
             std::fprintf(stderr,
                          "usage: kirom_bench [--max-elements N] [--stages] [--write] [--export msh|vtu|svg]...\n"
-                         "                   [-j THREADS] [--contour FILE]...\n");
+                         "                   [-j THREADS] [--contour FILE]... | --drawn-loops\n");
             return 2;
         }
     }

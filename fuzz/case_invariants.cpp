@@ -129,6 +129,14 @@ void check_repair_lines(const std::string& err, std::vector<std::string>& proble
     }
 }
 
+// A mesh file whose counts line gives no element.
+bool empty_mesh(const std::string& mesh) {
+    const std::size_t counts = mesh.find('\n');
+    long nodes = -1, elements = -1;
+    return counts != std::string::npos && std::sscanf(mesh.c_str() + counts + 1, "%ld %ld", &nodes, &elements) == 2 &&
+           elements == 0;
+}
+
 }  // namespace
 
 std::vector<std::string> case_problems(const CaseOutcome& outcome, bool check_dumps) {
@@ -140,6 +148,8 @@ std::vector<std::string> case_problems(const CaseOutcome& outcome, bool check_du
     if (outcome.status == 1) check_error_report(outcome.err, problems);
     check_repair_lines(outcome.err, problems);
     const bool valid = outcome.err.find(".. Mesh valid for the finite element method.\n") != std::string::npos;
+    if (valid && empty_mesh(outcome.mesh) && outcome.err.find("\n  no element was made\n") == std::string::npos)
+        problems.push_back("a mesh file without elements, and no \"  no element was made\"");
     if (outcome.status != 0) return problems;
     if (!valid) problems.push_back("status 0 without \".. Mesh valid for the finite element method.\"");
     if (!valid || outcome.mesh.empty()) return problems;

@@ -9,6 +9,8 @@
 // - on status 1, a catalogue error line ("\n\n Error: %5ld Message: TEXT\n"
 //   with the code's text in one of the four languages) as the last report;
 // - no mesh repair line with more failing corners left than found;
+// - a mesh file without elements under ".. Mesh valid ..." is followed by
+//   "  no element was made";
 // - on status 0, ".. Mesh valid for the finite element method."; with a
 //   mesh file, a consistent mesh (counts line agreeing with the node and
 //   element lines, node numbers 1..N once each, element numbers 1..M once

@@ -15,6 +15,7 @@
 #include "base/line_reader.h"
 #include "base/run_outcome.h"
 #include "base/settings.h"
+#include "base/workers.h"
 #include "run/driver.h"
 #include "run/large_stack.h"
 #include "run/program_state.h"
@@ -93,7 +94,7 @@ bool case_within_bounds(const CaseFiles& files) {
     return !large_count(files.contour) && !large_count(files.submesh);
 }
 
-CaseOutcome run_case(const CaseFiles& files) {
+CaseOutcome run_case(const CaseFiles& files, int threads) {
     clear_scratch();
     write("run.par", files.parameters);
     write("c.dat", files.contour);
@@ -104,6 +105,7 @@ CaseOutcome run_case(const CaseFiles& files) {
     reset_program_state();
     skip_key_waits();
     max_elements = CASE_MAX_ELEMENTS;
+    set_worker_count(threads);
     set_exit_handler(throw_exit);
 
     std::fflush(stdout);

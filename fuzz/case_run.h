@@ -30,6 +30,6 @@ inline constexpr unsigned long long CASE_MAX_ELEMENTS = 1000;
 bool case_within_bounds(const CaseFiles& files);
 
 // Runs the whole pipeline in this process on a fresh program state, as
-// kirom-batch does (no key waits, status 3 for a run not as asked), with the
-// program's exit turned into a return.
-CaseOutcome run_case(const CaseFiles& files);
+// kirom-batch -j THREADS does (no key waits, status 3 for a run not as
+// asked), with the program's exit turned into a return.
+CaseOutcome run_case(const CaseFiles& files, int threads = 1);

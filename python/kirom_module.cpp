@@ -3,91 +3,25 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <map>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "kirom/kirom.h"
+#include "python_domains.h"
+#include "python_options.h"
+#include "python_size_function.h"
+#include "python_values.h"
 
 namespace py = pybind11;
 
 namespace {
-
-template <typename E>
-E choice(const py::handle& value, const std::map<std::string, E>& names, const char* key) {
-    auto found = names.find(py::cast<std::string>(value));
-    if (found == names.end()) throw py::value_error(std::string("unknown value for option ") + key);
-    return found->second;
-}
-
-void set_option(kirom::Options& o, const std::string& key, const py::handle& v) {
-    using namespace kirom;
-    if (key == "symmetry") o.symmetry = py::cast<bool>(v);
-    else if (key == "numbering")
-        o.numbering = choice<Numbering>(v, {{"standard", Numbering::Standard}, {"frontal", Numbering::Frontal}, {"skyline", Numbering::Skyline}}, "numbering");
-    else if (key == "smoothing")
-        o.smoothing = choice<Smoothing>(v, {{"standard", Smoothing::Standard}, {"modified", Smoothing::Modified}, {"none", Smoothing::None}}, "smoothing");
-    else if (key == "constrained_smoothing") o.constrained_smoothing = py::cast<bool>(v);
-    else if (key == "constraint_factor") o.constraint_factor = py::cast<double>(v);
-    else if (key == "statistics") o.statistics = py::cast<bool>(v);
-    else if (key == "shared_sides")
-        o.shared_sides = choice<SharedSides>(v, {{"stitch", SharedSides::Stitch}, {"stitch_quietly", SharedSides::StitchQuietly}, {"keep", SharedSides::Keep}}, "shared_sides");
-    else if (key == "frontal_layers") o.frontal_layers = py::cast<int>(v);
-    else if (key == "clean_layer_nodes") o.clean_layer_nodes = py::cast<bool>(v);
-    else if (key == "smooth_layer_nodes") o.smooth_layer_nodes = py::cast<bool>(v);
-    else if (key == "language")
-        o.language = choice<Language>(v, {{"english", Language::English}, {"spanish", Language::Spanish}, {"catalan", Language::Catalan}, {"french", Language::French}}, "language");
-    else if (key == "mesh_file") o.mesh_file = py::cast<std::string>(v);
-    else if (key == "draw") o.draw = py::cast<bool>(v);
-    else if (key == "orientation")
-        o.orientation = choice<Orientation>(v, {{"portrait", Orientation::Portrait}, {"landscape", Orientation::Landscape}}, "orientation");
-    else if (key == "plot_base_name") o.plot_base_name = py::cast<std::string>(v);
-    else if (key == "zoom") {
-        auto z = py::cast<std::vector<double>>(v);
-        if (z.size() != 3) throw py::value_error("zoom takes three numbers");
-        o.zoom = true;
-        for (int i = 0; i < 3; ++i) o.zoom_values[i] = z[static_cast<size_t>(i)];
-    } else if (key == "contour_files") o.contour_files = py::cast<bool>(v);
-    else if (key == "exports") o.exports = py::cast<std::vector<std::string>>(v);
-    else if (key == "hardcopy") o.hardcopy = py::cast<bool>(v);
-    else if (key == "keep_exports") o.keep_exports = py::cast<bool>(v);
-    else if (key == "keep_mesh") o.keep_mesh = py::cast<bool>(v);
-    else if (key == "threads") o.threads = py::cast<int>(v);
-    else throw py::value_error("unknown option " + key);
-}
-
-kirom::Options options_of(const py::dict& d) {
-    kirom::Options o;
-    for (auto [key, value] : d) set_option(o, py::cast<std::string>(key), value);
-    return o;
-}
-
-// (x, y, size, code) for a straight side to the next vertex,
-// (x, y, size, code, radius) for an arc.
-kirom::Vertex vertex_of(const py::handle& item) {
-    auto t = py::cast<py::sequence>(item);
-    if (t.size() != 4 && t.size() != 5)
-        throw py::value_error("a vertex is (x, y, size, code) or (x, y, size, code, radius)");
-    kirom::Vertex v;
-    v.x = py::cast<double>(t[0]);
-    v.y = py::cast<double>(t[1]);
-    v.size = py::cast<double>(t[2]);
-    v.code = py::cast<int>(t[3]);
-    if (t.size() == 5) {
-        v.side = kirom::SideKind::Arc;
-        v.radius = py::cast<double>(t[4]);
-    }
-    return v;
-}
-
-std::vector<kirom::Domain> domains_of(const py::sequence& domains) {
-    std::vector<kirom::Domain> out;
-    for (const py::handle& d : domains) {
-        kirom::Domain domain;
-        for (const py::handle& v : py::cast<py::sequence>(d)) domain.vertices.push_back(vertex_of(v));
-        out.push_back(std::move(domain));
-    }
-    return out;
-}
 
 py::dict summary_of(const kirom::Summary& s) {
     py::dict d;
@@ -131,8 +65,12 @@ py::object boundary_of(const kirom::Boundary& b) {
         e(static_cast<py::ssize_t>(i), 0) = b.edges[i].first;
         e(static_cast<py::ssize_t>(i), 1) = b.edges[i].second;
     }
+    py::array_t<bool> interface(static_cast<py::ssize_t>(b.interface.size()));
+    auto f = interface.mutable_unchecked<1>();
+    for (size_t i = 0; i < b.interface.size(); ++i) f(static_cast<py::ssize_t>(i)) = b.interface[i];
     py::object types = py::module_::import("types");
-    return types.attr("SimpleNamespace")(py::arg("nodes") = nodes, py::arg("edges") = edges);
+    return types.attr("SimpleNamespace")(py::arg("nodes") = nodes, py::arg("edges") = edges,
+                                         py::arg("interface") = interface);
 }
 
 PyMesh wrap(kirom::Mesh m) {
@@ -159,22 +97,82 @@ PyMesh wrap(kirom::Mesh m) {
     return p;
 }
 
+// A file in the temporary folder holding text, removed with the object.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& text) {
+        const char* folder = std::getenv("TMPDIR");
+        name_ = std::string(folder && *folder ? folder : "/tmp") + "/kirom-size-XXXXXX.sub";
+        int fd = mkstemps(name_.data(), 4);
+        if (fd < 0) throw std::runtime_error("cannot make a temporary size field file: " + std::string(std::strerror(errno)));
+        bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::close(fd);
+        if (!written) {
+            std::remove(name_.c_str());
+            throw std::runtime_error("cannot write the temporary size field file " + name_);
+        }
+    }
+    ~TemporaryFile() { std::remove(name_.c_str()); }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+};
+
+std::optional<double> size_of(const py::object& size) {
+    if (size.is_none() || PyCallable_Check(size.ptr())) return std::nullopt;
+    double h = real_value(size, "size");
+    if (!(h > 0) || !std::isfinite(h)) value_error("size", py::cast<std::string>(py::repr(size)) + " is not a positive number");
+    return h;
+}
+
 PyMesh mesh(const py::object& parameter_file, const py::object& domains, const py::object& contour_files,
-            const py::object& submesh, const py::object& options) {
+            const py::object& submesh, const py::object& options, const py::object& size,
+            const py::object& size_scale) {
     kirom::Input input;
-    if (!parameter_file.is_none()) input.parameter_file = py::cast<std::string>(py::str(parameter_file));
-    if (!domains.is_none()) input.domains = domains_of(py::cast<py::sequence>(domains));
-    if (!contour_files.is_none()) input.contour_files = py::cast<std::vector<std::string>>(contour_files);
-    if (!submesh.is_none()) input.submesh_file = py::cast<std::string>(py::str(submesh));
-    kirom::Options o = options.is_none() ? kirom::Options{} : options_of(py::cast<py::dict>(options));
-    // The GIL stays held: the library takes one run at a time.
-    return wrap(kirom::mesh(input, o));
+    if (!parameter_file.is_none()) input.parameter_file = text_value(parameter_file, "parameter_file");
+    const bool size_function = PyCallable_Check(size.ptr());
+    if (!domains.is_none()) input.domains = domains_of(domains, size_of(size), size_function ? size : py::none());
+    std::optional<TemporaryFile> size_field;
+    if (size_function) {
+        if (input.domains.empty()) throw py::value_error("size: a size function needs domains=");
+        if (!submesh.is_none()) throw py::value_error("size: a size function and submesh= both give the size field");
+        size_field.emplace(size_function_submesh(size, input.domains));
+        input.submesh_file = size_field->name();
+    }
+    if (!contour_files.is_none()) {
+        if (py::isinstance<py::str>(contour_files) || !py::isinstance<py::sequence>(contour_files))
+            type_error("contour_files", "a list of file names", contour_files);
+        py::sequence names = contour_files;
+        for (size_t i = 0; i < names.size(); ++i)
+            input.contour_files.push_back(text_value(names[i], "contour_files[" + std::to_string(i) + "]"));
+    }
+    if (!submesh.is_none() && !size_field) input.submesh_file = text_value(submesh, "submesh");
+    if (input.parameter_file.empty() && input.contour_files.empty() && input.domains.empty())
+        throw py::value_error("kirom.mesh: nothing to mesh (give a parameter file, contour_files or domains)");
+    kirom::Options o;
+    if (!options.is_none()) {
+        if (!py::isinstance<py::dict>(options)) type_error("options", "a dict", options);
+        o = options_of(options);
+    }
+    if (!size_scale.is_none()) o.size_scale = real_value(size_scale, "size_scale");
+    // The library takes one run at a time; other Python threads go on while
+    // this one waits for its turn and meshes.
+    kirom::Mesh m;
+    {
+        py::gil_scoped_release free_interpreter;
+        m = kirom::mesh(input, o);
+    }
+    return wrap(std::move(m));
 }
 
 }  // namespace
 
 PYBIND11_MODULE(kirom, m) {
     m.doc() = "Quadrilateral meshes of plane domains.";
+    m.attr("__version__") = KIROM_VERSION;
     py::exception<kirom::Error>(m, "Error");
     py::register_exception_translator([](std::exception_ptr p) {
         try {
@@ -194,17 +192,37 @@ PYBIND11_MODULE(kirom, m) {
         .def_readonly("points", &PyMesh::points, "N x 2 node coordinates")
         .def_readonly("quads", &PyMesh::quads, "M x 4 node places (0-based), counter-clockwise")
         .def_readonly("domain", &PyMesh::domain, "each element's domain, from 1")
-        .def_readonly("boundary", &PyMesh::boundary, "by code: nodes and edges (node places)")
+        .def_readonly("boundary", &PyMesh::boundary, "by code: nodes, edges (node places) and interface (per edge: on a shared side)")
+        .def_property_readonly("code_names", [](const PyMesh& p) { return p.mesh.code_names; },
+                               "the names of the Name lines, by code")
+        .def_property_readonly("domain_names", [](const PyMesh& p) { return p.mesh.domain_names; },
+                               "the names of the Material lines, by domain from 1")
         .def_property_readonly("valid", [](const PyMesh& p) { return p.mesh.valid; })
         .def_property_readonly("as_asked", [](const PyMesh& p) { return p.mesh.as_asked; })
         .def_property_readonly("statistics", [](const PyMesh& p) { return statistics_of(p.mesh.statistics); })
         .def_property_readonly("console", [](const PyMesh& p) { return p.mesh.console; })
         .def_property_readonly("standard_output", [](const PyMesh& p) { return p.mesh.standard_output; })
-        .def("write", [](const PyMesh& p, const py::object& name) { p.mesh.write(py::cast<std::string>(py::str(name))); },
+        .def("write",
+             [](const PyMesh& p, const py::object& name) {
+                 std::string file = py::cast<std::string>(py::str(name));
+                 py::gil_scoped_release free_interpreter;
+                 p.mesh.write(file);
+             },
              py::arg("name"), "writes the mesh as kirom-batch --export does (.msh, .vtu, .svg)");
 
+    static const std::string mesh_help =
+        "Meshes a parameter file, contour files or domains.\n\n"
+        "A domain is a list (or numpy array) of vertices (x, y, size[, code[, radius]]): the code (0 to\n"
+        "255) marks the side to the next vertex, a radius makes that side an arc; or a polygon, any\n"
+        "object with .exterior.coords and .interiors (codes 1 on the exterior, 2 on the holes), with\n"
+        "size= for its vertices. size= also replaces every vertex's size of the other domains;\n"
+        "a function size=f(x, y) of numpy arrays becomes the size field. size_scale=F multiplies\n"
+        "every size (as the option size_scale).\n"
+        "A wrong type raises TypeError, a wrong value ValueError, naming the place; an error of the\n"
+        "run raises kirom.Error.\n\noptions (a dict), with their defaults:\n" +
+        options_help();
     m.def("mesh", &mesh, py::arg("parameter_file") = py::none(), py::kw_only(), py::arg("domains") = py::none(),
           py::arg("contour_files") = py::none(), py::arg("submesh") = py::none(), py::arg("options") = py::none(),
-          "Meshes a parameter file, contour files or domains given as lists of vertices\n"
-          "(x, y, size, code) or (x, y, size, code, radius) for an arc to the next vertex.");
+          py::arg("size") = py::none(), py::arg("size_scale") = py::none(),
+          mesh_help.c_str());
 }

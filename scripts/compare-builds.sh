@@ -7,7 +7,8 @@
 #   NEW_REV   the revision to test (default: the working tree as it is)
 # Environment: CASES=N generated domains (default 300), SEED (default 1),
 #   NEW_ARGS / BASE_ARGS extra options before the parameter file (e.g. "-j 4"),
-#   KEEP=1 keeps the scratch folder.
+#   KEEP=1 keeps the scratch folder, EXPORTS=1 has the generated cases also
+#   write run.msh, run.vtu and run.svg (--export).
 #
 # Inputs: every shipped example (also with --postscript), the end-to-end case
 # folders under tests/cases (if any) and the generated domains. Inputs are
@@ -16,7 +17,10 @@
 # A case that the base build meshes soundly (status 0 and ".. Mesh valid")
 # must give the same bytes in every file and console stream; any difference
 # there fails the script. Cases where the base failed, hung or made an
-# invalid mesh are listed when they changed, as information.
+# invalid mesh are listed when they changed, as information. With EXPORTS=1,
+# a sound case whose only differences are in its export files is listed and
+# counted apart, without failing the script: for changes meant to mend the
+# exports.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 base_rev=${1:-main}
@@ -48,6 +52,12 @@ if [ -d "$inputs/tests/cases" ]; then
   done
 fi
 python3 "$root/scripts/gen-domains.py" "$scratch/cases" "$cases" "$seed"
+if [ "${EXPORTS:-0}" = 1 ]; then
+  for args in "$scratch"/cases/*/args; do
+    case $(basename "$(dirname "$args")") in example-* | case-*) continue ;; esac
+    echo "--export run.msh --export run.vtu --export run.svg $(cat "$args")" >"$args"
+  done
+fi
 
 # Runs one case with one build: files, stdout, stderr and status in run/BUILD/CASE.
 run_case() {
@@ -66,7 +76,7 @@ export scratch
 ls -d "$scratch"/cases/* | xargs -P "$jobs" -I{} bash -c 'run_case base "$1" "$2"' _ {} "${BASE_ARGS:-}"
 ls -d "$scratch"/cases/* | xargs -P "$jobs" -I{} bash -c 'run_case new "$1" "$2"' _ {} "${NEW_ARGS:-}"
 
-total=0 same=0 sound=0 broken=0 changed_unsound=0 status_changed=0
+total=0 same=0 sound=0 broken=0 exports_only=0 changed_unsound=0 status_changed=0
 for case in "$scratch"/cases/*; do
   name=$(basename "$case")
   total=$((total + 1))
@@ -76,6 +86,10 @@ for case in "$scratch"/cases/*; do
   if [ "$bs" = 0 ] && grep -q '^\.\. Mesh valid' "$b/stderr.txt"; then is_sound=1; sound=$((sound + 1)); fi
   if diff -r -q "$b" "$n" >/dev/null; then
     same=$((same + 1))
+  elif [ $is_sound = 1 ] && [ "${EXPORTS:-0}" = 1 ] &&
+    ! { diff -r -q "$b" "$n" || true; } | grep -v -q -E '/run\.(msh|vtu|svg) differ$'; then
+    exports_only=$((exports_only + 1))
+    echo "exports differ (sound today): $name"
   elif [ $is_sound = 1 ]; then
     broken=$((broken + 1))
     echo "DIFFERS (sound today): $name"
@@ -89,5 +103,5 @@ for case in "$scratch"/cases/*; do
     echo "status $bs -> $ns: $name"
   fi
 done
-echo "compare-builds: $total cases, $sound sound today; $same identical, $broken sound cases differ, $changed_unsound unsound cases changed, $status_changed statuses changed"
+echo "compare-builds: $total cases, $sound sound today; $same identical, $broken sound cases differ, $exports_only sound cases differ only in their exports, $changed_unsound unsound cases changed, $status_changed statuses changed"
 [ "$broken" = 0 ]

@@ -8,9 +8,18 @@ kirom-batch command line). The shapes are the kinds users draw: rectangles
 with graded sizes, rectangles with an arched side, L and U shapes, star
 polygons, and grids of domains that share sides (equal sizes and codes at
 shared vertices). Each case also switches on a random choice of options.
-After them come polycrystals (the unit square cut into the Voronoi cells of
-2 to 60 grains), one for every eight cases, drawn from a generator of their
-own so that the other cases stay those the same seed always gave.
+
+After them come count // 6 cases of the kinds added later, drawn from a
+generator of their own so that the cases before stay as they were: grids
+whose codes are drawn per vertex and domain (so the two copies of a shared
+side may differ), with arcs on some shared sides, named codes and domains,
+and shared sides kept in place (QuietContours) half of the time. Then come
+count // 8 cases of the kinds in ADDED_KINDS, from a generator of their own
+too: brick walls and arcs whose sides other domains' vertices meet inside.
+Then count // 10 shapes meshed over a solver's size field (MSH 2.2), some
+with --size-scale or --export-size, from a third generator of their own.
+Last, count // 8 polycrystals (the unit square cut into the Voronoi cells of
+2 to 60 grains, scripts/polycrystal.py), from a fourth generator of their own.
 """
 import math
 import os
@@ -127,6 +136,164 @@ def grid(rng):
 KINDS = [rectangle, arched, l_shape, u_shape, star, grid]
 
 
+def coded_grid(rng):
+    """A grid whose every domain draws its own vertex codes; shared sides
+    between columns are arcs at random (opposite radii in the two copies)."""
+    nx, ny = rng.randrange(1, 4), rng.randrange(1, 4)
+    size = {(i, j): rng.uniform(0.1, 0.35) for i in range(nx + 1) for j in range(ny + 1)}
+    radius = {(i, j): rng.choice([None, None, 1, -1]) for i in range(1, nx) for j in range(ny)}
+    for key, r in radius.items():
+        if r is not None:
+            radius[key] = r * rng.uniform(1.5, 4)
+    loops = []
+    for i in range(nx):
+        for j in range(ny):
+            corners = [(i, j), (i + 1, j), (i + 1, j + 1), (i, j + 1)]
+            right, left = radius.get((i + 1, j)), radius.get((i, j))
+            sides = [None, right, None, None if left is None else -left]
+            loops.append(loop_text([(x, y, size[(x, y)], rng.choice([0, 0, 1, 2, 3, 4])) for x, y in corners],
+                                   sides))
+    return loops
+
+
+def write_coded_case(folder, rng):
+    os.makedirs(folder, exist_ok=True)
+    loops = coded_grid(rng)
+    extras = rng.sample(OPTIONS, rng.randrange(0, 3))
+    if rng.random() < 0.5 and "QuietContours" not in extras and "FixContours" not in extras:
+        extras.append("QuietContours")
+    names = ["Name %d %s\n" % (c, rng.choice(["inlet", "wall", "out-1", "sym_2"])) for c in range(1, 5)
+             if rng.random() < 0.3]
+    names += ["Material %d steel_%d\n" % (d, d) for d in range(1, len(loops) + 1) if rng.random() < 0.3]
+    with open(os.path.join(folder, "c.dat"), "w") as f:
+        f.write(contour(loops))
+    with open(os.path.join(folder, "run.par"), "w") as f:
+        f.write("# coded_grid\nContour c.dat\n" + "".join(e + "\n" for e in extras) + "".join(names)
+                + "Output run.inp\n")
+    with open(os.path.join(folder, "args"), "w") as f:
+        f.write("run.par\n")
+
+
+def graded_size(rng):
+    """A size field, so that a vertex shared by domains has one size."""
+    base, gx, gy = rng.uniform(0.08, 0.3), rng.uniform(-0.3, 0.3), rng.uniform(-0.3, 0.3)
+    return lambda x, y: base * (1 + gx * math.tanh(x) + gy * math.tanh(y))
+
+
+def brick_wall(rng):
+    """Rows of bricks whose joints do not line up: a vertex of one row lies
+    inside a side of the next (a T-junction). Coordinates are multiples of
+    1/16, sheared by a multiple of 1/8, so every such vertex lies exactly on
+    the side it meets."""
+    rows, width = rng.randrange(2, 5), rng.randrange(2, 6)
+    shear = rng.randrange(-4, 5) / 8
+    size = graded_size(rng)
+    code = {}
+    loops = []
+    for r in range(rows):
+        joints = sorted(rng.sample(range(1, 16 * width), rng.randrange(0, 2 * width)))
+        xs = [0] + [j / 16 for j in joints] + [width]
+        for a, b in zip(xs, xs[1:]):
+            corners = [(a, r), (b, r), (b, r + 1), (a, r + 1)]
+            # Every joint of the rows below and above that lies inside this
+            # brick's bottom or top side stays a T-junction for the mesher
+            # to split; the brick's own loop has its four corners only.
+            pts = []
+            for x, y in corners:
+                px = x + y * shear
+                c = code.setdefault((px, y), rng.choice([0, 0, 1, 2]))
+                pts.append((px, y, size(px, y), c))
+            loops.append(loop_text(pts, [None] * 4))
+    return loops
+
+
+def exact(x):
+    return repr(float(x))
+
+
+def arc_junction(rng):
+    """A half disc and two neighbours outside it that meet its arc at a
+    point of the circle with rational coordinates (a T-junction on an arc),
+    their sides there arcs of the same circle."""
+    a, b, c = rng.choice([(3, 4, 5), (4, 3, 5), (5, 12, 13), (12, 5, 13), (8, 15, 17), (15, 8, 17)])
+    R = rng.choice([0.5, 1, 1.5, 2.5])
+    P = (a / c * R, b / c * R)
+    size = graded_size(rng)
+
+    def loop(points, radii):
+        lines = [str(len(points))]
+        for i, (x, y) in enumerate(points):
+            lines.append(f"{exact(x)} {exact(y)} {num(size(x, y) * R)} {rng.choice([0, 1, 2])}")
+            if i > 0:
+                lines.extend(side_text(radii[i - 1]))
+        lines.extend(side_text(radii[-1]))
+        return lines
+
+    disc = loop([(-R, 0), (R, 0)], [None, R])
+    right = loop([(R, 0), (2 * R, 0), (2 * R, 2 * R), P], [None, None, None, -R])
+    left = loop([(-2 * R, 0), (-R, 0), P, (2 * R, 2 * R), (-2 * R, 2 * R)], [None, -R, None, None, None])
+    loops = [disc, right, left]
+    rng.shuffle(loops)
+    return loops
+
+
+# Kinds added later, drawn with a generator of their own for cases after the
+# others, so that a seed's first COUNT cases stay as they were.
+ADDED_KINDS = [brick_wall, arc_junction]
+
+
+def write_case(folder, rng, no_draw, kinds=KINDS):
+    os.makedirs(folder, exist_ok=True)
+    kind = kinds[rng.randrange(len(kinds))]
+    extras = rng.sample(OPTIONS, rng.randrange(0, 3))
+    with open(os.path.join(folder, "c.dat"), "w") as f:
+        f.write(contour(kind(rng)))
+    with open(os.path.join(folder, "run.par"), "w") as f:
+        f.write("# " + kind.__name__ + "\nContour c.dat\n" + "".join(e + "\n" for e in extras)
+                + ("NoDraw\n" if no_draw else "") + "Output run.inp\n")
+    with open(os.path.join(folder, "args"), "w") as f:
+        f.write("run.par\n")
+
+
+def field_msh(rng, lo, hi, n):
+    """A MSH 2.2 grid of n x n quads over [lo, hi]^2 with a smooth size per node."""
+    base, slope, bump = rng.uniform(0.08, 0.3), rng.uniform(-0.05, 0.05), rng.uniform(0, 0.5)
+    cx, cy = rng.uniform(lo, hi), rng.uniform(lo, hi)
+    step = (hi - lo) / n
+    lines = ["$MeshFormat", "2.2 0 8", "$EndMeshFormat", "$Nodes", str((n + 1) ** 2)]
+    sizes = []
+    for j in range(n + 1):
+        for i in range(n + 1):
+            x, y = lo + i * step, lo + j * step
+            lines.append(f"{j * (n + 1) + i + 1} {num(x)} {num(y)} 0")
+            r = math.hypot(x - cx, y - cy) / (hi - lo)
+            sizes.append(max(0.03, base * (1 + slope * x) * (1 - bump * math.exp(-8 * r * r))))
+    lines += ["$EndNodes", "$Elements", str(n * n)]
+    for j in range(n):
+        for i in range(n):
+            a = j * (n + 1) + i + 1
+            lines.append(f"{j * n + i + 1} 3 2 0 0 {a} {a + 1} {a + n + 2} {a + n + 1}")
+    lines += ["$EndElements", "$NodeData", "1", '"size"', "1", "0", "3", "0", "1", str(len(sizes))]
+    lines += [f"{k + 1} {num(v)}" for k, v in enumerate(sizes)]
+    lines += ["$EndNodeData"]
+    return "\n".join(lines) + "\n"
+
+
+def write_size_field_case(folder, rng):
+    """A shape meshed over a solver's size field, with the size options."""
+    os.makedirs(folder, exist_ok=True)
+    kind = KINDS[rng.randrange(len(KINDS))]
+    with open(os.path.join(folder, "c.dat"), "w") as f:
+        f.write(contour(kind(rng)))
+    with open(os.path.join(folder, "field.msh"), "w") as f:
+        f.write(field_msh(rng, -5, 5, rng.randrange(4, 20)))
+    with open(os.path.join(folder, "run.par"), "w") as f:
+        f.write("# size field\nContour c.dat\nSubmesh field.msh\nOutput run.inp\n")
+    args = rng.choice(["", "--size-scale 0.7 ", "--export-size --export run.msh --export run.vtu "])
+    with open(os.path.join(folder, "args"), "w") as f:
+        f.write(args + "run.par\n")
+
+
 def polycrystal_text(rng):
     """2 to 60 grains; one size (a sixth to a half of a grain's width) and
     one code per vertex, the same in every cell that meets there."""
@@ -139,26 +306,16 @@ def polycrystal_text(rng):
     return polycrystal.contour_text(cells, size.get, code.get, num)
 
 
-def write_files(folder, name, text, extras, no_draw):
+def write_polycrystal(folder, rng, no_draw):
     os.makedirs(folder, exist_ok=True)
+    extras = rng.sample(OPTIONS, rng.randrange(0, 3))
     with open(os.path.join(folder, "c.dat"), "w") as f:
-        f.write(text)
+        f.write(polycrystal_text(rng))
     with open(os.path.join(folder, "run.par"), "w") as f:
-        f.write("# " + name + "\nContour c.dat\n" + "".join(e + "\n" for e in extras)
+        f.write("# polycrystal\nContour c.dat\n" + "".join(e + "\n" for e in extras)
                 + ("NoDraw\n" if no_draw else "") + "Output run.inp\n")
     with open(os.path.join(folder, "args"), "w") as f:
         f.write("run.par\n")
-
-
-def write_case(folder, rng, no_draw):
-    kind = KINDS[rng.randrange(len(KINDS))]
-    extras = rng.sample(OPTIONS, rng.randrange(0, 3))
-    write_files(folder, kind.__name__, contour(kind(rng)), extras, no_draw)
-
-
-def write_polycrystal(folder, rng, no_draw):
-    extras = rng.sample(OPTIONS, rng.randrange(0, 3))
-    write_files(folder, "polycrystal", polycrystal_text(rng), extras, no_draw)
 
 
 def main():
@@ -170,6 +327,16 @@ def main():
         # Every third case without drawing, which kirom-batch meshes as the
         # others; the choice takes nothing from rng, so the domains stay.
         write_case(os.path.join(out, f"gen{k:04d}"), rng, k % 3 == 2)
+    later = random.Random(f"later kinds {seed}")
+    for k in range(count // 6):
+        write_coded_case(os.path.join(out, f"codes{k:04d}"), later)
+    added = random.Random(seed * 7919 + 1)
+    for k in range(count // 8):
+        write_case(os.path.join(out, f"add{k:04d}"), added, k % 3 == 2, ADDED_KINDS)
+    # Size fields from a generator of their own, so the cases above stay.
+    fields = random.Random(seed * 7919 + 17)
+    for k in range(count // 10):
+        write_size_field_case(os.path.join(out, f"field{k:04d}"), fields)
     grains = random.Random(seed * 1000003 + 34)
     for k in range(count // 8):
         write_polycrystal(os.path.join(out, f"poly{k:04d}"), grains, k % 3 == 2)

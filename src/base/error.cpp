@@ -50,6 +50,10 @@ void report_error(Message code, const std::string& detail) {
     end_program(1);
 }
 
+std::string cannot_open_line(const std::string& name, int error) {
+    return "  cannot open \"" + name + "\": " + std::strerror(error);
+}
+
 void report_write_error(const std::string& name, int error) {
     std::string line = "  cannot write \"" + name + "\": " + std::strerror(error);
     last_error = {0, "", line};

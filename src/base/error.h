@@ -41,6 +41,10 @@ constexpr long number_of(Message code) { return static_cast<long>(code); }
 // found (for example `  cannot open "NAME"`).
 [[noreturn]] void report_error(Message code, const std::string& detail);
 
+// The line `  cannot open "NAME": REASON` that follows messages 8 and 15,
+// REASON the text of the errno value `error`.
+std::string cannot_open_line(const std::string& name, int error);
+
 // Writes the line `  cannot write "NAME": REASON` (REASON the text of the
 // errno value `error`) to the console and ends the program with status 1.
 // The catalogue has no message for a failed write, so the line stands alone.

@@ -17,13 +17,19 @@ bool LineReader::next() {
     return true;
 }
 
-const char* LineReader::required() {
-    if (!next()) fail(Message::CorruptInputFile);
+const char* LineReader::required(const std::string& expected) {
+    if (!next()) fail(Message::CorruptInputFile, expected);
     return buffer_;
 }
 
-void LineReader::fail(Message code) const {
-    report_error(code, "  in \"" + name_ + "\", line " + std::to_string(line_number_));
+static std::string explained(std::string place, const std::string& what) {
+    return what.empty() ? place : place + ": " + what;
 }
 
-void LineReader::fail_in_file(Message code) const { report_error(code, "  in \"" + name_ + "\""); }
+std::string LineReader::place() const { return "  in \"" + name_ + "\", line " + std::to_string(line_number_); }
+
+void LineReader::fail(Message code, const std::string& what) const { report_error(code, explained(place(), what)); }
+
+void LineReader::fail_in_file(Message code, const std::string& what) const {
+    report_error(code, explained("  in \"" + name_ + "\"", what));
+}

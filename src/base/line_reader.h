@@ -20,18 +20,22 @@ public:
     LineReader(std::FILE* file, std::string name) : file_(file), name_(std::move(name)) {}
     // Reads the next piece into line(); false at the end of the file.
     bool next();
-    // The next piece, which must exist: message 9 at the end of the file.
-    const char* required();
+    // The next piece, which must exist: message 9 at the end of the file,
+    // with `expected` (what the line should have held) after the place.
+    const char* required(const std::string& expected = "");
     const char* line() const { return buffer_; }
     // The 1-based number of the line the last piece belongs to; once the
     // file has ended, one past its last line.
     long line_number() const { return line_number_; }
 
+    // `  in "NAME", line N` for the line being read.
+    std::string place() const;
     // Ends the program with message `code` and the line `  in "NAME", line N`
-    // for a fault found in the line being read.
-    [[noreturn]] void fail(Message code) const;
+    // for a fault found in the line being read, followed by ": WHAT" when
+    // `what` says what is wrong or what was expected there.
+    [[noreturn]] void fail(Message code, const std::string& what = "") const;
     // The same with `  in "NAME"`, for a fault found once the file was read.
-    [[noreturn]] void fail_in_file(Message code) const;
+    [[noreturn]] void fail_in_file(Message code, const std::string& what = "") const;
 
 private:
     std::FILE* file_;

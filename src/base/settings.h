@@ -1,5 +1,7 @@
 // Settings: what the parameter file's keywords ask for.
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
 
 inline constexpr int ORIENTATION_PORTRAIT = 3;
@@ -18,6 +20,7 @@ struct Settings {
     std::string plot_base_name = "output";
     int orientation = ORIENTATION_PORTRAIT;
     std::string submesh_file;  // empty: no submesh
+    std::string submesh_field; // of a .msh or .vtu submesh; empty: the first view, or the array "size"
     double zoom[3] = {0, 0, 0};
     bool zoom_on = false;
     std::string mesh_file = "stdout";
@@ -26,9 +29,13 @@ struct Settings {
     bool draw_enabled = true;
     bool constrained_smoothing = false;
     double constraint_factor = 0;
-    // Off (the library's default), the contour dump keeps its chains and
-    // writes no file.
+    // Off (the library's default), the contour dump writes no file.
     bool write_contour_files = true;
+    // Name C TEXT and Material D TEXT: names of codes and domains (from 1).
+    std::map<uint32_t, std::string> code_names;
+    std::map<uint32_t, std::string> domain_names;
+    double size_scale = 1;      // multiplies every vertex and submesh size as it is read
+    bool export_sizes = false;  // the .msh and .vtu exports give every node's size
 
     // Stage choices.
     bool no_symmetry = false;        // NoSimmetry

@@ -12,6 +12,7 @@ struct MeshSummary {
     double worst_distortion = 0;     // largest mean corner distortion of a valid element
     bool contour_drawable = false;   // Contour would draw something
     bool submesh_drawable = false;   // Submesh would draw something
+    bool codes_drawable = false;     // Codes would draw something
 };
 
 // What the viewer shows and the drag in progress.
@@ -19,6 +20,7 @@ struct ViewerState {
     bool show_submesh = false;
     bool show_contours = false;
     bool show_mesh = true;
+    bool show_codes = false;
     bool box_while_dragging = true;  // only the geometry box while the left button is held
     bool button_down = false;
     int drag_x = 0;  // pointer at the press (pixels, y downwards), moved along by pan and zoom

@@ -2,8 +2,11 @@
 #include "base/workers.h"
 
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "base/thread_start.h"
 
 namespace {
 
@@ -51,27 +54,41 @@ public:
         count_ = 1;
     }
 
+    // The workers whose thread could not start are run here in turn after
+    // worker 0: the jobs do not depend on their order, so the bytes are the
+    // same.
     void run(const std::function<void(int)>& job) {
         if (count_ == 1 || in_job) {
             job(0);
             return;
         }
-        if (threads_.empty()) start_threads();
+        if (started() < count_) start_threads();
+        const int started_workers = started();
         job_ = &job;
-        pending_.store(count_ - 1, std::memory_order_relaxed);
+        pending_.store(started_workers - 1, std::memory_order_relaxed);
         generation_.fetch_add(1, std::memory_order_release);
         generation_.notify_all();
         in_job = true;
         job(0);
+        for (int w = started_workers; w < count_; ++w) job(w);
         in_job = false;
         for (int left; (left = pending_.load(std::memory_order_acquire)) != 0;)
             await_change(pending_, left);
     }
 
 private:
+    // The calling thread and the pool's threads.
+    int started() const { return static_cast<int>(threads_.size()) + 1; }
+
+    // Starts the threads missing, in worker order; on a system that refuses
+    // one (EAGAIN), the rest are tried again at the next run.
     void start_threads() {
         const unsigned start = generation_.load(std::memory_order_acquire);
-        for (int w = 1; w < count_; ++w) threads_.emplace_back([this, w, start] { serve(w, start); });
+        try {
+            for (int w = started(); w < count_; ++w)
+                threads_.push_back(start_thread([this, w, start] { serve(w, start); }));
+        } catch (const std::system_error&) {
+        }
     }
 
     void stop_threads() {

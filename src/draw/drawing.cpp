@@ -1,11 +1,17 @@
 // Drawing of the submesh, contours, mesh, boxes and split lines through the backend.
 #include "draw/drawing.h"
 
+#include <vector>
+
 #include "base/settings.h"
+#include "draw/code_colours.h"
 #include "draw/graphics.h"
+#include "store/coded_edges.h"
 #include "store/elems.h"
 #include "store/nodes.h"
 #include "store/submesh.h"
+
+constexpr float CODED_EDGE_WIDTH = 3;  // pixels, over the mesh's lines of 1
 
 static void vertex_at(const Point& p) {
     graphics().vertex(static_cast<float>(p.x), static_cast<float>(p.y));
@@ -46,6 +52,29 @@ static void element_loop(const Element& e) {
 void draw_mesh() {
     graphics().set_colour(0, 0, 0);
     for_each_live_element([](const Element& e) { element_loop(e); });
+}
+
+void draw_coded_edges() {
+    Graphics& g = graphics();
+    std::vector<uint32_t> codes;
+    g.set_line_width(CODED_EDGE_WIDTH);
+    for (const CodedEdge& edge : coded_edges()) {
+        if (codes.empty() || codes.back() != edge.code) {
+            if (!codes.empty()) g.end();
+            codes.push_back(edge.code);
+            const CodeColour& c = code_colour(edge.code);
+            g.set_colour(c.red, c.green, c.blue);
+            g.begin(Primitive::Lines);
+        }
+        vertex_at(*edge.a);
+        vertex_at(*edge.b);
+    }
+    if (!codes.empty()) g.end();
+    g.set_line_width(1);
+    for (size_t row = 0; row < codes.size(); ++row) {
+        const CodeColour& c = code_colour(codes[row]);
+        g.draw_key_entry(static_cast<int>(row), c.red, c.green, c.blue, code_label(codes[row]).c_str());
+    }
 }
 
 void draw_geometry_box(double x, double y, double width, double height) {

@@ -14,6 +14,10 @@ void draw_submesh();
 void draw_contours();
 // Black line loop per live element.
 void draw_mesh();
+// Every coded edge of the finished mesh in its code's colour, 3 pixels wide,
+// and a key of the codes (labels from the Name lines) in the picture's top
+// right corner.
+void draw_coded_edges();
 // Blue rectangle of the geometry box.
 void draw_geometry_box(double x, double y, double width, double height);
 // Blue zoom rectangle, then a flush.

@@ -44,6 +44,8 @@ public:
     virtual ~Graphics() = default;
 
     virtual void set_colour(float /*red*/, float /*green*/, float /*blue*/) {}
+    // Width in pixels of the lines drawn next; 1 unless set.
+    virtual void set_line_width(float /*pixels*/) {}
     virtual void begin(Primitive /*primitive*/) {}
     virtual void vertex(float /*x*/, float /*y*/) {}
     virtual void end() {}
@@ -59,6 +61,11 @@ public:
     // and writes one line of text in it; the viewport, the matrices and the
     // current colour are left as they were.
     virtual void draw_status_bar(int /*width*/, int /*height*/, const char* /*text*/) {}
+    // Draws entry `row` (0 the top one) of a key in the top right corner of
+    // the current viewport: a short thick line in the colour and the text
+    // after it; the matrices and the current colour are left as they were.
+    virtual void draw_key_entry(int /*row*/, float /*red*/, float /*green*/, float /*blue*/,
+                                const char* /*text*/) {}
 
     virtual void init_display_mode(unsigned /*mode*/) {}
     virtual ScreenSize screen_size() { return {1280, 1024, 338, 270}; }

@@ -181,7 +181,11 @@ void apply(const Choice& c) {
             if (i >= 0) detach_element_at(*n, i);
         }
     Element* records[4] = {x.e, x.f, nullptr, nullptr};
-    for (int32_t i = 2; i < count; ++i) records[i] = new_element();
+    // The new elements are counted in the domain of the pair's first one.
+    for (int32_t i = 2; i < count; ++i) {
+        records[i] = new_element();
+        records[i]->domain = x.e->domain;
+    }
     for (int32_t i = 0; i < count; ++i) take_corners(*records[i], q[i]);
     // The shared edge goes; each new interior edge adds one at both ends.
     x.h[0]->degree -= 1;

@@ -9,7 +9,6 @@
 #include "base/error.h"
 #include "base/settings.h"
 #include "io/contour_file.h"
-#include "io/dumped_chains.h"
 #include "io/output_file.h"
 #include "store/blocks.h"
 #include "store/contour.h"
@@ -19,38 +18,25 @@ namespace {
 
 constexpr uint32_t SKIPPED = NODE_DELETED | NODE_DUMPED;
 
-// One dump file being written and the chains written to it so far.
-struct DumpFile {
-    OutputFile out;
-    std::vector<NodeChain>* chains;
-    bool in_chain = false;
-};
-
 // "%8d %15lf %15lf %15lf\n", or with " n_i" before the line feed.
-void write_node(DumpFile& f, const Node& n, bool chain_mark) {
+void write_node(OutputFile& f, const Node& n, bool chain_mark) {
     double c[3];
     n.domain->ops.output_coordinates(n, c);
-    f.out.put_int(n.number, 8);
+    f.put_int(n.number, 8);
     for (double v : c) {
-        f.out.put(' ');
-        f.out.put_fixed(v, 15, 6);
+        f.put(' ');
+        f.put_fixed(v, 15, 6);
     }
-    f.out.put(chain_mark ? " n_i\n" : "\n");
-    if (!f.in_chain) f.chains->emplace_back();
-    f.chains->back().push_back(&n);
-    f.in_chain = true;
+    f.put(chain_mark ? " n_i\n" : "\n");
 }
 
 // Writes the node that ends a chain.
-void end_chain(DumpFile& f, const Node& n) {
-    write_node(f, n, true);
-    f.in_chain = false;
-}
+void end_chain(OutputFile& f, const Node& n) { write_node(f, n, true); }
 
 // Writes the run of nodes of code c that starts at q, then the node the run
 // stopped at; a node merged away by the stitching is written as its
 // survivor, which stands at the same place and is in the mesh file.
-void write_chain(DumpFile& f, Node* q, uint32_t c) {
+void write_chain(OutputFile& f, Node* q, uint32_t c) {
     while (node_code(q->flags) == c && !(q->flags & SKIPPED)) {
         write_node(f, *q, q->flags & NODE_VERTEX);
         q->flags |= NODE_DUMPED;
@@ -79,7 +65,7 @@ std::unordered_set<const Node*> boundary_vertices() {
     return on_boundary;
 }
 
-void dump_code(DumpFile& f, uint32_t c, const std::unordered_set<const Node*>& on_boundary) {
+void dump_code(OutputFile& f, uint32_t c, const std::unordered_set<const Node*>& on_boundary) {
     for (ContourSide* s : side_list()) {
         Node* n = s->start;
         // A shared side's own nodes are inside the stitched mesh; only its
@@ -101,21 +87,17 @@ void dump_code(DumpFile& f, uint32_t c, const std::unordered_set<const Node*>& o
 // Every file is written under a temporary name first; they take their names
 // together once all are complete.
 void dump_contour_files() {
+    if (!settings.write_contour_files) return;
     std::unordered_set<const Node*> on_boundary = boundary_vertices();
-    dumped_chains.assign(max_code, {});
-    std::vector<std::unique_ptr<DumpFile>> files;
+    std::vector<std::unique_ptr<OutputFile>> files;
     for (uint32_t c = 1; c <= max_code; ++c) {
         char name[32];
         std::snprintf(name, sizeof name, "contour_%u.dat", c);
-        files.push_back(std::make_unique<DumpFile>());
-        DumpFile& f = *files.back();
-        f.chains = &dumped_chains[c - 1];
-        if (!settings.write_contour_files)
-            f.out.open_memory();
-        else if (!f.out.open(name))
-            report_error(Message::CannotOpenOutputFile);
+        files.push_back(std::make_unique<OutputFile>());
+        OutputFile& f = *files.back();
+        f.open_or_fail(name);
         dump_code(f, c, on_boundary);
-        f.out.close();
+        f.close();
     }
-    for (auto& f : files) f->out.publish();
+    for (auto& f : files) f->publish();
 }

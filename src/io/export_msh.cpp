@@ -1,24 +1,28 @@
 // Gmsh MSH 2.2 ASCII: quadrangles in physical groups "domain_D" (tag D, the
-// domain number) and the edges of coded sides as lines in groups "code_C"
-// (tag C, the code). Physical tags are per dimension, so the two sets of
-// numbers do not clash.
+// drawn domain's number) and the mesh edges on coded sides, interfaces
+// included, as lines in groups "code_C" (tag C, the code); a Name or
+// Material line names the group instead. Physical tags are per dimension,
+// so the two sets of numbers do not clash. With --export-size, the
+// $NodeData view "size": the size each node got.
+#include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "io/export_parts.h"
 #include "io/node_coordinates.h"
 #include "io/output_file.h"
+#include "store/blocks.h"
 #include "store/elems.h"
 #include "store/nodes.h"
 
 namespace {
 
-void put_group(OutputFile& f, int dimension, uint32_t tag, const char* prefix) {
+void put_group(OutputFile& f, int dimension, uint32_t tag, const std::string& name) {
     f.put_int(dimension, 0);
     f.put(' ');
     f.put_int(tag, 0);
     f.put(" \"");
-    f.put(prefix);
-    f.put_int(tag, 0);
+    f.put(name);
     f.put("\"\n");
 }
 
@@ -33,33 +37,34 @@ void put_element_head(OutputFile& f, long id, int type, uint32_t tag) {
     f.put_int(tag, 0);
 }
 
+// The size each node got, as the view "size" of one value per node.
+void put_node_sizes(OutputFile& f, long nodes) {
+    f.put("$NodeData\n1\n\"size\"\n1\n0\n3\n0\n1\n");
+    f.put_int(nodes, 0);
+    f.put('\n');
+    for_each_live_node([&](const Node& n) {
+        f.put_int(n.number, 0);
+        f.put(' ');
+        f.put_shortest(node_output_size(n));
+        f.put('\n');
+    });
+    f.put("$EndNodeData\n");
+}
+
 }  // namespace
 
 void write_msh(OutputFile& f) {
     constexpr int LINE = 1, QUADRANGLE = 3;
     std::vector<CodedEdge> edges = coded_edges();
-    std::vector<bool> domain_used, code_used;
+    std::vector<uint32_t> codes = codes_used(edges), domains = domains_used();
     long quads = 0;
-    for_each_live_element([&](const Element& e) {
-        if (e.domain >= domain_used.size()) domain_used.resize(e.domain + 1);
-        domain_used[e.domain] = true;
-        quads += 1;
-    });
-    for (const CodedEdge& edge : edges) {
-        if (edge.code >= code_used.size()) code_used.resize(edge.code + 1);
-        code_used[edge.code] = true;
-    }
-    long groups = 0;
-    for (uint32_t d = 1; d < domain_used.size(); ++d) groups += domain_used[d];
-    for (uint32_t c = 1; c < code_used.size(); ++c) groups += code_used[c];
+    for_each_live_element([&](const Element&) { quads += 1; });
 
     f.put("$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$PhysicalNames\n");
-    f.put_int(groups, 0);
+    f.put_int(static_cast<long>(codes.size() + domains.size()), 0);
     f.put('\n');
-    for (uint32_t c = 1; c < code_used.size(); ++c)
-        if (code_used[c]) put_group(f, 1, c, "code_");
-    for (uint32_t d = 1; d < domain_used.size(); ++d)
-        if (domain_used[d]) put_group(f, 2, d, "domain_");
+    for (uint32_t c : codes) put_group(f, 1, c, code_name(c));
+    for (uint32_t d : domains) put_group(f, 2, d, domain_name(d));
     f.put("$EndPhysicalNames\n$Nodes\n");
     long nodes = 0;
     for_each_live_node([&](const Node&) { nodes += 1; });
@@ -79,7 +84,7 @@ void write_msh(OutputFile& f) {
     f.put_int(quads + static_cast<long>(edges.size()), 0);
     f.put('\n');
     for_each_live_element([&](const Element& e) {
-        put_element_head(f, e.number, QUADRANGLE, e.domain);
+        put_element_head(f, e.number, QUADRANGLE, drawn_domain(e));
         for (const Node* corner : e.nodes) {
             f.put(' ');
             f.put_int(corner->number, 0);
@@ -96,4 +101,5 @@ void write_msh(OutputFile& f) {
         f.put('\n');
     }
     f.put("$EndElements\n");
+    if (settings.export_sizes) put_node_sizes(f, nodes);
 }

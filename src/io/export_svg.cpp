@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/code_colours.h"
 #include "io/export_parts.h"
 #include "io/node_coordinates.h"
 #include "io/output_file.h"
@@ -29,10 +30,6 @@ constexpr int CLASSES = 7;
 const char* const CLASS_FILLS[CLASSES + 1] = {"#f7fbff", "#c6dbef", "#9ecae1", "#6baed6",
                                               "#3182bd", "#08519c", "#08306b", "#d62728"};
 constexpr double INVALID_DISTORTION = 268435456.0;  // what the statistics give a failed element
-
-const char* const CODE_STROKES[] = {"#e6550d", "#31a354", "#756bb1", "#d6616b",
-                                    "#3182bd", "#8c6d31", "#e7969c", "#17becf"};
-constexpr int CODE_STROKE_COUNT = 8;
 
 int distortion_class(double d) {
     if (d >= INVALID_DISTORTION || std::isnan(d)) return CLASSES;
@@ -181,7 +178,7 @@ void draw_boundary(Picture& p, const std::vector<CodedEdge>& edges) {
     p.close_path();
     for (size_t i = 0; i < edges.size();) {
         uint32_t code = edges[i].code;
-        std::string style = std::string("fill=\"none\" stroke=\"") + CODE_STROKES[(code - 1) % CODE_STROKE_COUNT] +
+        std::string style = std::string("fill=\"none\" stroke=\"") + code_colour(code).hex +
                             "\" stroke-width=\"2.5\" class=\"code_" + std::to_string(code) + "\"";
         p.open_path(style.c_str());
         for (; i < edges.size() && edges[i].code == code; ++i) {
@@ -215,13 +212,13 @@ void draw_legends(Picture& p, const std::vector<CodedEdge>& edges, bool shaded, 
         last = edge.code;
         y += 16;
         p.f.put("<path fill=\"none\" stroke-width=\"2.5\" stroke=\"");
-        p.f.put(CODE_STROKES[(last - 1) % CODE_STROKE_COUNT]);
+        p.f.put(code_colour(last).hex);
         p.f.put("\" d=\"M");
         p.number(left);
         p.f.put(' ');
         p.number(y - 4);
         p.f.put(" h14\"/>\n");
-        p.text(left + 20, y, "code " + std::to_string(last));
+        p.text(left + 20, y, code_label(last));
     }
 }
 

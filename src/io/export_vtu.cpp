@@ -2,12 +2,18 @@
 // as quads (cell type 9) and the edges of coded sides as lines (type 3).
 // Cell data: "domain" and "code" (0 where they do not apply) and, when the
 // statistics ran, the elements' "distortion" and "size_log_ratio" (0 on
-// lines).
+// lines). Field data: for every code and domain used that a Name or
+// Material line names, an array of that name holding the number and the
+// dimension (1 for codes, 2 for domains), as Gmsh's physical names pair them.
+// With --export-size, point data "size": the size each node got.
+#include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "io/export_parts.h"
 #include "io/node_coordinates.h"
 #include "io/output_file.h"
+#include "store/blocks.h"
 #include "store/elems.h"
 #include "store/nodes.h"
 
@@ -45,6 +51,22 @@ void put_cell_array(OutputFile& f, const char* type, const char* name, const std
     close_array(f);
 }
 
+void put_names(OutputFile& f, const std::vector<uint32_t>& codes) {
+    std::string text;
+    auto put_name = [&](const std::string& name, uint32_t n, const char* dimension) {
+        text += "<DataArray type=\"Int32\" Name=\"" + name + "\" NumberOfTuples=\"2\" format=\"ascii\">\n" +
+                std::to_string(n) + " " + dimension + "\n</DataArray>\n";
+    };
+    for (uint32_t c : codes)
+        if (settings.code_names.count(c)) put_name(code_name(c), c, "1");
+    for (uint32_t d : domains_used())
+        if (settings.domain_names.count(d)) put_name(domain_name(d), d, "2");
+    if (text.empty()) return;
+    f.put("<FieldData>\n");
+    f.put(text);
+    f.put("</FieldData>\n");
+}
+
 }  // namespace
 
 void write_vtu(OutputFile& f) {
@@ -56,7 +78,9 @@ void write_vtu(OutputFile& f) {
 
     f.put("<?xml version=\"1.0\"?>\n"
           "<VTKFile type=\"UnstructuredGrid\" version=\"0.1\" byte_order=\"LittleEndian\">\n"
-          "<UnstructuredGrid>\n<Piece NumberOfPoints=\"");
+          "<UnstructuredGrid>\n");
+    put_names(f, codes_used(edges));
+    f.put("<Piece NumberOfPoints=\"");
     f.put_int(points, 0);
     f.put("\" NumberOfCells=\"");
     f.put_int(quads + static_cast<long>(edges.size()), 0);
@@ -95,7 +119,7 @@ void write_vtu(OutputFile& f) {
         [&](const CodedEdge&) { f.put_int(VTK_LINE, 0); });
     f.put("</Cells>\n<CellData>\n");
     put_cell_array(
-        f, "Int32", "domain", edges, [&](const Element& e) { f.put_int(e.domain, 0); },
+        f, "Int32", "domain", edges, [&](const Element& e) { f.put_int(drawn_domain(e), 0); },
         [&](const CodedEdge&) { f.put('0'); });
     put_cell_array(
         f, "Int32", "code", edges, [&](const Element&) { f.put('0'); },
@@ -108,5 +132,16 @@ void write_vtu(OutputFile& f) {
             f, "Float64", "size_log_ratio", edges, [&](const Element& e) { f.put_shortest(e.size_log_ratio); },
             [&](const CodedEdge&) { f.put('0'); });
     }
-    f.put("</CellData>\n</Piece>\n</UnstructuredGrid>\n</VTKFile>\n");
+    f.put("</CellData>\n");
+    if (settings.export_sizes) {
+        f.put("<PointData>\n");
+        open_array(f, "Float64", "size");
+        for_each_live_node([&](const Node& n) {
+            f.put_shortest(node_output_size(n));
+            f.put('\n');
+        });
+        close_array(f);
+        f.put("</PointData>\n");
+    }
+    f.put("</Piece>\n</UnstructuredGrid>\n</VTKFile>\n");
 }

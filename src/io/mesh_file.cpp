@@ -22,8 +22,8 @@ void write_mesh_file() {
     OutputFile f;
     if (settings.mesh_file == "stdout")
         f.open_stdout();
-    else if (!f.open(settings.mesh_file))
-        report_error(Message::CannotOpenOutputFile);
+    else
+        f.open_or_fail(settings.mesh_file);
 
     // " %8d %8d %8d %8d %8d\n"
     f.put("# Resultats del nou Kirom.\n");

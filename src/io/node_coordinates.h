@@ -15,3 +15,7 @@ inline void node_output_coordinates(const Node& n, double out[3]) {
         output(n, out);
     }
 }
+
+// The size a node got, in the input's units: with a submesh, the size field
+// where the node ended up (smoothing moves nodes after their size was set).
+double node_output_size(const Node& n);

@@ -25,3 +25,8 @@ char* put_int(char* out, long n, int width) {
 }
 
 char* put_shortest(char* out, double v) { return std::to_chars(out, out + NUMBER_ROOM, v).ptr; }
+
+std::string shortest_text(double v) {
+    char text[NUMBER_ROOM];
+    return std::string(text, put_shortest(text, v));
+}

@@ -1,6 +1,7 @@
 // printf-exact number formatting for the output files.
 #pragma once
 #include <cstddef>
+#include <string>
 
 // Number formatting for the output files, with the bytes printf gives in the
 // C locale, into a caller's buffer. Each returns the end of what it wrote.
@@ -17,3 +18,5 @@ char* put_fixed(char* out, double v, int width, int decimals);
 char* put_int(char* out, long n, int width);
 // The shortest text that reads back as exactly v ("0.1", "1e-05", "-0").
 char* put_shortest(char* out, double v);
+// The same as a string, for messages.
+std::string shortest_text(double v);

@@ -10,6 +10,7 @@
 #include "base/console.h"
 #include "base/error.h"
 #include "base/unfinished_files.h"
+#include "io/input_file.h"
 
 namespace {
 
@@ -31,10 +32,16 @@ mode_t new_file_mode(const struct stat* existing) {
 
 }  // namespace
 
+void refuse_input_as_output(const std::string& name) {
+    if (is_input_of_this_run(name))
+        report_error(Message::CannotOpenOutputFile, "  \"" + name + "\" is an input of this run");
+}
+
 OutputFile::~OutputFile() { discard(); }
 
 bool OutputFile::open(const std::string& name) {
     discard();
+    refuse_input_as_output(name);
     if (!buffer_) buffer_.reset(new char[SIZE]);
     name_ = name;
     struct stat st;
@@ -48,8 +55,10 @@ bool OutputFile::open(const std::string& name) {
             fchmod(fd, new_file_mode(exists ? &st : nullptr));
             file_ = fdopen(fd, "w");
             if (!file_) {
+                const int error = errno;
                 ::close(fd);
                 std::remove(temp.c_str());
+                errno = error;
                 return false;
             }
             temp_name_ = temp;
@@ -63,6 +72,10 @@ bool OutputFile::open(const std::string& name) {
     std::setvbuf(file_, nullptr, _IONBF, 0);
     target_ = Target::File;
     return true;
+}
+
+void OutputFile::open_or_fail(const std::string& name) {
+    if (!open(name)) report_error(Message::CannotOpenOutputFile, cannot_open_line(name, errno ? errno : EIO));
 }
 
 void OutputFile::open_stdout() {

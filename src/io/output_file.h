@@ -8,6 +8,12 @@
 
 #include "io/number_format.h"
 
+// Message 15 and `  "NAME" is an input of this run` when `name` is one of
+// the run's input files: an output never replaces one. OutputFile::open
+// asks it of every name; a run asks it early of the names it knows before
+// meshing, so that such a run ends before any work or file is made.
+void refuse_input_as_output(const std::string& name);
+
 // One output file, written through a large buffer. A regular file is
 // written under a temporary name in its own folder and renamed when it is
 // finished, so that it is either whole or not there (a special file such as
@@ -20,8 +26,13 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Starts writing `name`; false when it cannot be created.
+    // Starts writing `name`; false when it cannot be created, with errno
+    // saying why. A name that is one of the run's inputs is never written
+    // (refuse_input_as_output).
     bool open(const std::string& name);
+    // The same, ending the program with message 15 and
+    // `  cannot open "NAME": REASON` when the file cannot be created.
+    void open_or_fail(const std::string& name);
     // Starts writing to the console's output stream, reported as "stdout".
     void open_stdout();
     // Starts writing into memory; the text is there once closed.

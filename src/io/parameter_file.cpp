@@ -1,8 +1,10 @@
 // The parameter file's keyword table and the reading of its lines.
 #include "io/parameter_file.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "base/console.h"
@@ -38,9 +40,15 @@ void keyword_orientation(const char* line, int orientation) {
     settings.orientation = orientation;
 }
 
+// Submesh FILE [FIELD]: the field names the size array or view of a .msh
+// or .vtu file.
 void keyword_submesh(const char* line) {
     Arguments a;
-    if (read_word(line, a)) settings.submesh_file = a.word;
+    char field[LINE_BUFFER] = "";
+    if (std::sscanf(line, "%79s %79s %79s", a.keyword, a.word, field) >= 2) {
+        settings.submesh_file = a.word;
+        settings.submesh_field = field;
+    }
 }
 
 void keyword_zoom(const char* line) {
@@ -77,6 +85,37 @@ void keyword_csmooth(const char* line) {
     settings.constrained_smoothing = !settings.constrained_smoothing;
 }
 
+// Whether the line being processed was rejected, by the keyword table or by
+// the keyword it matched.
+bool line_rejected = false;
+
+void reject_line(const char* line) {
+    console_printf("Error into the parameters file:\n %s\n", line);
+    note_not_as_asked();
+    line_rejected = true;
+}
+
+bool name_character(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+}
+
+// "KEYWORD NUMBER WORD" and nothing more: a number from 1 to largest, and a
+// word of letters, digits, '_' and '-', put into names; any other line is
+// rejected.
+void keyword_name(const char* line, unsigned long largest, std::map<uint32_t, std::string>& names) {
+    Arguments a;
+    char number[LINE_BUFFER];
+    char rest[LINE_BUFFER];
+    bool ok = std::sscanf(line, "%79s %79s %79s %79s", a.keyword, number, a.word, rest) == 3;
+    for (const char* c = number; ok && *c; ++c) ok = std::isdigit(static_cast<unsigned char>(*c));
+    for (const char* c = a.word; ok && *c; ++c) ok = name_character(*c);
+    unsigned long n = ok && std::strlen(number) <= 10 ? std::strtoul(number, nullptr, 10) : 0;
+    if (n < 1 || n > largest)
+        reject_line(line);
+    else
+        names[static_cast<uint32_t>(n)] = a.word;
+}
+
 struct Keyword {
     const char* name;
     void (*apply)(const char* line);
@@ -106,25 +145,40 @@ const Keyword keywords[] = {
     {"NoDraw", [](const char*) { settings.draw_enabled = !settings.draw_enabled; }},
     {"NoSmooth", [](const char*) { settings.smoothing = SmoothingKeyword::NoSmooth; }},
     {"CSmooth", keyword_csmooth},
+    {"Name", [](const char* l) { keyword_name(l, 255, settings.code_names); }},
+    {"Material", [](const char* l) { keyword_name(l, 0xffffffffUL, settings.domain_names); }},
 };
 
 }  // namespace
 
-void process_parameter_line(const char* line) {
-    if (line[0] == '#') return;
+const char* process_parameter_line(const char* line) {
+    if (line[0] == '#') return "#";
+    line_rejected = false;
     for (const Keyword& k : keywords) {
         if (std::strncmp(line, k.name, 4) == 0) {
             k.apply(line);
-            return;
+            return line_rejected ? nullptr : k.name;
         }
     }
-    console_printf("Error into the parameters file:\n %s\n", line);
-    note_not_as_asked();
+    reject_line(line);
+    return nullptr;
 }
 
-void read_parameter_lines(const std::string& name) {
-    InputFile file(std::fopen(name.c_str(), "r"));
-    if (!file) report_cannot_open(name);
+bool read_parameter_lines(const std::string& name) {
+    InputFile file(open_parameter_file(name));
     LineReader reader(file.get(), name);
-    while (reader.next()) process_parameter_line(reader.line());
+    bool contour = false;
+    while (reader.next()) {
+        const char* keyword = process_parameter_line(reader.line());
+        if (!keyword)
+            console_printf("  in \"%s\", line %ld\n", name.c_str(), reader.line_number());
+        else if (std::strcmp(keyword, "Contour") == 0)
+            contour = true;
+    }
+    return contour;
+}
+
+void report_no_contour_line(const std::string& name) {
+    console_printf("  no Contour line in \"%s\"\n", name.c_str());
+    note_not_as_asked();
 }

@@ -12,6 +12,8 @@
 #include "base/stage_slots.h"
 #include "io/input_file.h"
 #include "io/input_numbers.h"
+#include "io/number_format.h"
+#include "io/size_mesh.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
 #include "size/arc_tri.h"
@@ -46,24 +48,39 @@ struct Incidence {
     uint32_t offset;
 };
 
-uint32_t read_count(LineReader& reader) {
+// what: "nodes" or "triangles".
+uint32_t read_count(LineReader& reader, const char* what) {
+    const std::string expected = std::string("expected the number of ") + what;
     int n;
-    if (std::sscanf(reader.required(), "%d", &n) != 1 || n < 0) reader.fail(Message::CorruptInputFile);
+    if (std::sscanf(reader.required(expected), "%d", &n) != 1 || n < 0)
+        reader.fail(Message::CorruptInputFile, expected);
     return static_cast<uint32_t>(n);
 }
 
 // A record number k must lie in 1 ... count.
 bool in_range(int k, uint32_t count) { return k >= 1 && static_cast<uint32_t>(k) <= count; }
 
+// "WHAT K is outside 1 to COUNT".
+std::string outside(const char* what, int k, uint32_t count) {
+    return std::string(what) + " " + std::to_string(k) + " is outside 1 to " + std::to_string(count);
+}
+
+constexpr const char* NODE_LINE = "expected k x y size";
+constexpr const char* TRIANGLE_LINE = "expected k a b c";
+
 void read_nodes(LineReader& reader) {
     for (uint32_t i = 0; i < submesh.node_count; ++i) {
         int k;
         double x, y, size;
-        if (std::sscanf(reader.required(), "%d %lf %lf %lf", &k, &x, &y, &size) != 4 ||
-            !in_range(k, submesh.node_count))
-            reader.fail(Message::CorruptInputFile);
-        if (!valid_coordinate(x) || !valid_coordinate(y) || !valid_size(size))
-            reader.fail(Message::CorruptInputFile);
+        if (std::sscanf(reader.required(NODE_LINE), "%d %lf %lf %lf", &k, &x, &y, &size) != 4)
+            reader.fail(Message::CorruptInputFile, NODE_LINE);
+        if (!in_range(k, submesh.node_count))
+            reader.fail(Message::CorruptInputFile, outside("node number", k, submesh.node_count));
+        size = scaled_size(size);
+        if (!valid_coordinate(x)) reader.fail(Message::CorruptInputFile, "x " + shortest_text(x) + " is not a finite number");
+        if (!valid_coordinate(y)) reader.fail(Message::CorruptInputFile, "y " + shortest_text(y) + " is not a finite number");
+        if (!valid_size(size))
+            reader.fail(Message::CorruptInputFile, "size " + shortest_text(size) + " is not a positive number");
         Node& n = submesh.nodes[k - 1];
         n.number = k;
         n.x = length_in(x);
@@ -72,18 +89,22 @@ void read_nodes(LineReader& reader) {
     }
     // N lines numbered 1 ... N in any order give every number once.
     for (uint32_t i = 0; i < submesh.node_count; ++i)
-        if (submesh.nodes[i].number == 0) reader.fail_in_file(Message::CorruptInputFile);
+        if (submesh.nodes[i].number == 0)
+            reader.fail_in_file(Message::CorruptInputFile, "no line for node " + std::to_string(i + 1));
 }
 
 void read_triangles(LineReader& reader, Incidence* incidence) {
     for (uint32_t i = 0; i < submesh.triangle_count; ++i) {
         int k, c[3];
-        if (std::sscanf(reader.required(), "%d %d %d %d", &k, &c[0], &c[1], &c[2]) != 4 ||
-            !in_range(k, submesh.triangle_count))
-            reader.fail(Message::CorruptInputFile);
+        if (std::sscanf(reader.required(TRIANGLE_LINE), "%d %d %d %d", &k, &c[0], &c[1], &c[2]) != 4)
+            reader.fail(Message::CorruptInputFile, TRIANGLE_LINE);
+        if (!in_range(k, submesh.triangle_count))
+            reader.fail(Message::CorruptInputFile, outside("triangle number", k, submesh.triangle_count));
         for (int corner : c)
-            if (!in_range(corner, submesh.node_count)) reader.fail(Message::CorruptInputFile);
-        if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) reader.fail(Message::CorruptInputFile);
+            if (!in_range(corner, submesh.node_count))
+                reader.fail(Message::CorruptInputFile, outside("corner", corner, submesh.node_count));
+        if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0])
+            reader.fail(Message::CorruptInputFile, "a corner is repeated");
         SubmeshTriangle& t = submesh.triangles[k - 1];
         t.number = k;
         for (int f = 0; f < 3; ++f) {
@@ -91,10 +112,11 @@ void read_triangles(LineReader& reader, Incidence* incidence) {
             incidence[c[f] - 1].count += 1;
         }
         if (twice_signed_area(*t.corners[0], *t.corners[1], *t.corners[2]) == 0)
-            reader.fail(Message::CorruptInputFile);
+            reader.fail(Message::CorruptInputFile, "the triangle has no area");
     }
     for (uint32_t i = 0; i < submesh.triangle_count; ++i)
-        if (submesh.triangles[i].number == 0) reader.fail_in_file(Message::CorruptInputFile);
+        if (submesh.triangles[i].number == 0)
+            reader.fail_in_file(Message::CorruptInputFile, "no line for triangle " + std::to_string(i + 1));
 }
 
 uint32_t node_index(const Node* n) { return static_cast<uint32_t>(n - submesh.nodes); }
@@ -166,6 +188,30 @@ bool locate_existing_nodes() {
     return covered;
 }
 
+// A solver's mesh (.msh, .vtu) as the submesh records, with the incidence
+// counts read_triangles makes for a submesh file.
+void take_size_mesh(const SizeMesh& m, Incidence* incidence, const std::string& name) {
+    for (uint32_t i = 0; i < submesh.node_count; ++i) {
+        Node& n = submesh.nodes[i];
+        n.number = static_cast<int32_t>(i + 1);
+        n.x = length_in(m.x[i]);
+        n.y = length_in(m.y[i]);
+        n.size = length_in(m.size[i]);
+    }
+    for (uint32_t k = 0; k < submesh.triangle_count; ++k) {
+        SubmeshTriangle& t = submesh.triangles[k];
+        t.number = static_cast<int32_t>(k + 1);
+        for (int f = 0; f < 3; ++f) {
+            t.corners[f] = &submesh.nodes[m.triangles[k][static_cast<std::size_t>(f)]];
+            incidence[m.triangles[k][static_cast<std::size_t>(f)]].count += 1;
+        }
+        if (twice_signed_area(*t.corners[0], *t.corners[1], *t.corners[2]) == 0)
+            size_file_fault(name, "a triangle of no area at node " + std::to_string(m.tag[m.triangles[k][0]]));
+    }
+}
+
+bool solver_mesh(const std::string& name) { return name.ends_with(".msh") || name.ends_with(".vtu"); }
+
 void use_submesh_operations(GeometryOps& ops) {
     ops.line_subdivision = subdivide_line_by_submesh;
     ops.arc_subdivision = subdivide_arc_by_submesh;
@@ -173,13 +219,40 @@ void use_submesh_operations(GeometryOps& ops) {
     ops.arc_element_count = default_arc_element_count;
 }
 
+// Locates the nodes made so far and switches to the submesh operations;
+// message 20 when the triangles were badly oriented or a node lies outside.
+void finish_loading(bool sound) {
+    if (!locate_existing_nodes()) sound = false;
+
+    use_submesh_operations(current_ops);
+    for (uint32_t d = 0; d < domain_count(); ++d) use_submesh_operations(domain_table[d].ops);
+    stage_slots.mesh_loop = convex_entry_no_symmetry;
+    stage_slots.mesh_loop_reflex = reflex_entry_no_symmetry;
+    submesh.loaded = true;
+
+    if (!sound) report_error(Message::SubmeshBadlyOrientedOrTooSmall);
+}
+
 }  // namespace
 
-void load_submesh(const std::string& name) {
+void load_submesh(const std::string& name, const std::string& field) {
+    if (solver_mesh(name)) {
+        SizeMesh m = name.ends_with(".msh") ? read_msh_size_field(name, field) : read_vtu_size_field(name, field);
+        submesh.nodes = allocate<Node>(m.x.size());
+        submesh.node_count = static_cast<uint32_t>(m.x.size());
+        submesh.triangles = allocate<SubmeshTriangle>(m.triangles.size());
+        submesh.triangle_count = static_cast<uint32_t>(m.triangles.size());
+        std::unique_ptr<Incidence, FreeMemory> incidence(allocate<Incidence>(m.x.size()));
+        std::unique_ptr<SubmeshTriangle*, FreeMemory> listed(allocate<SubmeshTriangle*>(3 * m.triangles.size()));
+        take_size_mesh(m, incidence.get(), name);
+        bool sound = build_adjacency(incidence.get(), listed.get());
+        if (sound && submesh_folds()) size_file_fault(name, "triangles fold over one another");
+        return finish_loading(sound);
+    }
     InputFile file(open_input_file(name));
     LineReader reader(file.get(), name);
-    uint32_t node_count = read_count(reader);
-    uint32_t triangle_count = read_count(reader);
+    uint32_t node_count = read_count(reader, "nodes");
+    uint32_t triangle_count = read_count(reader, "triangles");
     submesh.nodes = allocate<Node>(node_count);
     submesh.node_count = node_count;
     submesh.triangles = allocate<SubmeshTriangle>(triangle_count);
@@ -191,18 +264,9 @@ void load_submesh(const std::string& name) {
     read_nodes(reader);
     read_triangles(reader, incidence.get());
     bool sound = build_adjacency(incidence.get(), listed.get());
-    if (sound && submesh_folds()) reader.fail_in_file(Message::CorruptInputFile);
+    if (sound && submesh_folds()) reader.fail_in_file(Message::CorruptInputFile, "triangles fold over one another");
     file.reset();
     incidence.reset();
     listed.reset();
-
-    if (!locate_existing_nodes()) sound = false;
-
-    use_submesh_operations(current_ops);
-    for (uint32_t d = 0; d < domain_count(); ++d) use_submesh_operations(domain_table[d].ops);
-    stage_slots.mesh_loop = convex_entry_no_symmetry;
-    stage_slots.mesh_loop_reflex = reflex_entry_no_symmetry;
-    submesh.loaded = true;
-
-    if (!sound) report_error(Message::SubmeshBadlyOrientedOrTooSmall);
+    finish_loading(sound);
 }

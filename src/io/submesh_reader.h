@@ -9,4 +9,11 @@
 // file; or a submesh that folds over itself, with the line `  in "NAME"`),
 // 1 (allocation), 13 (location), 20 (bad orientation or a node outside,
 // after their console lines).
-void load_submesh(const std::string& name);
+//
+// A name ending in .msh (MSH 2.2 or 4.1 ASCII) or .vtu (VTK XML
+// unstructured grid) is read as a solver's mesh with a size per node: its
+// triangles and quadrilaterals (each split along its shorter diagonal), and
+// the field's values (an empty field: the first $NodeData view, or the
+// point-data array "size" or the only one); message 9 with `  in "NAME": ...`
+// for what such a file lacks or holds wrong.
+void load_submesh(const std::string& name, const std::string& field = "");

@@ -7,6 +7,7 @@
 #include "draw/drawing.h"
 #include "mesh/dump_loop.h"
 #include "mesh/loop_task.h"
+#include "mesh/node_place.h"
 #include "mesh/split_fork.h"
 #include "mesh/split_search.h"
 #include "mesh/symmetry.h"
@@ -16,7 +17,6 @@
 #include "store/meshing_pools.h"
 #include "store/node_class.h"
 #include "store/nodes.h"
-#include "store/subdivide.h"
 
 namespace {
 
@@ -74,7 +74,9 @@ void mesh_sub_loop(LoopTask& task, bool reflex) {
 [[noreturn]] void no_split_line(const Node& first) {
     dump_loop(first);
     wait_for_key();
-    report_error(Message::NoSplitLine);
+    const uint32_t domain = domain_number(first);
+    if (domain == 0) report_error(Message::NoSplitLine);
+    report_error(Message::NoSplitLine, "  in domain " + std::to_string(domain));
 }
 
 // Where no chord meets the standard quality, the search runs again with
@@ -91,29 +93,17 @@ bool find_relaxed_split_line(const LoopTask& task, const double* table, SplitLin
     return false;
 }
 
-// A's and B's links, angles and area terms before the split.
-struct SplitEnds {
-    Node* a_prev;
-    Node* a_next;
-    Node* b_prev;
-    Node* b_next;
-    double a_area_term;
-    double b_area_term;
-    double a_angle;
-    double b_angle;
-};
-
 // Places the split line, meshes the back loop, then mirrors or meshes the
-// front loop, and restores A and B for the caller. With forks the front
-// loop may be meshed on another worker meanwhile (mesh/split_fork.h).
+// front loop, and puts A and B back in their places for the caller. With
+// forks the front loop may be meshed on another worker meanwhile
+// (mesh/split_fork.h).
 void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& s,
                     PartitionOptions options) {
     Node& A = *s.a;
     Node& B = *s.b;
     const uint32_t n = task.node_count;
-    const SplitEnds kept{A.prev,      A.next,      B.prev,  B.next,
-                         A.area_term, B.area_term, A.angle, B.angle};
-    const PartWatches watches = take_part_watches(A, B);
+    const NodePlace a_kept = place_of(A);
+    const NodePlace b_kept = place_of(B);
 
     A.next = &B;
     B.prev = &A;
@@ -130,46 +120,20 @@ void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& 
     set_end_angle(B, s.a4, options.reflex);
     const int32_t nodes_before = meshing_node_pool().count();
     const int32_t elements_before = meshing_element_pool().count();
-    auto mirrored = [&] { return options.symmetry && mirror_applies(s, n, kept.a_next, kept.a_prev); };
-    auto mesh_back = [&] { mesh_sub_loop(back, options.reflex); };
-    auto reverse = [&](Node& a, Node& b) { reverse_split_chain(a, b, *kept.b_prev, *kept.a_next); };
-    auto mesh_front = [&](Node& a, Node& b) {
-        set_end_angle(a, s.a1, options.reflex);
-        set_end_angle(b, s.a3, options.reflex);
-        LoopTask front{s.front_area2, s.k + H, &b, table};
-        mesh_sub_loop(front, options.reflex);
-    };
-
-    if (fork_may_apply(n) && !mirrored() && take_fork()) {
-        mesh_parts_apart(watches, {&A, &B, kept.a_next, kept.b_prev, mesh_back,
-                                   [&](Node& a, Node& b, Node& a_next, Node& b_prev) {
-                                       reverse_split_chain(a, b, b_prev, a_next);
-                                       mesh_front(a, b);
-                                   },
-                                   [&] { return !mirrored(); }});
-    } else {
-        pass_watches(watches);
-        hand_loop_watches(watches.back);
-        mesh_back();
-        reverse(A, B);
-        if (mirrored()) {
-            mirror_back_loop(A, B, n, kept.a_next, kept.a_prev, nodes_before, elements_before);
-            release_watches(watches.front);
-        } else {
-            hand_loop_watches(watches.front);
-            mesh_front(A, B);
-        }
-    }
+    mesh_split_parts({&A, &B, a_kept.next, b_kept.prev, n,
+                      [&] { mesh_sub_loop(back, options.reflex); },
+                      [&](Node& a, Node& b) {
+                          set_end_angle(a, s.a1, options.reflex);
+                          set_end_angle(b, s.a3, options.reflex);
+                          LoopTask front{s.front_area2, s.k + H, &b, table};
+                          mesh_sub_loop(front, options.reflex);
+                      },
+                      [&] { return options.symmetry && mirror_applies(s, n, a_kept.next, a_kept.prev); },
+                      [&] { mirror_back_loop(A, B, n, a_kept.next, a_kept.prev, nodes_before, elements_before); }});
     close_split_range(range, meshing_node_pool().count());
 
-    A.area_term = kept.a_area_term;
-    B.area_term = kept.b_area_term;
-    A.angle = kept.a_angle;
-    B.angle = kept.b_angle;
-    A.prev = kept.a_prev;
-    B.prev = kept.b_prev;
-    A.next = kept.a_next;
-    B.next = kept.b_next;
+    put_place(A, a_kept);
+    put_place(B, b_kept);
     if (options.reflex) {
         mark_reflex(A);
         mark_reflex(B);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -13,11 +12,13 @@
 #include "base/console.h"
 #include "base/job_queue.h"
 #include "base/workers.h"
+#include "mesh/node_place.h"
 #include "store/elems.h"
 #include "store/loop_copy.h"
 #include "store/meshing_pools.h"
 #include "store/nodes.h"
 #include "store/records_apart.h"
+#include "store/subdivide.h"
 
 namespace {
 
@@ -38,9 +39,35 @@ enum ForkState : int { WAITING, STARTED, CANCELLED, GUESSING, GUESSED_RIGHT, GUE
 // Thrown where meshing with forks has failed somewhere.
 struct ForkFailed {};
 
-}  // namespace
-
+// Who owns what, and for how long:
+// - A domain's meshing with forks owns a ForkDomain, on the stack of
+//   run_with_forks: it ends when run_with_forks returns or throws.
+// - Every fork made in that meshing, on this thread or in a front part
+//   meshed on final degrees on another, is a record of the ForkDomain's
+//   deque (which never moves one) and lives as long as the ForkDomain.
+//   Forks made in a front part meshed on guessed degrees go into a
+//   ForkDomain of their own, which the fork whose front it is owns
+//   (guess_domain): they live as long as that fork, so with the domain too.
+// - No job of a meshing outlives its ForkDomain: every split waits for its
+//   fork's fronts before its frame returns, and abandons them where it throws.
+// - A fork is pointed to by its split's frame, by the stand-in registries
+//   (until its front is committed or dropped), by the waiting list of its
+//   root domain, and by the units (Watches) of the loops that hold its
+//   watched nodes. Units are held only inside the domain's meshing: in the
+//   frames of mesh_split_parts, and in the ForkScope of the thread that
+//   meshes a loop, which lives on the stack of run_with_forks or run_front.
+//   So no unit outlives its fork, and no meshing takes another's units:
+//   each starts with a scope of its own and ends with it.
 struct ForkDomain;
+struct Fork;
+using Watches = std::vector<Fork*>;
+
+// The forks whose watched nodes a loop holds, before and after its split.
+struct PartWatches {
+    Watches loop;   // the split loop's own units
+    Watches back;   // forks watching a node of the back part
+    Watches front;  // forks watching a node of the front part
+};
 
 // One meshing of a fork's front part: its records, and its stand-ins for
 // the line's nodes, followed on guesses by copies of the front part's nodes,
@@ -69,7 +96,7 @@ struct Fork {
     std::vector<Node> before;            // line's records as the back starts
     std::vector<Node*> front_part;       // the front part's nodes between b and a
     Watches front_watches;               // units the front part holds
-    std::function<void(Node&, Node&, Node&, Node&)> mesh_front;
+    std::function<void(Node&, Node&)> mesh_front;
     std::atomic<int> pending{1};  // the back part's unit
     std::atomic<int> state{WAITING};
     std::atomic<bool> done{false};  // the front to commit has been meshed
@@ -115,19 +142,22 @@ struct ForkDomain {
     bool guesses = false;  // fronts may mesh on guesses
 };
 
-namespace {
+// One meshing with forks on one thread, of a domain's loop or of a front
+// part: the domain its forks go to, and the units of the loop it meshes
+// next, handed over by whoever split that loop's parent.
+struct ForkScope {
+    ForkDomain* domain;
+    Watches incoming;
+};
 
-// The domain whose loop this thread meshes with forks, or null.
-thread_local ForkDomain* here = nullptr;
+// The meshing with forks on this thread, or null.
+thread_local ForkScope* here = nullptr;
 int forks_in_domain = 0;
 // Smaller loops are not worth a job and pools of their own.
 uint32_t fork_min_nodes = DEFAULT_FORK_MIN_NODES;
 // The edges the back part is guessed to add at each of the split line's own
 // nodes; none at its ends.
 int32_t line_edges_guess = DEFAULT_LINE_EDGES_GUESS;
-// The units of the loop this thread meshes next.
-thread_local Watches incoming;
-
 // Stand-ins by the address of their run's first one, and for each node with
 // stand-ins on final degrees, those in meshing, innermost last: the one that
 // holds the node's degree and element list as they stand.
@@ -157,8 +187,6 @@ const Node& holder_of(const Node& n) {
     return *h;
 }
 
-}  // namespace
-
 // Only n's own flags are read: n is a node of the loop being meshed here,
 // while the nodes it stands for may be in meshing elsewhere.
 bool Fork::watches(const Node* n) const {
@@ -173,16 +201,15 @@ bool Fork::watches(const Node* n) const {
     return false;
 }
 
-namespace {
-
 Fork& new_fork() {
-    std::lock_guard<std::mutex> lock(here->mutex);
-    Fork& f = here->forks.emplace_back();
-    f.domain = here;
+    ForkDomain& d = *here->domain;
+    std::lock_guard<std::mutex> lock(d.mutex);
+    Fork& f = d.forks.emplace_back();
+    f.domain = &d;
     return f;
 }
 
-void fail() { here->failed.store(true, std::memory_order_relaxed); }
+void fail() { here->domain->failed.store(true, std::memory_order_relaxed); }
 
 ForkDomain& root_of(ForkDomain* d) {
     while (d->outer) d = d->outer;
@@ -216,20 +243,16 @@ bool failed(const ForkDomain* d) {
 }
 
 void check_sound() {
-    if (failed(here)) throw ForkFailed{};
+    if (failed(here->domain)) throw ForkFailed{};
 }
 
-bool same_bits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
-
 // Whether the back part has left the split-line nodes as the front assumed:
-// every change but degrees, element lists and weights undone.
+// in their places and with their flags, as it found them.
 bool line_as_before(const Fork& f) {
     for (size_t i = 0; i < f.line.size(); ++i) {
         const Node& n = *f.line[i];
         const Node& b = f.before[i];
-        if (!same_bits(n.x, b.x) || !same_bits(n.y, b.y) || n.prev != b.prev || n.next != b.next ||
-            !same_bits(n.angle, b.angle) || !same_bits(n.area_term, b.area_term) || n.flags != b.flags)
-            return false;
+        if (!same_place(place_of(n), place_of(b)) || n.flags != b.flags) return false;
     }
     return true;
 }
@@ -333,12 +356,12 @@ void end_guess(Fork& f);
 // The front part, on whichever worker takes it: on guessed degrees, or on
 // the final ones.
 void run_front(Fork& f, bool guessed) {
-    ForkDomain* outer_domain = here;
-    here = guessed ? f.guess_domain.get() : f.domain;
-    // What a front on guesses queues may be thrown away.
-    const bool queued_later = queue_later_on_this_thread(here->outer != nullptr);
+    ForkScope scope{guessed ? f.guess_domain.get() : f.domain, f.front_watches};
+    ForkScope* outer_scope = here;
+    here = &scope;
+    // What a front meshed inside a guess queues may be thrown away.
+    const bool queued_later = queue_later_on_this_thread(scope.domain->outer != nullptr);
     const MeshingPools* outer = meshing_pools_of_this_thread();
-    Watches outer_watches = std::move(incoming);
     const bool closed = console_closed_on_this_thread();
     close_console_on_this_thread(true);
     FrontRun& run = guessed ? f.guess : f.front;
@@ -347,17 +370,17 @@ void run_front(Fork& f, bool guessed) {
         const MeshingPools pools = run.records.meshing();
         set_meshing_pools(&pools);
         if (!guessed) make_standins(f);
-        incoming = f.front_watches;
         const size_t lines = f.line.size();
-        f.mesh_front(run.standins.front(), run.standins[lines - 1], run.a_next(f.front_part, lines),
-                     run.b_prev(f.front_part, lines));
+        Node& a = run.standins.front();
+        Node& b = run.standins[lines - 1];
+        reverse_split_chain(a, b, run.b_prev(f.front_part, lines), run.a_next(f.front_part, lines));
+        f.mesh_front(a, b);
     } catch (...) {
         fail();
     }
     set_meshing_pools(outer);
-    incoming = std::move(outer_watches);
     close_console_on_this_thread(closed);
-    here = outer_domain;
+    here = outer_scope;
     queue_later_on_this_thread(queued_later);
     if (guessed)
         end_guess(f);
@@ -427,16 +450,52 @@ Watches watching(const Watches& w, const Node& a, const Node& b, const Node* fro
     return found;
 }
 
-// The changes a run's stand-in s made go to the node n it stood for; s
+// The units of the loop about to be meshed on this thread, handed over by
+// whoever split its parent, and those of its two parts once its split line
+// a .. b is placed. Empty without forks.
+PartWatches take_part_watches(const SplitParts& parts) {
+    PartWatches w;
+    if (!here) return w;
+    check_sound();
+    w.loop = std::move(here->incoming);
+    here->incoming.clear();
+    if (w.loop.empty()) return w;
+    Node& a = *parts.a;
+    Node& b = *parts.b;
+    w.front = watching(w.loop, a, b, parts.front_first, &b);
+    w.back = watching(w.loop, a, b, b.next, &a);
+    return w;
+}
+
+// The loop about to be meshed on this thread holds these units.
+void hand_loop_watches(Watches w) {
+    if (here) here->incoming = std::move(w);
+}
+
+// Gives up units; a fork whose last unit goes starts its front.
+void release_watches(const Watches& w) {
+    for (Fork* f : w)
+        if (f->pending.fetch_sub(1, std::memory_order_acq_rel) == 1) start_front(*f);
+}
+
+// The split loop's units pass to its parts.
+void pass_watches(const PartWatches& w) {
+    hold_watches(w.back);
+    hold_watches(w.front);
+    release_watches(w.loop);
+}
+
+// The changes a run's stand-in s made go to the node n it stood for: its
+// place, in the nodes themselves, its flags, and what the front added; s
 // began with n's first `had` elements.
 void hand_over(Node& n, Node& s, int32_t had, const Fork& f, const FrontRun& run) {
     for (int32_t k = had; k < s.element_count; ++k) n.elements.put(n.element_count + k - had, s.elements[k]);
     n.element_count += s.element_count - had;
     n.degree = s.degree;
-    n.prev = f.real_of(run, s.prev);
-    n.next = f.real_of(run, s.next);
-    n.angle = s.angle;
-    n.area_term = s.area_term;
+    NodePlace place = place_of(s);
+    place.prev = f.real_of(run, place.prev);
+    place.next = f.real_of(run, place.next);
+    put_place(n, place);
     n.flags = (s.flags & ~NODE_STANDIN) | (n.flags & NODE_STANDIN);
     n.weight = s.weight;
     s.elements.release();
@@ -558,24 +617,24 @@ void open_waiting_guess(ForkDomain& root) {
     }
 }
 
-void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
+void split_with_fork(const PartWatches& w, const SplitParts& parts) {
     Fork& f = new_fork();
-    for (Node* p = split.a;; p = p->next) {
+    for (Node* p = parts.a;; p = p->next) {
         f.line.push_back(p);
         f.before.push_back(*p);
-        if (p == split.b) break;
+        if (p == parts.b) break;
     }
     f.watched.assign(f.line.begin(), f.line.end());
     std::sort(f.watched.begin(), f.watched.end(), std::less<>{});
-    for (Node* p = split.front_first;; p = p->next) {
+    for (Node* p = parts.front_first;; p = p->next) {
         f.front_part.push_back(p);
-        if (p == split.front_last) break;
+        if (p == parts.front_last) break;
     }
     f.front_watches = w.front;
-    f.mesh_front = split.mesh_front;
+    f.mesh_front = parts.mesh_front;
     f.front.records.open(meshing_node_pool().count(), meshing_element_pool().count());
-    if (here->guesses && w.front.empty() && line_edges_guess >= 0) {
-        ForkDomain& root = root_of(here);
+    if (here->domain->guesses && w.front.empty() && line_edges_guess >= 0) {
+        ForkDomain& root = root_of(here->domain);
         if (take_guess_slot(root)) {
             std::lock_guard<std::mutex> lock(f.verdict_mutex);
             start_guessed_front(f);
@@ -587,9 +646,9 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
     pass_watches(w);
     Watches back = w.back;
     back.push_back(&f);
-    incoming = std::move(back);
+    hand_loop_watches(std::move(back));
     try {
-        split.mesh_back();
+        parts.mesh_back();
     } catch (...) {
         abandon(f);
         throw;
@@ -603,11 +662,36 @@ void split_with_fork(const PartWatches& w, const ForkedSplit& split) {
     // A front meshed on degrees that proved right fails as it would have.
     const bool guess_failed =
         f.state.load(std::memory_order_acquire) == GUESSED_RIGHT && failed(f.guess_domain.get());
-    if (guess_failed || !split.front_still_meshed() || !line_as_before(f)) {
+    // Meshed in turn, the front would be asked again after the back.
+    if (guess_failed || parts.mirrored() || !line_as_before(f)) {
         fail();
         throw ForkFailed{};
     }
     commit_front(f);
+}
+
+// Meshes both parts, the front on any worker.
+void mesh_parts_apart(const PartWatches& w, const SplitParts& parts) {
+    if (jobs_running()) {
+        split_with_fork(w, parts);
+        return;
+    }
+    run_with_jobs([&] {
+        try {
+            split_with_fork(w, parts);
+        } catch (...) {
+            fail();
+            throw;
+        }
+    });
+}
+
+// Whether a split loop of node_count nodes forks: with forks on, when it is
+// large enough, its front part is not to be the back part's mirror image,
+// and the domain has forks left.
+bool forks(const SplitParts& parts) {
+    if (!here || parts.node_count < fork_min_nodes || parts.mirrored()) return false;
+    return root_of(here->domain).made.fetch_add(1, std::memory_order_relaxed) < MAX_FORKS;
 }
 
 // Gives back what the forks of a failed domain hold: their front parts'
@@ -619,13 +703,12 @@ void discard_forks(ForkDomain& d) {
 
 }  // namespace
 
-bool forks_on() { return here != nullptr; }
-
 int run_with_forks(const std::function<void()>& mesh, bool alone) {
     ForkDomain domain;
     domain.guesses = alone;
-    ForkDomain* outer = here;
-    here = &domain;
+    ForkScope scope{&domain, {}};
+    ForkScope* outer = here;
+    here = &scope;
     try {
         mesh();
     } catch (...) {
@@ -654,7 +737,6 @@ bool mesh_with_forks(Node* first, const std::function<void()>& mesh) {
         forks_in_domain = 0;
     }
     close_console_on_this_thread(false);
-    incoming.clear();
     if (!sound) {
         drop_records_from(nodes, elements);
         loop.restore();
@@ -662,59 +744,32 @@ bool mesh_with_forks(Node* first, const std::function<void()>& mesh) {
     return sound;
 }
 
-PartWatches take_part_watches(Node& a, Node& b) {
-    PartWatches w;
-    if (!forks_on()) return w;
-    check_sound();
-    w.loop = std::move(incoming);
-    incoming.clear();
-    if (w.loop.empty()) return w;
-    w.front = watching(w.loop, a, b, a.next, &b);
-    w.back = watching(w.loop, a, b, b.next, &a);
-    return w;
-}
-
-void hand_loop_watches(Watches w) { incoming = std::move(w); }
-
-void release_loop_watches() {
-    if (!forks_on() || incoming.empty()) return;
-    const Watches w = std::move(incoming);
-    incoming.clear();
-    release_watches(w);
-}
-
-void release_watches(const Watches& w) {
-    for (Fork* f : w)
-        if (f->pending.fetch_sub(1, std::memory_order_acq_rel) == 1) start_front(*f);
-}
-
-void pass_watches(const PartWatches& w) {
-    hold_watches(w.back);
-    hold_watches(w.front);
-    release_watches(w.loop);
-}
-
-bool fork_may_apply(uint32_t node_count) { return forks_on() && node_count >= fork_min_nodes; }
-
-bool take_fork() {
-    ForkDomain* d = here;
-    while (d->outer) d = d->outer;
-    return d->made.fetch_add(1, std::memory_order_relaxed) < MAX_FORKS;
-}
-
-void mesh_parts_apart(const PartWatches& w, const ForkedSplit& split) {
-    if (jobs_running()) {
-        split_with_fork(w, split);
+void mesh_split_parts(const SplitParts& parts) {
+    const PartWatches w = take_part_watches(parts);
+    if (forks(parts)) {
+        mesh_parts_apart(w, parts);
         return;
     }
-    run_with_jobs([&] {
-        try {
-            split_with_fork(w, split);
-        } catch (...) {
-            fail();
-            throw;
-        }
-    });
+    Node& a = *parts.a;
+    Node& b = *parts.b;
+    pass_watches(w);
+    hand_loop_watches(w.back);
+    parts.mesh_back();
+    reverse_split_chain(a, b, *parts.front_last, *parts.front_first);
+    if (parts.mirrored()) {
+        parts.mirror();
+        release_watches(w.front);
+    } else {
+        hand_loop_watches(w.front);
+        parts.mesh_front(a, b);
+    }
+}
+
+void release_loop_watches() {
+    if (!here || here->incoming.empty()) return;
+    const Watches w = std::move(here->incoming);
+    here->incoming.clear();
+    release_watches(w);
 }
 
 void set_fork_min_nodes(uint32_t node_count) { fork_min_nodes = node_count; }

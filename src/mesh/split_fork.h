@@ -1,8 +1,8 @@
 // Meshing the two parts of a split loop at the same time, with the bytes of
 // meshing them in turn.
 #pragma once
+#include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "store/records.h"
 
@@ -10,7 +10,8 @@
 // reads nothing the back makes except through the split line's nodes (its
 // ends and its own nodes): the back adds edges and elements to them, and a
 // split weight follows a node's degree. Every other change the back makes to
-// them (links, angles, area terms) it undoes before it returns.
+// them (their NodePlace: links, angles, area terms) it undoes before it
+// returns.
 //
 // So the front can be meshed on another worker once every loop of the back
 // that holds a split-line node has been split or made an element: from then
@@ -26,21 +27,15 @@
 // holds one unit of the fork until it is split (its parts then hold units
 // in its place) or made an element. The fork's front starts when the last
 // unit goes. A loop whose split line ends on a node that an enclosing fork
-// watches is not forked, so the stand-ins are never of watched nodes.
-struct Fork;
-using Watches = std::vector<Fork*>;
-
-// The forks whose watched nodes a loop holds, before and after its split.
-struct PartWatches {
-    Watches loop;   // the split loop's own units
-    Watches back;   // forks watching a node of the back part
-    Watches front;  // forks watching a node of the front part
-};
+// watches forks too: its front's stand-ins then stand for that node, whose
+// degree and list are looked up through the chain of stand-ins. The units
+// are kept here, by mesh_split_parts and release_loop_watches, out of sight
+// of the meshers.
 
 // Meshes a domain's loop by mesh() with forks. Everything mesh() writes to
 // the console ends it: then the records it made are dropped, the loop's
 // nodes are put back as they were and false is returned, for meshing in
-// turn. Without forks (see forks_on) it simply returns mesh()'s outcome.
+// turn. Without forks (one worker) it simply returns mesh()'s outcome.
 bool mesh_with_forks(Node* first, const std::function<void()>& mesh);
 
 // Runs mesh(), which meshes one domain's loop, with forks on this thread;
@@ -51,48 +46,34 @@ bool mesh_with_forks(Node* first, const std::function<void()>& mesh);
 // then the caller's to give back.
 int run_with_forks(const std::function<void()>& mesh, bool alone);
 
-// Whether a loop meshed on this thread may fork.
-bool forks_on();
-
-// The units of the loop about to be meshed on this thread, handed over by
-// whoever split its parent; on a split, the units of its two parts, found
-// from the chains A .. B (the front part, by next) and B .. A (the back
-// part). Empty without forks.
-PartWatches take_part_watches(Node& a, Node& b);
-// The loop about to be meshed on this thread holds these units.
-void hand_loop_watches(Watches w);
-// A loop made an element gives up its units.
-void release_loop_watches();
-// Gives up units; a fork whose last unit goes starts its front.
-void release_watches(const Watches& w);
-// The split loop's units pass to its parts.
-void pass_watches(const PartWatches& w);
-
-// Whether a split loop of node_count nodes may fork; it does when its front
-// part is not to be the back part's mirror image and take_fork() agrees
-// (a domain has a limited number of forks).
-bool fork_may_apply(uint32_t node_count);
-bool take_fork();
-
-// What a forked split needs: mesh_back() meshes the back part on this
-// thread; mesh_front(a, b, a_next, b_prev) meshes the front part from the
-// ends a and b (stand-ins) and the front part's first and last node (the
-// nodes themselves, or copies on guesses); front_still_meshed() tells, after
-// the back has returned, whether the front would be meshed as a loop of its
-// own (no mirror image).
-struct ForkedSplit {
+// A split loop whose split line a .. b is placed (a's next is the line's
+// first node, b's previous its last), and how its parts mesh:
+// - mesh_back() meshes the back part, b .. a by next, from this thread;
+// - mesh_front(a, b) meshes the front part, once the line is handed over to
+//   it (on the nodes themselves, or on stand-ins for a and b);
+// - mirrored() tells whether the front part is to be the back part's mirror
+//   image, and mirror() makes it that, after the back and the hand-over.
+struct SplitParts {
     Node* a;
     Node* b;
-    Node* front_first;  // the front part's first node after a
-    Node* front_last;   // its last before b
+    Node* front_first;    // a's next before the split: the front part runs
+    Node* front_last;     // from it to this, b's previous before the split
+    uint32_t node_count;  // of the split loop
     std::function<void()> mesh_back;
-    std::function<void(Node&, Node&, Node&, Node&)> mesh_front;
-    std::function<bool()> front_still_meshed;
+    std::function<void(Node&, Node&)> mesh_front;
+    std::function<bool()> mirrored;
+    std::function<void()> mirror;
 };
 
-// Meshes both parts, the front on any worker, and leaves everything as
-// meshing the back and then the front in turn does.
-void mesh_parts_apart(const PartWatches& w, const ForkedSplit& split);
+// Meshes the back part, hands the split line over to the front part
+// (reverse_split_chain) and meshes or mirrors that, and leaves everything
+// as doing so in turn does. With forks the front part of a loop of at least
+// the fork size, not mirrored, may mesh on another worker meanwhile, within
+// the domain's limit of forks. Passes the split loop's units to its parts.
+void mesh_split_parts(const SplitParts& parts);
+
+// A loop made an element gives up its units.
+void release_loop_watches();
 
 // The smallest loop that forks: DEFAULT_FORK_MIN_NODES unless set. A tuning
 // for tests, which set less to fork small loops, and not part of the

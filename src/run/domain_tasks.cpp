@@ -11,6 +11,7 @@
 #include "base/hooks.h"
 #include "base/stage_slots.h"
 #include "base/job_queue.h"
+#include "base/run_progress.h"
 #include "base/workers.h"
 #include "draw/graphics.h"
 #include "mesh/mesh_reflex.h"
@@ -139,6 +140,7 @@ void mesh_on_worker(Batch& batch, int32_t node_base, int32_t element_base, bool 
         }
         const RecordsApart& r = batch.records;
         batch.marks.push_back({r.nodes->count(), r.elements->count(), r.ranges.size()});
+        progress_domain_done();
     }
     close_console_on_this_thread(closed);
     set_meshing_pools(outer_pools);

@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "base/console.h"
 #include "base/hooks.h"
+#include "base/run_progress.h"
 #include "base/settings.h"
 #include "base/stage_slots.h"
 #include "base/view_state.h"
@@ -16,8 +18,10 @@
 #include "mesh/mesh_quality.h"
 #include "mesh/split_fork.h"
 #include "run/domain_tasks.h"
+#include "run/drawn_geometry.h"
 #include "run/stage_check.h"
 #include "store/blocks.h"
+#include "store/coded_edges.h"
 #include "store/contour.h"
 #include "store/live_counts.h"
 #include "store/nodes.h"
@@ -28,12 +32,20 @@
 unsigned pipeline_domain_count = 0;
 
 void prepare_pipeline() {
+    progress_stage("reading");
     stage_slots.read_input();
     check_stage("read_input", CHECK_LOOPS);
+    prepare_drawn_geometry();
     prepare_domains();
 }
 
+void prepare_drawn_geometry() {
+    check_drawn_geometry();
+    check_stage("check_drawn_geometry", CHECK_LOOPS);
+}
+
 void prepare_domains() {
+    progress_stage("preparing");
     run_start_hooks();
     check_stage("start hooks", CHECK_MESH | CHECK_LOOPS);
     discretize_sides();
@@ -95,13 +107,19 @@ static MeshSummary summarize_mesh() {
             q.invalid_elements,
             q.worst_distortion,
             settings.draw_enabled && boundary,
-            settings.draw_enabled && submesh.triangle_count > 0};
+            settings.draw_enabled && submesh.triangle_count > 0,
+            !coded_edges().empty()};
 }
 
 void build_mesh() {
     Graphics& g = graphics();
+    progress_stage("meshing");
+    progress_domains(pipeline_domain_count);
     const unsigned apart = mesh_domains_apart(pipeline_domain_count);
     if (apart > 0) check_stage("domains meshed apart", CHECKS_BEFORE_STITCHING);
+    // Domains meshed apart but not kept are meshed again below.
+    progress_domains_done(apart);
+    progress_elements(live_element_count);
     const bool forks = domains_mesh_alone(pipeline_domain_count);
     for (unsigned i = apart; i < pipeline_domain_count; ++i) {
         Domain& d = domain_table[i];
@@ -119,22 +137,31 @@ void build_mesh() {
         g.flush();
         run_domain_post_hooks(d);
         check_stage("domain post hooks", CHECKS_BEFORE_STITCHING);
+        progress_domains_done(i + 1);
+        progress_elements(live_element_count);
     }
     g.finish();
+    progress_stage("joining sides");
     stage_slots.stitch_sides();
     check_stage("stitch_sides", CHECKS_AFTER_STITCHING);
     g.finish();
+    progress_stage("cleaning up");
     stage_slots.cosmetics();
     check_stage("cosmetics", CHECKS_AFTER_STITCHING);
     g.finish();
+    progress_elements(live_element_count);
+    progress_stage("numbering");
     stage_slots.renumber();
     check_stage("renumber", CHECKS_AFTER_STITCHING);
+    progress_stage("smoothing");
     stage_slots.smooth();
     check_stage("smooth", CHECKS_AFTER_STITCHING);
     // Only a mesh that would fail the check is mended; a mended topology
     // needs new numbers.
+    progress_stage("checking");
     if (repair_invalid_mesh()) stage_slots.renumber();
     check_stage("mesh repair", CHECKS_AFTER_STITCHING);
+    progress_elements(live_element_count);
 }
 
 void run_pipeline() {
@@ -142,8 +169,12 @@ void run_pipeline() {
     build_mesh();
     g.finish();
     stage_slots.check_mesh();
+    // After the check's last line, so that its verdict never stands alone
+    // over an empty mesh.
+    if (live_element_count == 0) console_printf("  no element was made\n");
     run_end_hooks();
     check_stage("end hooks", CHECKS_AFTER_STITCHING);
+    progress_stage("writing");
     stage_slots.dump_contours();
     stage_slots.write_mesh();
     g.finish();

@@ -5,14 +5,19 @@ struct Domain;
 
 // Banner, parameter file name (prompted for without an argument; "help"
 // ends the program with status 0) and the default stages.
-void startup(int argc, char** argv);
+void startup(int argc, char** argv, bool banner = true);
 
 // Start-up, prepare_pipeline, fit_view and the window's creation; the
 // pipeline itself runs in run_pipeline_in_first_redraw.
 void run_driver(int argc, char** argv);
 
-// Reading (the read_input slot), then prepare_domains.
+// Reading (the read_input slot), prepare_drawn_geometry, then prepare_domains.
 void prepare_pipeline();
+
+// After reading, on the loops as drawn: their faults end the run, sides
+// that other domains' vertices meet inside are split. The unscaled probe
+// runs it too, so that it meshes what the run would.
+void prepare_drawn_geometry();
 
 // After reading: the start hooks, side discretization and the preprocess
 // hooks; sets pipeline_domain_count.

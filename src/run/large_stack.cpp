@@ -5,6 +5,8 @@
 
 #include <exception>
 
+#include "base/thread_start.h"
+
 // Address space only: pages are committed as the stack grows.
 static constexpr size_t STACK_BYTES = size_t(4) << 30;
 
@@ -38,7 +40,7 @@ void run_with_large_stack(void (*body)(void*), void* data) {
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_t thread;
-    if (pthread_attr_setstacksize(&attr, STACK_BYTES) != 0 ||
+    if (thread_start_refused() || pthread_attr_setstacksize(&attr, STACK_BYTES) != 0 ||
         pthread_create(&thread, &attr, run_call, &call) != 0) {
         pthread_attr_destroy(&attr);
         body(data);  // fall back to the ordinary stack

@@ -36,9 +36,11 @@ std::string vertex_line(const kirom::Vertex& v) {
 // The read_input slot of a library run.
 void read_library_input() {
     const kirom::Input& in = *library_input;
-    if (!in.parameter_file.empty()) read_parameter_lines(in.parameter_file);
+    if (!in.parameter_file.empty() && !read_parameter_lines(in.parameter_file) && in.contour_files.empty() &&
+        in.domains.empty())
+        report_no_contour_line(in.parameter_file);
     for (const std::string& name : in.contour_files) read_contour_file(name.c_str());
-    if (!in.domains.empty()) read_contour_text(contour_text(in.domains), "domains");
+    if (!in.domains.empty()) read_domain_list(contour_text(in.domains));
     if (!in.submesh_file.empty()) settings.submesh_file = in.submesh_file;
     finish_reading_input();
 }

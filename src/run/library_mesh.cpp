@@ -1,9 +1,12 @@
 // kirom::mesh: one whole run of the pipeline inside the calling process.
+#include <mutex>
+#include <stdexcept>
 #include <string>
 
 #include "base/console.h"
 #include "base/error.h"
 #include "base/key_wait.h"
+#include "base/run_progress.h"
 #include "base/workers.h"
 #include "io/export_mesh.h"
 #include "io/output_file.h"
@@ -16,6 +19,9 @@
 #include "store/element_estimate.h"
 
 namespace {
+
+// The mesher's tables are program-wide: one call at a time, in any thread.
+std::mutex library_lock;
 
 // What a stop of the program becomes inside the library.
 struct ProgramEnd {
@@ -87,14 +93,19 @@ void run_pipeline_once(void* data) {
     apply_library_options(r.options);
     use_library_input(r.input);
     prepare_pipeline();
+    for (const std::string& name : r.options.exports) refuse_input_as_output(name);
     fit_view();
     run_pipeline();
     for (const std::string& name : r.options.exports) write_export(name);
     if (r.options.hardcopy) write_hardcopy();
-    r.mesh = collect_mesh(r.options.keep_mesh, r.options.keep_exports);
+    r.mesh = collect_mesh(r.options);
 }
 
 kirom::Mesh run(const kirom::Input& input, const kirom::Options& options, ConsoleTarget& target) {
+    if (input.parameter_file.empty() && input.contour_files.empty() && input.domains.empty())
+        throw std::invalid_argument("kirom::mesh: the input names no parameter file, contour file or domain");
+    check_library_options(options);
+    std::lock_guard<std::mutex> hold(library_lock);
     Run r{input, options, {}};
     reset_program_state();
     try {
@@ -128,6 +139,11 @@ Error::Error(long number, std::string text, std::string context)
       text_(std::move(text)),
       context_(std::move(context)) {}
 
+Progress progress() {
+    ProgressFigures p = read_progress();
+    return {p.stage, p.domains_done, p.domains, p.elements};
+}
+
 Mesh mesh(const Input& input, const Options& options) {
     ConsoleTarget target{nullptr, {}, {}};
     return run(input, options, target);
@@ -145,10 +161,11 @@ void Mesh::write(const std::string& name) const {
     if (text == exports.end())
         throw Error(0, "", "  no export kept for \"" + name + "\" (.msh, .vtu or .svg)");
     ConsoleTarget target{nullptr, {}, {}};
+    std::lock_guard<std::mutex> hold(library_lock);
     try {
         LibraryScope scope(target);
         OutputFile f;
-        if (!f.open(name)) report_error(Message::CannotOpenOutputFile, "  cannot open \"" + name + "\"");
+        f.open_or_fail(name);
         f.put(text->second);
         f.finish();
     } catch (const ProgramEnd& end) {

@@ -2,31 +2,39 @@
 #include <vector>
 
 #include "base/run_outcome.h"
-#include "io/dumped_chains.h"
+#include "base/settings.h"
 #include "io/export_mesh.h"
 #include "io/export_parts.h"
 #include "io/node_coordinates.h"
 #include "mesh/mesh_quality.h"
 #include "mesh/validity.h"
 #include "run/library_run.h"
+#include "store/blocks.h"
 #include "store/elems.h"
+#include "store/live_counts.h"
 #include "store/nodes.h"
 
 namespace {
 
 kirom::Summary summary(const StatsLine& l) { return {l.mean, l.deviation, l.max, l.min, l.count}; }
 
+// Each code's edges, and their ends once each in the order the edges reach them.
 void collect_boundary(kirom::Mesh& m, const std::vector<int32_t>& places) {
-    for (std::size_t c = 0; c < dumped_chains.size(); ++c) {
-        if (dumped_chains[c].empty()) continue;
-        kirom::Boundary& b = m.boundary[static_cast<int>(c + 1)];
-        for (const NodeChain& chain : dumped_chains[c]) {
-            for (std::size_t i = 0; i < chain.size(); ++i) {
-                auto place = static_cast<uint32_t>(places[chain[i]->number]);
+    std::vector<bool> listed(m.nodes.size());
+    int listed_code = 0;
+    for (const CodedEdge& edge : coded_edges()) {
+        int code = static_cast<int>(edge.code);
+        kirom::Boundary& b = m.boundary[code];
+        if (code != listed_code) listed.assign(m.nodes.size(), false);
+        listed_code = code;
+        auto a = static_cast<uint32_t>(places[edge.a->number]), z = static_cast<uint32_t>(places[edge.b->number]);
+        for (uint32_t place : {a, z})
+            if (!listed[place]) {
+                listed[place] = true;
                 b.nodes.push_back(place);
-                if (i > 0) b.edges.push_back({b.nodes[b.nodes.size() - 2], place});
             }
-        }
+        b.edges.push_back({a, z});
+        b.interface.push_back(edge.interface);
     }
 }
 
@@ -40,10 +48,16 @@ void collect_statistics(kirom::Mesh& m) {
 
 }  // namespace
 
-kirom::Mesh collect_mesh(bool keep_mesh, bool keep_exports) {
+kirom::Mesh collect_mesh(const kirom::Options& o) {
     kirom::Mesh m{};
     m.as_asked = !run_not_as_asked();
-    if (!keep_mesh) return m;
+    m.node_count = static_cast<uint64_t>(live_node_count);
+    m.element_count = static_cast<uint64_t>(live_element_count);
+    if (settings.write_mesh && settings.mesh_file != "stdout") m.mesh_file = settings.mesh_file;
+    if (!o.keep_mesh) {
+        if (o.keep_statistics) collect_statistics(m);
+        return m;
+    }
     // Nodes in the exports' order, found by their numbers.
     std::vector<int32_t> places = live_places();
     for_each_live_node([&](const Node& n) {
@@ -55,12 +69,14 @@ kirom::Mesh collect_mesh(bool keep_mesh, bool keep_exports) {
         kirom::Element out{};
         for (int k = 0; k < 4; ++k) out.nodes[k] = static_cast<uint32_t>(places[e.nodes[k]->number]);
         out.number = e.number;
-        out.domain = e.domain;
+        out.domain = drawn_domain(e);
         m.elements.push_back(out);
     });
     collect_boundary(m, places);
+    for (const auto& [code, name] : settings.code_names) m.code_names[static_cast<int>(code)] = name;
+    for (const auto& [domain, name] : settings.domain_names) m.domain_names[static_cast<int>(domain)] = name;
     collect_statistics(m);
-    if (keep_exports)
+    if (o.keep_exports)
         for (const char* suffix : {".msh", ".vtu", ".svg"}) m.exports[suffix] = export_text(std::string("x") + suffix);
     return m;
 }

@@ -6,6 +6,7 @@
 #include "base/hooks.h"
 #include "base/key_wait.h"
 #include "base/run_outcome.h"
+#include "base/run_progress.h"
 #include "base/settings.h"
 #include "base/stage_slots.h"
 #include "base/unfinished_files.h"
@@ -13,7 +14,8 @@
 #include "base/workers.h"
 #include "draw/graphics.h"
 #include "io/contour_file.h"
-#include "io/dumped_chains.h"
+#include "io/input_file.h"
+#include "io/vertex_places.h"
 #include "mesh/split_fork.h"
 #include "mesh/validity.h"
 #include "plot/hardcopy.h"
@@ -22,6 +24,7 @@
 #include "run/driver.h"
 #include "run/library_run.h"
 #include "store/blocks.h"
+#include "store/coded_edges.h"
 #include "store/contour.h"
 #include "store/element_estimate.h"
 #include "store/elems.h"
@@ -48,14 +51,17 @@ void reset_program_state() {
     reset_settings();
     reset_messages();
     reset_run_outcome();
+    reset_progress();
     reset_key_wait();
     reset_contour_reader();
+    reset_vertex_places();
+    reset_input_files();
     reset_driver();
     reset_view_state();
     reset_viewer();
     reset_hardcopy();
     reset_plot_library();
-    reset_dumped_chains();
+    reset_side_rows();
     reset_validity_statistics();
     reset_fork_count();
     reset_console();

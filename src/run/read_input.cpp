@@ -3,6 +3,7 @@
 
 #include "base/settings.h"
 #include "io/input_file.h"
+#include "io/output_file.h"
 #include "io/parameter_file.h"
 #include "io/submesh_reader.h"
 #include "run/stage_settings.h"
@@ -10,7 +11,7 @@
 #include "store/unit_scale.h"
 
 static void load_named_submesh() {
-    if (!settings.submesh_file.empty()) load_submesh(settings.submesh_file);
+    if (!settings.submesh_file.empty()) load_submesh(settings.submesh_file, settings.submesh_field);
 }
 
 void finish_reading_input() {
@@ -20,10 +21,11 @@ void finish_reading_input() {
     int k = wanted_unit_exponent();
     if (k != 0 && !unscaled_run_sound(load_named_submesh)) apply_unit_scale(k);
     load_named_submesh();
+    if (settings.write_mesh && settings.mesh_file != "stdout") refuse_input_as_output(settings.mesh_file);
 }
 
 void read_parameter_file() {
     settings.orientation = ORIENTATION_PORTRAIT;
-    read_parameter_lines(parameter_file);
+    if (!read_parameter_lines(parameter_file)) report_no_contour_line(parameter_file);
     finish_reading_input();
 }

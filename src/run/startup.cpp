@@ -10,7 +10,7 @@
 #include "run/driver.h"
 #include "store/geometry_ops.h"
 
-static const char* const banner[] = {
+static const char* const banner_lines[] = {
     "\n\n K I R O M       Vers. 2.0\n\n",
     "Build-in capabilities:\n",
     "- - - - - - - - - - -\n",
@@ -46,7 +46,7 @@ static bool read_word(std::string& word) {
     return true;
 }
 
-void startup(int argc, char** argv) {
+void startup(int argc, char** argv, bool banner) {
     if (argc < 2) {
         console_printf("\n\n     Input file: ");
         std::string word;
@@ -54,7 +54,8 @@ void startup(int argc, char** argv) {
     } else {
         parameter_file = argv[1];
     }
-    for (const char* line : banner) console_printf("%s", line);
+    if (banner)
+        for (const char* line : banner_lines) console_printf("%s", line);
     if (parameter_file == "help") {
         console_printf("Help currently not avaliable.\n");
         end_program(0);

@@ -31,6 +31,7 @@ constexpr int NOT_SOUND = 1;
     set_graphics(nullptr);
     skip_key_waits();
     finish_reading();
+    prepare_drawn_geometry();
     prepare_domains();
     build_mesh();
     bool sound = live_element_count > 0 && measure_mesh_quality().invalid_elements == 0;

@@ -7,7 +7,7 @@
 
 DomainTable domain_table;
 
-// One allocation per contour file read.
+// One allocation per call: the contour reader asks for one domain at a time.
 static std::vector<Domain*> domain_blocks;
 
 Domain* new_domains(uint32_t n) {

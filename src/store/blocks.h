@@ -18,6 +18,10 @@ struct Domain {
 // The number of the domain whose geometry applies to n, 0 without one.
 inline uint32_t domain_number(const Node& n) { return n.domain ? n.domain->number : 0; }
 
+// The domain the user drew an element in (from 1), as the exports and the
+// library give it.
+inline uint32_t drawn_domain(const Element& e) { return e.domain; }
+
 // The domains of every contour file read, in reading order. Entries are
 // zero-filled when made and never move.
 struct DomainTable {

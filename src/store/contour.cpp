@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "store/blocks.h"
+#include "store/coded_edges.h"
 #include "store/element_estimate.h"
 #include "store/nearly_straight_arc.h"
 #include "store/node_class.h"
@@ -135,4 +136,5 @@ void discretize_sides() {
     check_element_estimate();
     assign_counts(sides);
     for (ContourSide* s : sides) place_nodes(*s);
+    record_side_rows();
 }

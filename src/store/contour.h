@@ -8,7 +8,8 @@
 // every loop has an even total, folds sides shared by two domains into one
 // record (through stage_slots.sides_equal), and places the boundary nodes of
 // every side, both copies of a shared side, through each domain's
-// subdivision operations. Errors: 1 (no memory), 6 (no even assignment),
+// subdivision operations, and records the coded sides' rows
+// (store/coded_edges.h). Errors: 1 (no memory), 6 (no even assignment),
 // and those of the placement operations.
 void discretize_sides();
 

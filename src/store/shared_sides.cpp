@@ -12,6 +12,7 @@
 #include "base/stage_slots.h"
 #include "store/blocks.h"
 #include "store/contour.h"
+#include "store/plane_cell.h"
 
 namespace {
 
@@ -39,24 +40,9 @@ void fold(ContourSide& kept, ContourSide& twin, const SidePlaces& places) {
 // Cells of 2^-27 (twice the coincidence tolerance) over the plane. Scaling
 // by a power of two is exact, so two points closer than 2^-28 in x fall in
 // the same or adjacent columns, and likewise in y.
-struct Cell {
-    double x, y;
-    bool operator==(const Cell&) const = default;
-};
-
-struct CellHash {
-    std::size_t operator()(const Cell& c) const {
-        std::size_t h = std::hash<double>()(c.x);
-        return h ^ (std::hash<double>()(c.y) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
-    }
-};
-
 constexpr double CELLS_PER_UNIT = 134217728.0;  // 2^27
 
-// Adding 0.0 turns -0.0 into 0.0.
-Cell cell_of(const Point& p) {
-    return Cell{std::floor(p.x * CELLS_PER_UNIT) + 0.0, std::floor(p.y * CELLS_PER_UNIT) + 0.0};
-}
+PlaneCell cell_of(const Point& p) { return plane_cell(p, CELLS_PER_UNIT); }
 
 // The list positions of the sides ending in each cell, ascending. Finds the
 // twin the default test would find, without comparing every pair.
@@ -73,11 +59,11 @@ public:
     std::size_t twin_of(std::size_t k, const std::vector<char>& removed) const {
         const Node& s = *list_[k]->start;
         if (std::isnan(s.x) || std::isnan(s.y)) return NONE;
-        Cell centre = cell_of(s);
+        PlaneCell centre = cell_of(s);
         std::size_t best = NONE;
         for (double dx = -1; dx <= 1; ++dx)
             for (double dy = -1; dy <= 1; ++dy) {
-                auto found = cells_.find(Cell{centre.x + dx, centre.y + dy});
+                auto found = cells_.find(PlaneCell{centre.x + dx, centre.y + dy});
                 if (found == cells_.end()) continue;
                 const std::vector<std::size_t>& at = found->second;
                 for (auto j = std::upper_bound(at.begin(), at.end(), k); j != at.end() && *j < best; ++j)
@@ -91,7 +77,7 @@ public:
 
 private:
     const std::vector<ContourSide*>& list_;
-    std::unordered_map<Cell, std::vector<std::size_t>, CellHash> cells_;
+    std::unordered_map<PlaneCell, std::vector<std::size_t>, PlaneCellHash> cells_;
 };
 
 std::size_t scan_for_twin(const std::vector<ContourSide*>& list, std::size_t k,

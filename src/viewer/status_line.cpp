@@ -18,7 +18,7 @@ bool picture_empty() {
     const ViewerState& s = viewer_state;
     const MeshSummary& m = s.mesh;
     return !(s.show_mesh && m.elements > 0) && !(s.show_contours && m.contour_drawable) &&
-           !(s.show_submesh && m.submesh_drawable);
+           !(s.show_submesh && m.submesh_drawable) && !(s.show_codes && m.codes_drawable);
 }
 
 // v with as many decimals as tell one pixel (world size `pixel`) from the next.
@@ -51,7 +51,7 @@ std::string status_line_text() {
     if (!s.notice.empty()) {
         line += "   " + s.notice;
     } else if (picture_empty()) {
-        line += !s.show_mesh && !s.show_contours && !s.show_submesh
+        line += !s.show_mesh && !s.show_contours && !s.show_submesh && !s.show_codes
                     ? "   nothing shown: Submesh, Contour and Mesh are off"
                     : "   nothing shown: the pictures switched on are empty";
     } else if (s.pointer_in_picture) {

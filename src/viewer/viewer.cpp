@@ -24,12 +24,13 @@ constexpr int KEY_HOME = 106;
 constexpr unsigned char KEY_ESCAPE = 27;
 constexpr double WHEEL_ZOOM = 1.25;  // view scale change per wheel step
 
-enum MenuValue { BOUNDING_BOX = 0, FIT = 1, SUBMESH = 2, CONTOUR = 3, MESH = 4, HARDCOPY = 5 };
+enum MenuValue { BOUNDING_BOX = 0, FIT = 1, SUBMESH = 2, CONTOUR = 3, MESH = 4, HARDCOPY = 5, CODES = 6 };
 
-// Menu positions (1 the top entry) of the three picture switches.
+// Menu positions (1 the top entry) of the four picture switches.
 constexpr int SUBMESH_ENTRY = 4;
 constexpr int CONTOUR_ENTRY = 5;
 constexpr int MESH_ENTRY = 6;
+constexpr int CODES_ENTRY = 7;
 
 // A picture switch's menu label: its name and its state.
 std::string switch_label(const char* name, bool on) {
@@ -188,6 +189,7 @@ void viewer_display() {
         if (s.show_submesh) draw_submesh();
         if (s.show_contours) draw_contours();
         if (s.show_mesh) draw_mesh();
+        if (s.show_codes) draw_coded_edges();
     }
     if (s.zoom_box_active) draw_zoom_box(s.zoom_xmin, s.zoom_xmax, s.zoom_ymin, s.zoom_ymax);
     g.draw_status_bar(v.window_width, STATUS_BAR_HEIGHT, status_line_text().c_str());
@@ -268,6 +270,7 @@ void build_viewer_menu() {
     g.add_menu_entry(switch_label("Submesh", s.show_submesh).c_str(), SUBMESH);
     g.add_menu_entry(switch_label("Contour", s.show_contours).c_str(), CONTOUR);
     g.add_menu_entry(switch_label("Mesh", s.show_mesh).c_str(), MESH);
+    g.add_menu_entry(switch_label("Codes", s.show_codes).c_str(), CODES);
     g.attach_menu_to_right_button();
 }
 
@@ -291,6 +294,9 @@ void viewer_menu(int value) {
             break;
         case MESH:
             toggle_picture(s.show_mesh, "Mesh", MESH_ENTRY, MESH);
+            break;
+        case CODES:
+            toggle_picture(s.show_codes, "Codes", CODES_ENTRY, CODES);
             break;
         default:
             break;

@@ -2,5 +2,5 @@
 # first builds the programs and says the tests are off, the second names the
 # packages to install.
 add_test(NAME Configure.WithoutGTestOrWindowHeaders
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/configure/configure_test.sh
-                 ${CMAKE_SOURCE_DIR} ${CMAKE_COMMAND})
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/configure/configure_test.sh
+                 ${PROJECT_SOURCE_DIR} ${CMAKE_COMMAND})

@@ -1,6 +1,6 @@
 // The exports read by independent readers: meshio (MSH, VTU and the UCD mesh
 // file, compared point by point and element by element, with the coded edges
-// checked against the dump files), Gmsh (the MSH file) and xmllint (the SVG
+// and the domains checked against the contour input), Gmsh (the MSH file) and xmllint (the SVG
 // picture). Each check is skipped where its reader is not installed.
 #include <sys/wait.h>
 
@@ -63,7 +63,16 @@ struct Case {
 
 class ExportReaders : public testing::TestWithParam<Case> {};
 
-TEST_P(ExportReaders, ReadersAgreeWithTheMeshFileAndTheDumps) {
+// Runs a checker script of tests/exports in the folder; its report on failure.
+std::string run_checker(const std::string& folder, const std::string& script_and_arguments) {
+    std::string command = "cd '" + folder + "' && " + PYTHON + " '" KIROM_SOURCE_DIR "/tests/exports/" +
+                          script_and_arguments;
+    std::string report = folder + "/check.txt";
+    int raw = std::system((command + " >'" + report + "' 2>&1").c_str());
+    return WIFEXITED(raw) && WEXITSTATUS(raw) == 0 ? "" : "failed: " + read_file(report);
+}
+
+TEST_P(ExportReaders, ReadersAgreeWithTheMeshFileAndTheContours) {
     const Case c = GetParam();
     ScratchDir dir;
     copy_example(dir, c.example, c.extra_lines, c.statistics);
@@ -72,11 +81,10 @@ TEST_P(ExportReaders, ReadersAgreeWithTheMeshFileAndTheDumps) {
     std::string base = dir.path(c.example);
 
     if (have_meshio()) {
-        std::string command = "cd '" + dir.dir() + "' && " + PYTHON + " '" KIROM_SOURCE_DIR
-                              "/tests/exports/check_exports.py' '" + c.example + "' $(ls contour_*.dat 2>/dev/null)";
-        std::string report = dir.path("check.txt");
-        int raw = std::system((command + " >'" + report + "' 2>&1").c_str());
-        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << read_file(report);
+        EXPECT_EQ(run_checker(dir.dir(), "check_exports.py' '" + std::string(c.example) + "'"), "");
+        EXPECT_EQ(run_checker(dir.dir(), "check_coded_edges.py' '" + std::string(c.example) + ".par' '" + c.example +
+                                       ".msh'"),
+                  "");
     }
     if (have("gmsh")) {
         std::string check = dir.path("check.msh");
@@ -98,6 +106,30 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"holed_plate_submesh", "", true}, Case{"nodes_on_submesh", "", false},
                     Case{"lshape", "NoSimmetry\n", true}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.example); });
+
+// The generated inputs of every kind (grids whose two copies of a shared side
+// have codes of their own, shared arcs, names, kept and stitched shared sides
+// among them): every export's coded edges and domains are those drawn.
+TEST(Exports, GeneratedInputsKeepTheirDrawnCodesAndDomains) {
+    if (!have_meshio()) GTEST_SKIP() << "needs python3-meshio";
+    ScratchDir dir;
+    ASSERT_EQ(shell(std::string(PYTHON) + " '" KIROM_SOURCE_DIR "/scripts/gen-domains.py' '" + dir.dir() +
+                    "' 48 11"),
+              0);
+    int checked = 0;
+    for (const char* prefix : {"gen", "codes"})
+        for (int k = 0; k < 48; ++k) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%s%04d", prefix, k);
+            std::string folder = dir.path(name);
+            if (!std::ifstream(folder + "/run.par")) continue;
+            BatchRun r = run_batch(folder, {"--export", "run.msh", "run.par"});
+            if (r.status != 0) continue;
+            EXPECT_EQ(run_checker(folder, "check_coded_edges.py' run.par run.msh"), "") << name;
+            checked += 1;
+        }
+    EXPECT_GT(checked, 40);
+}
 
 // Two squares side by side: every element of the left square is in domain 1,
 // every one of the right square in domain 2, and both groups are named.
@@ -220,13 +252,22 @@ TEST(Exports, PictureShowsWhatTheRunHad) {
 TEST(Exports, UnknownSuffixOrMissingNameIsAWrongCommandLine) {
     ScratchDir dir;
     copy_example(dir, "plate", "");
-    for (std::vector<std::string> args : {std::vector<std::string>{"--export", "mesh.xyz", "plate.par"},
-                                          std::vector<std::string>{"plate.par", "--export"},
-                                          std::vector<std::string>{"--export", "a.msh"},
-                                          std::vector<std::string>{"--bogus", "plate.par"}}) {
-        BatchRun r = run_batch(dir.dir(), args);
-        EXPECT_EQ(r.status, 2) << args[0] << " " << args[1];
-        EXPECT_EQ(r.err.rfind("Usage: kirom-batch", 0), 0u);
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;  // the line before the usage
+    };
+    const Case cases[] = {
+        {{"--export", "mesh.xyz", "plate.par"},
+         "kirom-batch: --export \"mesh.xyz\" names no known format (.msh, .vtu or .svg)"},
+        {{"plate.par", "--export"}, "kirom-batch: --export needs a file name"},
+        {{"--export", "a.msh"}, "kirom-batch: options need a PARAMETER_FILE"},
+        {{"--bogus", "plate.par"}, "kirom-batch: unknown option \"--bogus\""},
+    };
+    for (const Case& c : cases) {
+        BatchRun r = run_batch(dir.dir(), c.args);
+        EXPECT_EQ(r.status, 2) << c.named;
+        EXPECT_EQ(r.err, std::string(c.named) + "\n" + r.err.substr(r.err.find('\n') + 1));
+        EXPECT_EQ(r.err.find("Usage: kirom-batch"), std::string(c.named).size() + 1) << r.err;
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(std::ifstream(dir.path("plate.inp")).good());

@@ -36,15 +36,33 @@ void PrintTo(const CorpusFile& f, std::ostream* os) { *os << f.path.string(); }
 
 class RegressionCorpus : public testing::TestWithParam<CorpusFile> {};
 
+std::string problems(const CaseOutcome& outcome) {
+    std::string all;
+    for (const std::string& p : case_problems(outcome)) all += p + "\n";
+    return all;
+}
+
+// Thread counts replayed: one, and enough for two or three domains to mesh
+// apart with forks in each (forks need a worker more than the domains).
+constexpr int THREADS[] = {1, 4};
+
 }  // namespace
 
+// On every thread count each file keeps the invariants and gives the same
+// status, console text, mesh file and dumps as on one thread.
 TEST_P(RegressionCorpus, KeepsTheInvariants) {
     const CorpusFile& f = GetParam();
     const CaseFiles files = case_for_target(f.target, read_file(f.path.string()));
-    const CaseOutcome outcome = run_case(files);
-    std::string all;
-    for (const std::string& p : case_problems(outcome)) all += p + "\n";
-    EXPECT_EQ(all, "") << "status " << outcome.status << ", standard error:\n" << outcome.err;
+    const CaseOutcome alone = run_case(files, 1);
+    for (int threads : THREADS) {
+        const CaseOutcome outcome = threads == 1 ? alone : run_case(files, threads);
+        EXPECT_EQ(problems(outcome), "") << "-j" << threads << ": status " << outcome.status
+                                         << ", standard error:\n" << outcome.err;
+        EXPECT_EQ(outcome.status, alone.status) << "-j" << threads;
+        EXPECT_EQ(outcome.err, alone.err) << "-j" << threads;
+        EXPECT_TRUE(outcome.mesh == alone.mesh) << "-j" << threads;
+        EXPECT_TRUE(outcome.dumps == alone.dumps) << "-j" << threads;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RegressionCorpus, testing::ValuesIn(corpus()),

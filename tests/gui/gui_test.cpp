@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "test_support.h"
@@ -19,7 +21,7 @@
 namespace {
 
 // Entries of the viewer's menu, top to bottom.
-enum MenuEntry { OUTPUT_PS = 0, BOUNDING_BOX, FIT_GEOMETRY, SUBMESH, CONTOUR, MESH };
+enum MenuEntry { OUTPUT_PS = 0, BOUNDING_BOX, FIT_GEOMETRY, SUBMESH, CONTOUR, MESH, CODES };
 
 // The two parts of the window: the picture and the status bar below it.
 enum class Part { PICTURE, BAR };
@@ -350,6 +352,38 @@ TEST_F(WindowProgramTest, MeshOffHidesTheElementsOnScreenButNotInTheHardcopy) {
         }
     }
     EXPECT_FALSE(file_exists(w.dir.path("output_1.ps")));
+}
+
+// Pixels within 40 of the colour in every component.
+long pixels_like(const Image& image, int red, int green, int blue) {
+    long n = 0;
+    for (size_t i = 0; i + 2 < image.rgb.size(); i += 3)
+        n += std::abs(image.rgb[i] - red) < 40 && std::abs(image.rgb[i + 1] - green) < 40 &&
+             std::abs(image.rgb[i + 2] - blue) < 40;
+    return n;
+}
+
+// The plate's codes 1, 2 and 3 in red, blue and green, with a key in the
+// window; the hardcopy with Codes on is the batch program's, byte for byte.
+TEST_F(WindowProgramTest, CodesShowsEachCodeInItsColourOnScreenOnly) {
+    PlateWindow w(*display_);
+    ASSERT_TRUE(w.ready()) << w.log();
+    Image before = w.shot(Part::PICTURE);
+    EXPECT_EQ(pixels_like(before, 214, 39, 40), 0);
+    w.menu(CODES);
+    Image coded = w.changed_from(before);
+    for (const auto& [red, green, blue] : {std::tuple{214, 39, 40}, {31, 119, 180}, {44, 160, 44}})
+        EXPECT_GT(pixels_like(coded, red, green, blue), 30) << red << " " << green << " " << blue;
+    w.menu(MESH);
+    Image alone = w.changed_from(coded);
+    EXPECT_GT(alone.dark_pixels(), 50);  // the key's labels
+    w.menu(OUTPUT_PS);
+    wait_for_hardcopy(w.dir.path("plate_1.ps"));
+
+    PlateFiles batch;
+    BatchRun run = run_batch(batch.dir.dir(), {"--postscript", "plate.par"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(batch.dir.path("plate_1.ps")), read_file(w.dir.path("plate_1.ps")));
 }
 
 TEST_F(WindowProgramTest, HomeRestoresTheViewAfterAZoom) {

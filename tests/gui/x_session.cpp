@@ -127,7 +127,7 @@ Image read_xwd(const std::string& path) {
     auto field = [&](int i) { return big_endian(d, static_cast<std::size_t>(i) * 4); };
     uint32_t header_size = field(0), width = field(4), height = field(5);
     uint32_t byte_order = field(7), bits_per_pixel = field(11), bytes_per_line = field(12);
-    uint32_t red = field(15), green = field(16), blue = field(17), ncolors = field(19);
+    uint32_t red = field(14), green = field(15), blue = field(16), ncolors = field(19);
     if (bits_per_pixel != 32 && bits_per_pixel != 24) return img;
     std::size_t start = header_size + static_cast<std::size_t>(ncolors) * 12;
     if (d.size() < start + static_cast<std::size_t>(bytes_per_line) * height) return img;

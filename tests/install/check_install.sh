@@ -46,7 +46,7 @@ doc=$prefix/share/doc/kirom
 for f in "$source"/examples/*.par "$source"/examples/*.sub; do
   [ -f "$doc/examples/$(basename "$f")" ] || fail "example $(basename "$f") missing"
 done
-[ -z "$(ls "$doc/examples" | grep -v '\.\(par\|dat\|sub\)$')" ] || fail "examples hold more than input files"
+[ -z "$(ls "$doc/examples" | grep -v '\.\(par\|dat\|sub\|py\)$')" ] || fail "examples hold more than input files and scripts"
 ls "$doc/examples" | grep -q '^contour_' && fail "examples hold dump files"
 
 # The installed program meshes an installed example.

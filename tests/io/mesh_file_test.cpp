@@ -65,7 +65,8 @@ TEST_F(MeshFile, FileThatCannotBeCreatedIsErrorFifteen) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(exit_status_of([] { write_mesh_file(); }), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "\n\n Error:    15 Message: Can't open the output file.\n");
+              "\n\n Error:    15 Message: Can't open the output file.\n  cannot open \"" + settings.mesh_file +
+                  "\": No such file or directory\n");
 }
 
 TEST_F(MeshFile, NodesInPoolOrderWithoutDeletedRecordsAndWithTheirDomainsCoordinates) {

@@ -1,4 +1,8 @@
+#include <map>
+#include <string>
+
 #include "base/hooks.h"
+#include "base/run_outcome.h"
 #include "base/settings.h"
 #include "base/stage_slots.h"
 #include "improve/renum_fron.h"
@@ -99,7 +103,7 @@ TEST_F(ParameterFile, LanguageAppliesToLaterReports) {
     EXPECT_EQ(exit_status_of([] { process_parameter_line("Contour /nonexistent/x.dat\n"); }), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "\n\n Error:     8 Message: Fichero no disponible.\n"
-              "  cannot open \"/nonexistent/x.dat\"\n");
+              "  cannot open \"/nonexistent/x.dat\": No such file or directory\n");
 }
 
 TEST_F(ParameterFile, OrientationIsPortraitWhenReadingStarts) {
@@ -108,4 +112,29 @@ TEST_F(ParameterFile, OrientationIsPortraitWhenReadingStarts) {
     settings.orientation = ORIENTATION_LANDSCAPE;
     read_parameter_file();
     EXPECT_EQ(settings.orientation, ORIENTATION_PORTRAIT);
+}
+
+// Name C TEXT and Material D TEXT: a number in range and one word of
+// letters, digits, '_' and '-', nothing after it; a later line renames.
+TEST_F(ParameterFile, NameAndMaterialTakeOneWordForACodeOrADomain) {
+    lines({"Name 1 inlet\n", "Names 2 wall_2\n", "Name 255 out-let\n", "Name 1 INLET\n", "Material 1 steel\n",
+           "Material 4294967295 far\n", "Name\t3\tx\r\n"});
+    EXPECT_FALSE(run_not_as_asked());
+    EXPECT_EQ(settings.code_names,
+              (std::map<uint32_t, std::string>{{1, "INLET"}, {2, "wall_2"}, {3, "x"}, {255, "out-let"}}));
+    EXPECT_EQ(settings.domain_names, (std::map<uint32_t, std::string>{{1, "steel"}, {4294967295u, "far"}}));
+}
+
+TEST_F(ParameterFile, NameAndMaterialLinesOutOfTheirFormAreRejected) {
+    for (const char* line : {"Name 1\n", "Name\n", "Name 1 two words\n", "Name 1 a.b\n", "Name 1 a/b\n",
+                             "Name 0 zero\n", "Name 256 big\n", "Name -1 minus\n", "Name +1 plus\n", "Name x y\n",
+                             "Name 1x y\n", "Material 0 none\n", "Material 4294967296 over\n",
+                             "Material 00000000001 long\n", "Material 2 caf\xc3\xa9\n"}) {
+        SCOPED_TRACE(line);
+        reset_run_outcome();
+        lines({line});
+        EXPECT_TRUE(run_not_as_asked());
+        EXPECT_TRUE(settings.code_names.empty());
+        EXPECT_TRUE(settings.domain_names.empty());
+    }
 }

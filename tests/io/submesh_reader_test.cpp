@@ -102,24 +102,27 @@ TEST_F(SubmeshReaderTest, MalformedFilesAreMessage9WithTheLineWhereTheFaultWasFo
     struct Case {
         std::string text;
         int line;  // 0: found once the file was read, no line named
+        const char* what;  // after the place
     };
+    const char* const nodes = "expected the number of nodes";
+    const char* const triangles = "expected the number of triangles";
     const std::vector<Case> cases = {
-        {"", 1},
-        {"4\n", 2},
-        {"x\n1\n", 1},
-        {"-1\n1\n", 1},
-        {"4\n-2\n", 2},
-        {std::string("5\n2\n") + nodes4 + "1 1 2 3\n2 1 3 4\n", 0},  // 5 nodes announced, 4 given
-        {std::string("4\n2\n") + nodes4 + "1 1 2 3\n", 8},           // a triangle line missing
-        {"4\n2\n1 0 0 1\n2 1 0\n3 1 1 1\n4 0 1 1\n1 1 2 3\n2 1 3 4\n", 4},  // short node line
-        {"4\n2\n1 0 0 1\n2 1 0 1\n3 1 1 1\n5 0 1 1\n1 1 2 3\n2 1 3 4\n", 6},  // node number 5
-        {"4\n2\n1 0 0 1\n2 1 0 1\n2 1 1 1\n4 0 1 1\n1 1 2 3\n2 1 3 4\n", 0},  // node 3 never given
-        {std::string("4\n2\n") + nodes4 + "1 1 2 3\n2 1 3 5\n", 8},   // corner 5
-        {std::string("4\n2\n") + nodes4 + "1 1 2 3\n3 1 3 4\n", 8},   // triangle number 3
-        {std::string("4\n2\n") + nodes4 + "1 1 2 3\n1 1 3 4\n", 0},   // triangle 2 never given
-        {std::string("4\n2\n") + nodes4 + "1 1 2 3\n2 1 3 3\n", 8},   // repeated corner
-        {std::string("4\n2\n") + nodes4 + "1 1 2 3\n2 a 3 4\n", 8},   // text
-        {"3\n1\n1 0 0 1\n2 1 1 1\n3 2 2 1\n1 1 2 3\n", 6},            // zero area
+        {"", 1, nodes},
+        {"4\n", 2, triangles},
+        {"x\n1\n", 1, nodes},
+        {"-1\n1\n", 1, nodes},
+        {"4\n-2\n", 2, triangles},
+        {std::string("5\n2\n") + nodes4 + "1 1 2 3\n2 1 3 4\n", 0, "no line for node 5"},  // 5 announced, 4 given
+        {std::string("4\n2\n") + nodes4 + "1 1 2 3\n", 8, "expected k a b c"},  // a triangle line missing
+        {"4\n2\n1 0 0 1\n2 1 0\n3 1 1 1\n4 0 1 1\n1 1 2 3\n2 1 3 4\n", 4, "expected k x y size"},
+        {"4\n2\n1 0 0 1\n2 1 0 1\n3 1 1 1\n5 0 1 1\n1 1 2 3\n2 1 3 4\n", 6, "node number 5 is outside 1 to 4"},
+        {"4\n2\n1 0 0 1\n2 1 0 1\n2 1 1 1\n4 0 1 1\n1 1 2 3\n2 1 3 4\n", 0, "no line for node 3"},
+        {std::string("4\n2\n") + nodes4 + "1 1 2 3\n2 1 3 5\n", 8, "corner 5 is outside 1 to 4"},
+        {std::string("4\n2\n") + nodes4 + "1 1 2 3\n3 1 3 4\n", 8, "triangle number 3 is outside 1 to 2"},
+        {std::string("4\n2\n") + nodes4 + "1 1 2 3\n1 1 3 4\n", 0, "no line for triangle 2"},
+        {std::string("4\n2\n") + nodes4 + "1 1 2 3\n2 1 3 3\n", 8, "a corner is repeated"},
+        {std::string("4\n2\n") + nodes4 + "1 1 2 3\n2 a 3 4\n", 8, "expected k a b c"},  // text
+        {"3\n1\n1 0 0 1\n2 1 1 1\n3 2 2 1\n1 1 2 3\n", 6, "the triangle has no area"},
     };
     for (const Case& c : cases) {
         reset_program_state();
@@ -127,7 +130,7 @@ TEST_F(SubmeshReaderTest, MalformedFilesAreMessage9WithTheLineWhereTheFaultWasFo
         EXPECT_EQ(load(c.text, console), 1) << c.text;
         std::string where = "  in \"" + dir.path("s.sub") + "\"";
         if (c.line > 0) where += ", line " + std::to_string(c.line);
-        EXPECT_EQ(console, "\n\n Error:     9 Message: The input data file is corrupted.\n" + where + "\n")
+        EXPECT_EQ(console, "\n\n Error:     9 Message: The input data file is corrupted.\n" + where + ": " + c.what + "\n")
             << c.text;
     }
 }
@@ -191,7 +194,7 @@ TEST_F(SubmeshReaderTest, FoldedSubmeshIsMessage9InTheFile) {
         EXPECT_EQ(load(f.text, console), f.folds ? 1 : 0) << console;
         if (f.folds) {
             EXPECT_EQ(console, "\n\n Error:     9 Message: The input data file is corrupted.\n  in \"" +
-                                   dir.path("s.sub") + "\"\n");
+                                   dir.path("s.sub") + "\": triangles fold over one another\n");
         }
     }
 }
@@ -201,12 +204,20 @@ TEST_F(SubmeshReaderTest, FoldedSubmeshIsMessage9InTheFile) {
 TEST_F(SubmeshReaderTest, SizesAndCoordinatesThatCannotBeMeshedAreMessage9AtTheirLine) {
     const std::string head = "4\n2\n1 0 0 1\n2 1 0 1\n";
     const std::string tail = "4 0 1 1\n1 1 2 3\n2 1 3 4\n";
-    for (const char* node3 : {"3 1 1 0", "3 1 1 -0.5", "3 1 1 nan", "3 1 1 inf", "3 nan 1 1", "3 1 -inf 1"}) {
+    const struct {
+        const char* node3;
+        const char* what;
+    } cases[] = {
+        {"3 1 1 0", "size 0 is not a positive number"},    {"3 1 1 -0.5", "size -0.5 is not a positive number"},
+        {"3 1 1 nan", "size nan is not a positive number"}, {"3 1 1 inf", "size inf is not a positive number"},
+        {"3 nan 1 1", "x nan is not a finite number"},      {"3 1 -inf 1", "y -inf is not a finite number"},
+    };
+    for (const auto& c : cases) {
         reset_program_state();
         std::string console;
-        EXPECT_EQ(load(head + node3 + "\n" + tail, console), 1) << node3;
+        EXPECT_EQ(load(head + c.node3 + "\n" + tail, console), 1) << c.node3;
         EXPECT_EQ(console, "\n\n Error:     9 Message: The input data file is corrupted.\n  in \"" +
-                               dir.path("s.sub") + "\", line 5\n")
-            << node3;
+                               dir.path("s.sub") + "\", line 5: " + c.what + "\n")
+            << c.node3;
     }
 }

@@ -1,11 +1,11 @@
 # The layer order of src/ (the README's architecture list): the real tree
 # passes, and a small tree with an include that goes up fails.
 add_test(NAME Layers.IncludesGoDownOnly
-         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/src -DREADME=${CMAKE_SOURCE_DIR}/README.md
-                 -P ${CMAKE_SOURCE_DIR}/scripts/check-layers.cmake)
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/src -DREADME=${PROJECT_SOURCE_DIR}/README.md
+                 -P ${PROJECT_SOURCE_DIR}/scripts/check-layers.cmake)
 add_test(NAME Layers.UpwardIncludeFails
-         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/tests/layers/upward/src
-                 -DREADME=${CMAKE_SOURCE_DIR}/tests/layers/upward/README.md
-                 -P ${CMAKE_SOURCE_DIR}/scripts/check-layers.cmake)
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/tests/layers/upward/src
+                 -DREADME=${PROJECT_SOURCE_DIR}/tests/layers/upward/README.md
+                 -P ${PROJECT_SOURCE_DIR}/scripts/check-layers.cmake)
 set_tests_properties(Layers.UpwardIncludeFails PROPERTIES
   PASS_REGULAR_EXPRESSION "src/low/low.h includes \"high/high.h\": high/ lies above low/")

@@ -162,4 +162,30 @@ TEST_F(SplitFork, FailureAnywhereGivesTheLoopBack) {
     }
 }
 
+// A domain meshed apart that fails, as when another domain is meshed on the
+// same worker next: what its forks held goes with it, and a loop meshed with
+// forks afterwards on this thread starts with no unit of a fork of the
+// failed one (the sanitizer build catches one that does).
+TEST_F(SplitFork, FailedDomainLeavesNothingToTheNext) {
+    const Shape& s = SHAPES[0];
+    const std::string expected = in_turn(s);
+    const int elements = element_pool.count();
+    for (int failing_at : {1, elements / 2}) {
+        LoopTask failing = fresh_loop(s);
+        set_worker_count(4);
+        set_fork_min_nodes(FORK_MIN_NODES);
+        elements_left = failing_at;
+        stage_slots.mesh_loop = failing_entry;
+        EXPECT_ANY_THROW(run_with_forks([&] { mesh(failing, false); }, false)) << failing_at;
+        stage_slots.mesh_loop = convex_entry;
+
+        LoopTask task = fresh_loop(s);
+        set_worker_count(4);
+        set_fork_min_nodes(FORK_MIN_NODES);
+        EXPECT_GT(run_with_forks([&] { mesh(task, false); }, false), 0) << failing_at;
+        EXPECT_TRUE(records() == expected) << "after a failure at element " << failing_at;
+        expect_valid_mesh(loop);
+    }
+}
+
 }  // namespace

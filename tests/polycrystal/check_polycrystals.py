@@ -4,7 +4,7 @@
 Usage: check_polycrystals.py KIROM_BATCH
 
 Cases: 2 to 300 grains (scripts/polycrystal.py) at one size or a size per
-vertex, some with codes on the square's sides, at one and at eight threads.
+vertex, coarse or (up to 40 grains) fine, some with codes on the square's sides, at one and at eight threads.
 Each run must end with status 0, and its MSH export must be a mesh of the
 square whose grains are its domains:
 - every element turns left at every corner;
@@ -16,9 +16,8 @@ square whose grains are its domains:
   that every grain boundary is an interface of the mesh;
 - the elements of each domain cover its grain (equal areas).
 The runs keep the grain boundaries' nodes where they are (QuietContours).
-The last two checks are left out where the mesh repair remeshed elements:
-it joins an element with a neighbour across a grain boundary and gives the
-new elements no domain (domain 0).
+The last two checks are left out where the mesh repair ran: it may remesh
+an element together with a neighbour across a grain boundary.
 Prints one line per case and "N passed, N failed".
 """
 import math
@@ -127,8 +126,10 @@ def main():
             n = [2, 3, 5, 8, 13, 40, 100, 300][case % 8]
             width = 1 / math.sqrt(n)
             cells = polycrystal.polycrystal(rng, n, shortest=0.1 * width)
-            one = rng.uniform(0.15, 0.4) * width
-            sizes = {p: rng.uniform(0.15, 0.4) * width for c in cells for p in sorted(c)}
+            # Finer meshes, which the repair touches less, on the smaller cases.
+            lo, hi = (0.06, 0.12) if case % 8 < 6 and case >= 8 else (0.15, 0.4)
+            one = rng.uniform(lo, hi) * width
+            sizes = {p: rng.uniform(lo, hi) * width for c in cells for p in sorted(c)}
             size = (lambda p: one) if case % 3 == 0 else sizes.get
             codes = {p: rng.choice([0, 1, 2]) for c in cells for p in sorted(c)}
             code = (lambda p: 0) if case % 2 == 0 else codes.get
@@ -139,12 +140,10 @@ def main():
             threads = "8" if case % 4 >= 2 else "1"
             run = subprocess.run([batch, "-j", threads, "--export", "m.msh", "run.par"], cwd=folder,
                                  capture_output=True, text=True)
-            found, remeshed = [f"status {run.returncode}: {run.stderr[-300:]}"], False
-            if run.returncode == 0:
-                nodes, quads = read_msh(os.path.join(folder, "m.msh"))
-                remeshed = any(domain == 0 for domain, _ in quads)
-                found = faults(cells, nodes, quads, not remeshed)
-            name = f"case {case}: {n} grains, -j {threads}" + (", remeshed" if remeshed else "")
+            repaired = " .. Mesh repair:" in run.stderr
+            found = [f"status {run.returncode}: {run.stderr[-300:]}"] if run.returncode != 0 else \
+                faults(cells, *read_msh(os.path.join(folder, "m.msh")), not repaired)
+            name = f"case {case}: {n} grains, -j {threads}" + (", repaired" if repaired else "")
             if found:
                 failed += 1
                 print(f"{name}: FAILED\n  " + "\n  ".join(found[:10]))

@@ -50,14 +50,15 @@ TEST(BatchConsole, NoArgumentPromptsAndReadsTheNameFromStandardInput) {
     dir.write("empty.par", "# nothing\n");
     BatchRun r = run_batch(dir.dir(), {}, "  empty.par\n");
     EXPECT_EQ(r.status, 3) << "no element";
-    EXPECT_EQ(r.err, "\n\n     Input file: " + banner + ".. Mesh valid for the finite element method.\n");
+    EXPECT_EQ(r.err, "\n\n     Input file: " + banner + "  no Contour line in \"empty.par\"\n" +
+                         ".. Mesh valid for the finite element method.\n  no element was made\n");
 }
 
 TEST(BatchConsole, MissingParameterFileIsErrorEight) {
     ScratchDir dir;
     BatchRun r = run_batch(dir.dir(), {"absent.par"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, banner + error_line(8, "File not found.", "  cannot open \"absent.par\""));
+    EXPECT_EQ(r.err, banner + error_line(8, "File not found.", "  cannot open \"absent.par\": No such file or directory"));
 }
 
 TEST(BatchConsole, MissingContourFileInEachLanguage) {
@@ -76,7 +77,7 @@ TEST(BatchConsole, MissingContourFileInEachLanguage) {
         dir.write("run.par", std::string("Catalan\n") + c.keyword + "\nContour absent.dat\n");
         BatchRun r = run_batch(dir.dir(), {"run.par"});
         EXPECT_EQ(r.status, 1) << c.keyword;
-        EXPECT_EQ(r.err, banner + error_line(8, c.text, "  cannot open \"absent.dat\"")) << c.keyword;
+        EXPECT_EQ(r.err, banner + error_line(8, c.text, "  cannot open \"absent.dat\": No such file or directory")) << c.keyword;
     }
 }
 
@@ -84,13 +85,15 @@ TEST(BatchConsole, UnknownLinesAreReportedAndReadingGoesOn) {
     ScratchDir dir;
     std::string long_line = "Statistics" + std::string(69, 'x') + std::string(21, 'y');
     ASSERT_EQ(long_line.size(), 100u);
-    dir.write("run.par", "# a comment\n\nnoSmooth\n" + long_line + "\nFrench\nContour absent.dat\n");
+    dir.write("run.par", "# a comment\n\nnoSmooth\nName 0 inlet\n" + long_line + "\nFrench\nContour absent.dat\n");
     BatchRun r = run_batch(dir.dir(), {"run.par"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, banner + "Error into the parameters file:\n \n\n" +
-                         "Error into the parameters file:\n noSmooth\n\n" +
-                         "Error into the parameters file:\n " + std::string(21, 'y') + "\n\n" +
-                         error_line(8, "Fichier pas trouve.", "  cannot open \"absent.dat\""));
+    // Each rejected piece is followed by the line it came from.
+    EXPECT_EQ(r.err, banner + "Error into the parameters file:\n \n\n  in \"run.par\", line 2\n" +
+                         "Error into the parameters file:\n noSmooth\n\n  in \"run.par\", line 3\n" +
+                         "Error into the parameters file:\n Name 0 inlet\n\n  in \"run.par\", line 4\n" +
+                         "Error into the parameters file:\n " + std::string(21, 'y') + "\n\n  in \"run.par\", line 5\n" +
+                         error_line(8, "Fichier pas trouve.", "  cannot open \"absent.dat\": No such file or directory"));
 }
 
 TEST(BatchConsole, ContourFileErrors) {
@@ -98,18 +101,26 @@ TEST(BatchConsole, ContourFileErrors) {
         std::string contour;
         int code;
         const char* text;
-        int line;  // the line named after the message
+        int line;          // the line named after the message
+        const char* what;  // after the line
     };
+    const char* const corrupted = "The input data file is corrupted.";
+    const char* const kind = "expected \"lin\" or \"arc\"";
     const Case cases[] = {
-        {"1\n0\n3\n0 0 1 0\n1 0 1 0\n", 9, "The input data file is corrupted.", 6},
-        {"1\n0\n3\n0 0 1 0\n1 0 1 0\nlin\n0 1 1 0\narc\n", 9, "The input data file is corrupted.", 9},
-        {"1\n0\n3\n0 0 1 0\n1 0 1 0\ncurve\n0 1 1 0\nlin\n", 10, "Unknown contour type.", 6},
-        {"1\n0\n0\n", 9, "The input data file is corrupted.", 3},
-        {"1\n", 9, "The input data file is corrupted.", 2},
-        {"", 9, "The input data file is corrupted.", 1},
+        {"1\n0\n3\n0 0 1 0\n1 0 1 0\n", 9, corrupted, 6, kind},
+        {"1\n0\n3\n0 0 1 0\n1 0 1 0\nlin\n0 1 1 0\narc\n", 9, corrupted, 9, "expected the radius"},
+        {"1\n0\n3\n0 0 1 0\n1 0 1 0\ncurve\n0 1 1 0\nlin\n", 10, "Unknown contour type.", 6, kind},
+        {"1\n0\n0\n", 9, corrupted, 3, "expected a number of vertices from 1 to 4294967295"},
+        {"1\n", 9, corrupted, 2, "expected a line after the number of domains"},
+        {"", 9, corrupted, 1, "expected a number of domains from 1 to 4294967295"},
+        {"0\n0\n", 9, corrupted, 1, "expected a number of domains from 1 to 4294967295"},
+        {"\x89PNG\r\n\x1a\n", 9, corrupted, 1, "expected a number of domains from 1 to 4294967295"},
+        {"1\n0\n3\n0 0 -1 0\n", 9, corrupted, 4, "size -1 is not a positive number"},
+        {"1\n0\n3\n0 0 1 0\n1 0 1 0\narc\n0.3\n", 9, corrupted, 7,
+         "radius 0.3 is shorter than half the chord (0.5)"},
         // A vertex line of 100 characters is read in two pieces; the second,
         // taken as the side kind, is still line 5.
-        {"1\n0\n3\n0 0 1 0\n1 0 1 0" + std::string(91, ' ') + "x\nlin\n", 10, "Unknown contour type.", 5},
+        {"1\n0\n3\n0 0 1 0\n1 0 1 0" + std::string(91, ' ') + "x\nlin\n", 10, "Unknown contour type.", 5, kind},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -118,17 +129,18 @@ TEST(BatchConsole, ContourFileErrors) {
         BatchRun r = run_batch(dir.dir(), {"run.par"});
         EXPECT_EQ(r.status, 1) << c.contour;
         EXPECT_EQ(r.err, banner + error_line(c.code, c.text,
-                                             "  in \"c.dat\", line " + std::to_string(c.line)))
+                                             "  in \"c.dat\", line " + std::to_string(c.line) + ": " + c.what))
             << c.contour;
     }
 }
 
-TEST(BatchConsole, ParameterFileWithoutContourRunsWithZeroDomains) {
+TEST(BatchConsole, ParameterFileWithoutContourRunsWithZeroDomainsAndSaysSo) {
     ScratchDir dir;
     dir.write("run.par", "Output\n");
     BatchRun r = run_batch(dir.dir(), {"run.par"});
     EXPECT_EQ(r.status, 3) << "no element";
-    EXPECT_EQ(r.err, banner + ".. Mesh valid for the finite element method.\n");
+    EXPECT_EQ(r.err, banner + "  no Contour line in \"run.par\"\n.. Mesh valid for the finite element method.\n" +
+                         "  no element was made\n");
     EXPECT_EQ(r.out, "# Resultats del nou Kirom.\n"
                      "        0        0        0        0        0\n");
 }
@@ -189,12 +201,30 @@ TEST(BatchConsole, WrongElementLimitIsAWrongCommandLine) {
 TEST(BatchConsole, ThreadCountOption) {
     ScratchDir dir;
     dir.write("empty.par", "# nothing\n");
-    for (const char* bad : {"0", "x", "2x", "-3", "2000"}) {
-        BatchRun r = run_batch(dir.dir(), {"-j", bad, "empty.par"});
-        EXPECT_EQ(r.status, 2) << bad;
-        EXPECT_NE(r.err.find("Usage: kirom-batch"), std::string::npos) << bad;
+    // Each wrong command line names the argument at fault before the usage.
+    const struct {
+        std::vector<std::string> args;
+        const char* named;
+    } wrong[] = {
+        {{"-j", "0", "empty.par"}, "kirom-batch: -j needs a positive number, not \"0\""},
+        {{"-j", "abc", "empty.par"}, "kirom-batch: -j needs a positive number, not \"abc\""},
+        {{"-j2x", "empty.par"}, "kirom-batch: -j needs a positive number, not \"2x\""},
+        {{"-j", "-3", "empty.par"}, "kirom-batch: -j needs a positive number, not \"-3\""},
+        {{"-j", "2000", "empty.par"}, "kirom-batch: -j takes at most 1024 threads, not \"2000\""},
+        {{"-j", "99999999999999999999", "empty.par"},
+         "kirom-batch: -j takes at most 1024 threads, not \"99999999999999999999\""},
+        {{"-j"}, "kirom-batch: -j needs a number of threads"},
+        {{"--exprot", "e.vtu", "empty.par"}, "kirom-batch: unknown option \"--exprot\""},
+        {{"--max-elements", "many", "empty.par"}, "kirom-batch: --max-elements needs a positive number, not \"many\""},
+        {{"empty.par", "--max-elements"}, "kirom-batch: --max-elements needs a number of elements"},
+        {{"-j", "2", "empty.par", "other.par"}, "kirom-batch: one PARAMETER_FILE only, not also \"other.par\""},
+    };
+    for (const auto& w : wrong) {
+        BatchRun r = run_batch(dir.dir(), w.args);
+        EXPECT_EQ(r.status, 2) << w.named;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), w.named);
+        EXPECT_EQ(r.err.find("Usage: kirom-batch"), std::string(w.named).size() + 1) << r.err;
     }
-    EXPECT_EQ(run_batch(dir.dir(), {"-j"}).status, 2);
     // Accepted: the run finishes, with status 3 because it makes no element.
     EXPECT_EQ(run_batch(dir.dir(), {"-j3", "empty.par"}).status, 3);
     EXPECT_EQ(run_batch(dir.dir(), {"-j", "3", "--postscript", "empty.par"}).status, 3);
@@ -218,20 +248,22 @@ std::string square_domains(const std::vector<std::pair<int, int>>& corners, doub
 }
 
 // A crossed quadrilateral at (x, 0): no split line, error 7 after its loop.
-std::string bow_tie(int x) {
+// A unit square drawn clockwise: no split line, so error 7 with the loop's
+// dump (a crossing loop is refused before meshing).
+std::string clockwise_square(int x) {
     const std::string a = std::to_string(x), b = std::to_string(x + 1);
-    return "4\n" + a + " 0 0.1 0\n" + b + " 0 0.1 0\nlin\n" + a + " 1 0.1 0\nlin\n" + b +
-           " 1 0.1 0\nlin\nlin\n";
+    return "4\n" + a + " 0 0.1 0\n" + a + " 1 0.1 0\nlin\n" + b + " 1 0.1 0\nlin\n" + b +
+           " 0 0.1 0\nlin\nlin\n";
 }
 
 // A row of count unit squares along the x axis with one size everywhere,
-// the one at `bow` a crossed quadrilateral instead (none for bow = count).
-std::string row_with_bow_tie(int count, int bow, double size) {
+// the one at `clockwise` drawn clockwise instead (none for clockwise = count).
+std::string row_with_clockwise(int count, int clockwise, double size) {
     std::string out = std::to_string(count) + "\n0\n";
     const std::string h = std::to_string(size);
     for (int x = 0; x < count; ++x) {
-        if (x == bow) {
-            out += bow_tie(x);
+        if (x == clockwise) {
+            out += clockwise_square(x);
             continue;
         }
         const int xs[4] = {x, x + 1, x + 1, x}, ys[4] = {0, 0, 1, 1};
@@ -255,8 +287,8 @@ std::string row_with_bow_tie(int count, int bow, double size) {
 // the first, inside or the last of a batch.
 TEST(BatchConsole, SameBytesForEveryThreadCount) {
     const std::string squares = square_domains({{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}}, 0.02);
-    std::string before_bow_tie = square_domains({{0, 0}, {0, 1}}, 0.1);
-    before_bow_tie.replace(0, 1, "3");
+    std::string before_clockwise = square_domains({{0, 0}, {0, 1}}, 0.1);
+    before_clockwise.replace(0, 1, "3");
     const struct {
         const char* contour;
         std::string text;
@@ -264,12 +296,12 @@ TEST(BatchConsole, SameBytesForEveryThreadCount) {
     } cases[] = {
         {"graded", "1\n0\n4\n0 0 0.014 1\n4 0 0.0045 2\nlin\n4 1 0.0045 0\nlin\n0 1 0.014 0\nlin\nlin\n", 0},
         {"squares", squares, 0},
-        {"bow tie third", before_bow_tie + bow_tie(3), 1},
-        {"bow tie first", "2\n0\n" + bow_tie(3) + square_domains({{0, 0}}, 0.1).substr(4), 1},
-        {"small squares", row_with_bow_tie(120, 120, 0.1), 0},
-        {"bow tie among small squares", row_with_bow_tie(120, 60, 0.1), 1},
-        {"bow tie first of larger squares", row_with_bow_tie(12, 7, 0.04), 1},
-        {"bow tie last of larger squares", row_with_bow_tie(12, 11, 0.04), 1},
+        {"clockwise third", before_clockwise + clockwise_square(3), 1},
+        {"clockwise first", "2\n0\n" + clockwise_square(3) + square_domains({{0, 0}}, 0.1).substr(4), 1},
+        {"small squares", row_with_clockwise(120, 120, 0.1), 0},
+        {"clockwise among small squares", row_with_clockwise(120, 60, 0.1), 1},
+        {"clockwise first of larger squares", row_with_clockwise(12, 7, 0.04), 1},
+        {"clockwise last of larger squares", row_with_clockwise(12, 11, 0.04), 1},
     };
     for (const auto& c : cases) {
         ScratchDir dir;

@@ -48,17 +48,32 @@ TEST(BatchStatus, MistakesEndWithTheirStatusAndSayWhere) {
          "Contour holed_plate.dat\nNoSmooth\nOutput h.inp\n", {"run.par"}, 0, "", "h.inp", nullptr},
         {"an element no repair can save: files still written", "Contour dart.dat\nOutput d.inp\n",
          {"run.par"}, 3, "", "d.inp", nullptr},
-        {"missing contour file", "Contour absent.dat\n", {"run.par"}, 1, "  cannot open \"absent.dat\"",
-         nullptr, nullptr},
+        {"missing contour file", "Contour absent.dat\n", {"run.par"}, 1,
+         "  cannot open \"absent.dat\": No such file or directory", nullptr, nullptr},
         {"missing submesh file", "Contour plate.dat\nSubmesh absent.sub\n", {"run.par"}, 1,
-         "  cannot open \"absent.sub\"", nullptr, nullptr},
-        {"missing parameter file", "", {"absent.par"}, 1, "  cannot open \"absent.par\"", nullptr, nullptr},
+         "  cannot open \"absent.sub\": No such file or directory", nullptr, nullptr},
+        {"missing parameter file", "", {"absent.par"}, 1, "  cannot open \"absent.par\": No such file or directory",
+         nullptr, nullptr},
+        {"a folder as parameter file", "", {"examples"}, 1, "  cannot open \"examples\": Is a directory", nullptr,
+         nullptr},
+        {"a folder as contour file", "Contour examples\nOutput p.inp\n", {"run.par"}, 1,
+         "  cannot open \"examples\": Is a directory", nullptr, "p.inp"},
+        {"a folder as submesh file", "Contour plate.dat\nSubmesh examples\nOutput p.inp\n", {"run.par"}, 1,
+         "  cannot open \"examples\": Is a directory", nullptr, "p.inp"},
+        {"zero domains", "Contour zero.dat\nOutput p.inp\n", {"run.par"}, 1,
+         "  in \"zero.dat\", line 1: expected a number of domains from 1 to 4294967295", nullptr, "p.inp"},
+        {"output into a missing folder", "Contour plate.dat\nOutput no/such/p.inp\n", {"run.par"}, 1,
+         "  cannot open \"no/such/p.inp\": No such file or directory", nullptr, nullptr},
+        {"output that is a folder", "Contour plate.dat\nOutput examples\n", {"run.par"}, 1,
+         "  cannot open \"examples\": Is a directory", nullptr, nullptr},
+        {"export into a missing folder", "Contour plate.dat\n", {"--export", "no/e.vtu", "run.par"}, 1,
+         "  cannot open \"no/e.vtu\": No such file or directory", nullptr, nullptr},
         {"example run from the root: inputs found beside the parameter file, outputs here", "",
          {"examples/plate.par"}, 0, "", "plate.inp", "examples/plate.inp"},
         {"submesh example from the root", "", {"examples/holed_plate_submesh.par"}, 0, "",
          "holed_plate_submesh.inp", nullptr},
         {"an input in neither folder is named as written", "", {"examples/broken.par"}, 1,
-         "  cannot open \"nowhere.dat\"", nullptr, nullptr},
+         "  cannot open \"nowhere.dat\": No such file or directory", nullptr, nullptr},
         {"--postscript without a parameter file", "", {"--postscript"}, 2, "", nullptr, nullptr},
     };
     for (const Mistake& m : mistakes) {
@@ -71,6 +86,7 @@ TEST(BatchStatus, MistakesEndWithTheirStatusAndSayWhere) {
                                  "holed_plate_submesh.dat", "holed_plate_submesh.sub"})
             dir.write(std::string("examples/") + file, example(file));
         dir.write("examples/broken.par", "Contour nowhere.dat\n");
+        dir.write("zero.dat", "0\n0\n");
         if (!m.parameters.empty()) dir.write("run.par", m.parameters);
 
         BatchRun r = run_batch(dir.dir(), m.args);
@@ -96,12 +112,62 @@ TEST(BatchStatus, AnInvalidElementIsReportedAndGivesStatusThree) {
     EXPECT_EQ(r.err.find(".. Mesh valid"), std::string::npos) << r.err;
 }
 
+// An output never replaces an input of the run, whatever name reaches it:
+// the run ends with message 15 and the input is left as it was.
+TEST(BatchStatus, AnOutputThatIsAnInputOfTheRunIsMessageFifteen) {
+    struct Case {
+        const char* what;
+        std::string parameters;
+        std::vector<std::string> args;
+        const char* output;  // the name in the added line
+        bool before_meshing;  // a name known from the input: no element, no dump made
+    };
+    const Case cases[] = {
+        {"mesh file = contour file", "Contour c.dat\nOutput c.dat\n", {"run.par"}, "c.dat", true},
+        {"another spelling of it", "Contour c.dat\nOutput ./sub/../c.dat\n", {"run.par"}, "./sub/../c.dat", true},
+        {"mesh file = parameter file", "Contour c.dat\nOutput run.par\n", {"run.par"}, "run.par", true},
+        {"a hard link to the contour file", "Contour c.dat\nOutput hard.inp\n", {"run.par"}, "hard.inp", true},
+        {"a symbolic link to it", "Contour c.dat\nOutput soft.inp\n", {"run.par"}, "soft.inp", true},
+        {"mesh file = submesh file", "Contour c.dat\nSubmesh s.sub\nOutput s.sub\n", {"run.par"}, "s.sub", true},
+        {"an export", "Contour c.msh\n", {"--export", "c.msh", "run.par"}, "c.msh", true},
+        {"a hardcopy", "Contour output_1.ps\n", {"--postscript", "run.par"}, "output_1.ps", false},
+        {"a dump file", "Contour contour_1.dat\n", {"run.par"}, "contour_1.dat", false},
+        {"the contour file found beside the parameter file", "", {"sub/run.par"}, "sub/in.dat", true},
+    };
+    // Codes 1 and 2: a run that meshes writes contour_1.dat and contour_2.dat.
+    const std::string square = "1\n0\n4\n0 0 0.5 1\n1 0 0.5 2\nlin\n1 1 0.5 0\nlin\n0 1 0.5 0\nlin\nlin\n";
+    const std::string submesh = "4\n2\n1 -1 -1 0.5\n2 2 -1 0.5\n3 2 2 0.5\n4 -1 2 0.5\n1 1 2 3\n2 1 3 4\n";
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        for (const char* name : {"c.dat", "c.msh", "output_1.ps", "contour_1.dat"}) dir.write(name, square);
+        dir.write("s.sub", submesh);
+        ASSERT_EQ(std::system(("cd '" + dir.dir() + "' && mkdir sub && ln c.dat hard.inp && ln -s c.dat soft.inp")
+                                  .c_str()),
+                  0);
+        dir.write("sub/in.dat", square);
+        dir.write("sub/run.par", "Contour in.dat\nOutput sub/in.dat\n");
+        if (!c.parameters.empty()) dir.write("run.par", c.parameters);
+        const std::string before = read_file(dir.path(c.output));
+
+        BatchRun r = run_batch(dir.dir(), c.args);
+        EXPECT_EQ(r.status, 1) << c.what << "\n" << r.err;
+        EXPECT_EQ(added_line(r.err), "  \"" + std::string(c.output) + "\" is an input of this run") << c.what;
+        EXPECT_EQ(read_file(dir.path(c.output)), before) << c.what;
+        if (c.before_meshing) {
+            EXPECT_EQ(r.err.find(".. Mesh valid"), std::string::npos) << c.what;
+            EXPECT_FALSE(exists(dir.path("contour_2.dat"))) << c.what;
+        }
+    }
+}
+
 // A loop that cannot be split ends with message 7 at once: with a standard
 // input that never ends (a FIFO opened for reading and writing), a wait for
 // a key would hang until the timeout (status 124).
 TEST(BatchStatus, NoSplitLineEndsWithoutWaitingForAKey) {
     ScratchDir dir;
-    dir.write("sliver.dat", "1\n0\n3\n0 0 3.4 0\n10 0 3.4 0\nlin\n10 0.01 3.4 0\nlin\nlin\n");
+    // The sliver is the second domain, beside a square that meshes.
+    dir.write("sliver.dat", "2\n0\n4\n20 0 1 0\n21 0 1 0\nlin\n21 1 1 0\nlin\n20 1 1 0\nlin\nlin\n"
+                            "3\n0 0 3.4 0\n10 0 3.4 0\nlin\n10 0.01 3.4 0\nlin\nlin\n");
     dir.write("run.par", "Contour sliver.dat\n");
     std::string command = "cd '" + dir.dir() + "' && mkfifo in && timeout 60 '" KIROM_BATCH_PATH
                           "' run.par <>in >out 2>err";
@@ -110,7 +176,7 @@ TEST(BatchStatus, NoSplitLineEndsWithoutWaitingForAKey) {
     EXPECT_EQ(WEXITSTATUS(raw), 1);
     const std::string message =
         "\n\n Error:     7 Message: There is no split line (at least with the minimum quality "
-        "required).\n";
+        "required).\n  in domain 2\n";
     std::string err = read_file(dir.path("err"));
     ASSERT_GE(err.size(), message.size()) << err;
     EXPECT_EQ(err.substr(err.size() - message.size()), message);

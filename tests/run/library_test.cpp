@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
+#include <thread>
 
+#include "base/thread_start.h"
 #include "kirom/kirom.h"
 #include "mesh/split_fork.h"
 #include "test_support.h"
@@ -136,6 +139,75 @@ TEST(Library, BoundaryEdgesAreElementEdges) {
         for (auto [a, c] : b.edges) EXPECT_EQ(edges.count({a, c}) + edges.count({c, a}), 1u) << code;
 }
 
+// Calls from several threads at once wait for each other: each gets the
+// mesh, console text and exports it gets alone, errors included.
+TEST(Library, ConcurrentCallsGetTheMeshesTheyGetAlone) {
+    auto input = [](int i) {
+        kirom::Domain d = plate();
+        for (kirom::Vertex& v : d.vertices) v.size = 0.15 + 0.05 * i;
+        if (i == 3) d.vertices[1].size = -1;  // an error run among them
+        return kirom::domains({d});
+    };
+    auto options = [](int i) {
+        kirom::Options o;
+        o.threads = 1 + i % 2;
+        o.statistics = i == 1;
+        o.exports = {"a.msh"};
+        return o;
+    };
+    auto run = [&](int i) -> std::pair<kirom::Mesh, std::string> {
+        try {
+            return {kirom::mesh(input(i), options(i)), ""};
+        } catch (const kirom::Error& e) {
+            return {{}, e.what()};
+        }
+    };
+    ScratchDir dir;
+    InDirectory in(dir.dir());
+    std::vector<std::pair<kirom::Mesh, std::string>> alone, together(4);
+    for (int i = 0; i < 4; ++i) alone.push_back(run(i));
+    ASSERT_FALSE(alone[3].second.empty());
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 4; ++i) threads.emplace_back([&, i] { together[i] = run(i); });
+        for (std::thread& t : threads) t.join();
+        for (int i = 0; i < 4; ++i) {
+            expect_same_mesh(alone[i].first, together[i].first);
+            EXPECT_EQ(alone[i].second, together[i].second);
+        }
+    }
+}
+
+// Options no run could take are refused before any work, naming the option.
+TEST(Library, OptionsOutOfRangeAreRefusedBeforeAnyWork) {
+    const std::vector<std::pair<void (*)(kirom::Options&), std::string>> cases = {
+        {[](kirom::Options& o) { o.threads = 0; }, "threads: expected a whole number from 1 to 1024, got 0"},
+        {[](kirom::Options& o) { o.threads = 1025; }, "threads: "},
+        {[](kirom::Options& o) { o.frontal_layers = -1; }, "frontal_layers: "},
+        {[](kirom::Options& o) { o.max_elements = 0; }, "max_elements: "},
+        {[](kirom::Options& o) { o.exports = {"a.msh", "x.abc"}; }, "exports: expected a name ending in .msh, .vtu or .svg, got \"x.abc\""},
+        {[](kirom::Options& o) { o.mesh_file = "a.inp\nFrontal"; }, "mesh_file: "},
+        {[](kirom::Options& o) { o.plot_base_name = "p\rq"; }, "plot_base_name: "},
+    };
+    ScratchDir dir;
+    InDirectory in(dir.dir());
+    for (const auto& [change, text] : cases) {
+        kirom::Options o;
+        change(o);
+        try {
+            kirom::mesh(kirom::domains({plate()}), o);
+            ADD_FAILURE() << text;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(text, 0), 0u) << e.what();
+        }
+    }
+    EXPECT_TRUE(files_in(dir.dir()).empty());
+    kirom::Options most;
+    most.threads = kirom::MAX_THREADS > 64 ? 64 : kirom::MAX_THREADS;
+    most.frontal_layers = 1;
+    EXPECT_TRUE(kirom::mesh(kirom::domains({plate()}), most).valid);
+}
+
 TEST(Library, ErrorsAreThrownAndTheNextRunIsClean) {
     try {
         kirom::mesh(kirom::parameter_file("/nonexistent/x.par"));
@@ -148,7 +220,7 @@ TEST(Library, ErrorsAreThrownAndTheNextRunIsClean) {
     kirom::Domain broken;  // no vertex
     EXPECT_THROW(kirom::mesh(kirom::domains({broken})), kirom::Error);
     kirom::Options too_many;
-    too_many.frontal_layers = 40;
+    too_many.frontal_layers = 1000000000;  // as at once as 40
     try {
         kirom::mesh(kirom::domains({plate()}), too_many);
         FAIL() << "no error";
@@ -169,9 +241,42 @@ TEST(Library, OptionsAreTheirKeywords) {
     o.mesh_file = "out.inp";
     o.constrained_smoothing = true;
     o.constraint_factor = 0.5;
+    o.code_names = {{2, "wall"}, {1, "inlet"}};
+    o.domain_names = {{1, "steel"}};
     EXPECT_EQ(kirom::parameter_lines(o),
-              "French\nSkyline\nNoSmooth\nCSmooth 0.5\nFrontal\nFrontal\nOutput out.inp\n");
+              "French\nSkyline\nNoSmooth\nCSmooth 0.5\nFrontal\nFrontal\nOutput out.inp\nName 1 inlet\nName 2 wall\n"
+              "Material 1 steel\n");
     EXPECT_EQ(kirom::parameter_lines({}), "");
+}
+
+// Two unit squares, code 9 only on the side they share: its edges are the
+// interface, each between an element of either square; the names come back.
+TEST(Library, InterfaceEdgesCarryTheSharedSidesCode) {
+    auto square = [](double x, int shared_code) {
+        kirom::Domain d;
+        d.vertices = {{x, 0, 0.25, 0}, {x + 1, 0, 0.25, shared_code}, {x + 1, 1, 0.25, 0}, {x, 1, 0.25, 0}};
+        return d;
+    };
+    kirom::Options o;
+    o.code_names = {{9, "glue"}};
+    o.domain_names = {{2, "steel"}};
+    kirom::Mesh m = kirom::mesh(kirom::domains({square(0, 9), square(1, 0)}), o);
+    ASSERT_TRUE(m.as_asked);
+    ASSERT_EQ(m.boundary.size(), 1u);
+    const kirom::Boundary& b = m.boundary.at(9);
+    EXPECT_EQ(b.edges.size(), 4u);
+    EXPECT_EQ(b.interface, std::vector<bool>(4, true));
+    EXPECT_EQ(b.nodes.size(), 5u);
+    std::map<std::pair<uint32_t, uint32_t>, std::set<uint32_t>> domains_of;
+    for (const kirom::Element& e : m.elements)
+        for (int k = 0; k < 4; ++k) {
+            auto [p, q] = std::minmax(e.nodes[k], e.nodes[(k + 1) % 4]);
+            domains_of[{p, q}].insert(e.domain);
+        }
+    for (auto [p, q] : b.edges) EXPECT_EQ(domains_of[std::minmax(p, q)], (std::set<uint32_t>{1, 2}));
+    EXPECT_EQ(m.code_names, (std::map<int, std::string>{{9, "glue"}}));
+    EXPECT_EQ(m.domain_names, (std::map<int, std::string>{{2, "steel"}}));
+    EXPECT_NE(m.exports.at(".msh").find("1 9 \"glue\"\n2 1 \"domain_1\"\n2 2 \"steel\"\n"), std::string::npos);
 }
 
 // Without the mesh kept, the run and its files are the same; only the copies
@@ -204,6 +309,26 @@ TEST(Library, ThreadsMeshAsOneThreadWithDrawingOn) {
     const kirom::Mesh many = kirom::mesh(kirom::domains({plate()}), o);
     set_fork_min_nodes(DEFAULT_FORK_MIN_NODES);
     expect_same_mesh(one, many);
+}
+
+// Under a load that refuses new threads (EAGAIN), the pool's threads and
+// the large-stack thread that cannot start leave their work to the calling
+// thread, and the mesh and console text are those of one thread.
+TEST(Library, ThreadsThatCannotStartGiveTheMeshOfOneThread) {
+    set_fork_min_nodes(24);
+    kirom::Options o;
+    o.statistics = true;
+    const kirom::Mesh one = kirom::mesh(kirom::domains({plate()}), o);
+    o.threads = 8;
+    for (int allowed : {0, 1, 2, 5}) {
+        refuse_thread_starts_after(allowed);
+        const kirom::Mesh refused = kirom::mesh(kirom::domains({plate()}), o);
+        refuse_thread_starts_after(-1);
+        expect_same_mesh(one, refused);
+        EXPECT_EQ(one.console, refused.console) << allowed;
+        EXPECT_EQ(one.exports, refused.exports) << allowed;
+    }
+    set_fork_min_nodes(DEFAULT_FORK_MIN_NODES);
 }
 
 TEST(Library, MeshWriteGivesTheExportBytes) {

@@ -250,7 +250,7 @@ TEST_F(ViewerTest, MenuEntriesInOrderOnTheRightButtonWithTheSwitchesStates) {
     using Entry = std::pair<std::string, int>;
     EXPECT_EQ(g.menu, (std::vector<Entry>{{"Output .ps file", 5}, {"Bounding Box", 0},
                                           {"Fit Geometry (HOME)", 1}, {"Submesh  [off]", 2},
-                                          {"Contour  [off]", 3}, {"Mesh  [on]", 4}}));
+                                          {"Contour  [off]", 3}, {"Mesh  [on]", 4}, {"Codes  [off]", 6}}));
     EXPECT_TRUE(g.menu_attached);
 
     const ViewerState& s = viewer_state;
@@ -262,19 +262,22 @@ TEST_F(ViewerTest, MenuEntriesInOrderOnTheRightButtonWithTheSwitchesStates) {
     viewer_menu(0);
     viewer_menu(3);
     viewer_menu(3);
+    viewer_menu(6);
+    EXPECT_TRUE(s.show_codes);
     EXPECT_TRUE(s.show_submesh);
     EXPECT_FALSE(s.show_mesh);
     EXPECT_FALSE(s.box_while_dragging);
     EXPECT_FALSE(s.show_contours);
-    EXPECT_EQ(g.redisplays, 4);  // Bounding Box does not redraw
+    EXPECT_EQ(g.redisplays, 5);  // Bounding Box does not redraw
     using Change = std::tuple<int, std::string, int>;
     EXPECT_EQ(g.menu_changes, (std::vector<Change>{{4, "Submesh  [on]", 2},
                                                    {6, "Mesh  [off]", 4},
                                                    {5, "Contour  [on]", 3},
-                                                   {5, "Contour  [off]", 3}}));
+                                                   {5, "Contour  [off]", 3},
+                                                   {7, "Codes  [on]", 6}}));
     viewer_menu(9);
-    EXPECT_EQ(g.redisplays, 4);
-    EXPECT_EQ(g.menu_changes.size(), 4u);
+    EXPECT_EQ(g.redisplays, 5);
+    EXPECT_EQ(g.menu_changes.size(), 5u);
 }
 
 TEST_F(ViewerTest, QAndEscapeEndTheProgramOtherKeysDoNot) {

@@ -1,0 +1,17 @@
+// The options of kirom.mesh: one table of names, help texts and setters
+// over kirom::Options.
+#pragma once
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+#include "kirom/kirom.h"
+
+namespace py = pybind11;
+
+// The options dict as kirom::Options; an unknown key or a value of the
+// wrong type or value raises, naming the key.
+kirom::Options options_of(const py::dict& options);
+
+// One line per option: name, default and what it does, for help(kirom.mesh).
+std::string options_help();
