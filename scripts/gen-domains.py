@@ -9,27 +9,30 @@ with graded sizes, rectangles with an arched side, L and U shapes, star
 polygons, and grids of domains that share sides (equal sizes and codes at
 shared vertices). Each case also switches on a random choice of options.
 
-After them come count // 6 cases of the kinds added later, drawn from a
-generator of their own so that the cases before stay as they were: grids
-whose codes are drawn per vertex and domain (so the two copies of a shared
-side may differ), with arcs on some shared sides, named codes and domains,
-and shared sides kept in place (QuietContours) half of the time. Then come
-count // 8 cases of the kinds in ADDED_KINDS, from a generator of their own
-too: brick walls and arcs whose sides other domains' vertices meet inside.
-Then count // 10 shapes meshed over a solver's size field (MSH 2.2), some
-with --size-scale or --export-size, from a third generator of their own.
-
-Last come, in folders of their own drawn from a generator of their own (so
-the first COUNT folders stay as they were), COUNT // 3 cases of geometry as
-users draw it: loops of either orientation, plates with holes (clockwise
-loops inside), inclusions (counter-clockwise loops inside, some holding a
-hole of their own), at scales from 1e-3 to 1e3. And count // 20 digitized
-outlines (many vertices closer than their size), from draws of their own.
+After them, each kind from a generator of its own so that the cases before
+stay as they were:
+- count // 20 digitized outlines (many vertices closer than their size);
+- count // 6 grids whose codes are drawn per vertex and domain (so the two
+  copies of a shared side may differ), with arcs on some shared sides, named
+  codes and domains, and shared sides kept in place (QuietContours) half of
+  the time;
+- count // 8 cases of ADDED_KINDS: brick walls and arcs whose sides other
+  domains' vertices meet inside (T-junctions);
+- count // 10 shapes meshed over a solver's size field (MSH 2.2), some with
+  --size-scale or --export-size;
+- count // 3 cases of geometry as users draw it: loops of either
+  orientation, plates with holes (clockwise loops inside), inclusions
+  (counter-clockwise loops inside, some holding a hole of their own), at
+  scales from 1e-3 to 1e3;
+- count // 8 polycrystals: the unit square cut into the Voronoi cells of 2
+  to 60 grains (scripts/polycrystal.py).
 """
 import math
 import os
 import random
 import sys
+
+import polycrystal
 
 OPTIONS = [
     "Statistics", "Renum", "Skyline", "NoSmooth", "SmoothMod", "Frontal",
@@ -447,6 +450,30 @@ def write_size_field_case(folder, rng):
         f.write(args + "run.par\n")
 
 
+def polycrystal_text(rng):
+    """2 to 60 grains; one size (a sixth to a half of a grain's width) and
+    one code per vertex, the same in every cell that meets there."""
+    n = rng.randrange(2, 61)
+    width = 1 / math.sqrt(n)
+    cells = polycrystal.polycrystal(rng, n, shortest=0.1 * width, rounding=lambda v: round(v, 6))
+    points = sorted({p for c in cells for p in c})
+    size = {p: width * rng.uniform(1 / 6, 0.5) for p in points}
+    code = {p: rng.choice([0, 0, 1, 2]) for p in points}
+    return polycrystal.contour_text(cells, size.get, code.get, num)
+
+
+def write_polycrystal(folder, rng, no_draw):
+    os.makedirs(folder, exist_ok=True)
+    extras = rng.sample(OPTIONS, rng.randrange(0, 3))
+    with open(os.path.join(folder, "c.dat"), "w") as f:
+        f.write(polycrystal_text(rng))
+    with open(os.path.join(folder, "run.par"), "w") as f:
+        f.write("# polycrystal\nContour c.dat\n" + "".join(e + "\n" for e in extras)
+                + ("NoDraw\n" if no_draw else "") + "Output run.inp\n")
+    with open(os.path.join(folder, "args"), "w") as f:
+        f.write("run.par\n")
+
+
 def main():
     out = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 300
@@ -474,6 +501,9 @@ def main():
     drawn = random.Random(f"drawn kinds {seed}")
     for k in range(count // 3):
         write_drawn_case(os.path.join(out, f"drawn{k:04d}"), drawn, k % 3 == 2)
+    grains = random.Random(seed * 1000003 + 34)
+    for k in range(count // 8):
+        write_polycrystal(os.path.join(out, f"poly{k:04d}"), grains, k % 3 == 2)
 
 
 if __name__ == "__main__":
