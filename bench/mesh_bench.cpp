@@ -6,9 +6,13 @@
 // memory belongs to that case alone.
 //
 //   kirom_bench [--max-elements N] [--stages] [--write] [--export SUFFIX]...
+//               [-j THREADS] [--contour FILE]... | --drawn-loops
 //
-// --stages adds the seconds spent in each global stage after the meshing of
-// the domains (input and side discretization count as "read"); --write also
+// -j meshes with that many threads (default 1). --contour meshes each
+// contour file given instead of the built-in cases, one row each (the case
+// name is the file's), and sets no target. --stages adds the seconds spent
+// in each global stage after the meshing of the domains (input and side
+// discretization count as "read"); --write also
 // writes every mesh to an AVS UCD file (bench.inp), timed as "write";
 // --export msh, vtu or svg writes that export of every mesh, timed as
 // "export SUFFIX". --drawn-loops times the check of the drawn loops instead
@@ -32,6 +36,7 @@
 #include <vector>
 
 #include "base/stage_slots.h"
+#include "base/workers.h"
 #include "drawn_loops_bench.h"
 #include "io/export_mesh.h"
 #include "run/driver.h"
@@ -113,6 +118,7 @@ std::string contour_text(const Shape& s, double h) {
 
 std::string scratch_dir;
 bool write_mesh = false;
+int threads = 1;
 std::vector<std::string> export_suffixes;
 
 // The stages the parameter file chose, run by the timing wrappers below.
@@ -144,6 +150,7 @@ void time_stages() {
 
 int run_pipeline(int argc, char** argv) {
     reset_program_state();
+    set_worker_count(threads);
     double wall = now(CLOCK_MONOTONIC);
     double cpu = now(CLOCK_PROCESS_CPUTIME_ID);
     run_driver(argc, argv);
@@ -162,9 +169,9 @@ int run_pipeline(int argc, char** argv) {
     return write(3, &outcome, sizeof outcome) == ssize_t(sizeof outcome) ? 0 : 4;
 }
 
-// Meshes the shape with start size h in a child process.
-Measured measure(const Shape& s, double h) {
-    write_text(scratch_dir + "/bench.dat", contour_text(s, h));
+// Meshes the contour file bench.dat of the scratch folder in a child
+// process; name says what it is when the run fails.
+Measured measure_written(const std::string& name) {
     write_text(scratch_dir + "/bench.par",
                write_mesh ? "Contour bench.dat\nNoDraw\nOutput bench.inp\n" : "Contour bench.dat\nNoDraw\n");
     int channel[2];
@@ -200,16 +207,37 @@ Measured measure(const Shape& s, double h) {
     m.ok = got == ssize_t(sizeof m.outcome) && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
            m.outcome.elements > 0;
     if (!m.ok) {
-        std::fprintf(stderr, "%s at size %g failed (status %d); console:\n", s.name, h, status);
+        std::fprintf(stderr, "%s failed (status %d); console:\n", name.c_str(), status);
         std::string command = "tail -5 '" + scratch_dir + "/console.txt' >&2";
         [[maybe_unused]] int ignored = std::system(command.c_str());
     }
     return m;
 }
 
-void print_row(const Shape& s, const Measured& m, bool stages) {
+// Meshes the shape with start size h in a child process.
+Measured measure(const Shape& s, double h) {
+    write_text(scratch_dir + "/bench.dat", contour_text(s, h));
+    char name[128];
+    std::snprintf(name, sizeof name, "%s at size %g", s.name, h);
+    return measure_written(name);
+}
+
+std::string read_text(const std::string& path) {
+    std::string text;
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) {
+        std::perror(path.c_str());
+        std::exit(2);
+    }
+    char buffer[65536];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, got);
+    std::fclose(f);
+    return text;
+}
+
+void print_row(const char* name, const Measured& m, bool stages) {
     const Outcome& o = m.outcome;
-    std::printf("%-16s %10d %10d %9.3f %9.3f %12.0f %12.1f %10.1f\n", s.name, o.elements, o.nodes,
+    std::printf("%-16s %10d %10d %9.3f %9.3f %12.0f %12.1f %10.1f\n", name, o.elements, o.nodes,
                 o.seconds, o.cpu_seconds, o.elements / o.seconds, m.peak_bytes / 1048576.0,
                 double(m.peak_bytes) / o.elements);
     if (!stages) return;
@@ -234,6 +262,7 @@ struct Target {
 int main(int argc, char** argv) {
     double max_elements = 1e6;
     bool stages = false;
+    std::vector<std::string> contours;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--max-elements") == 0 && i + 1 < argc)
             max_elements = std::atof(argv[++i]);
@@ -241,6 +270,10 @@ int main(int argc, char** argv) {
             stages = true;
         else if (std::strcmp(argv[i], "--write") == 0)
             write_mesh = true;
+        else if (std::strcmp(argv[i], "-j") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
+            threads = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--contour") == 0 && i + 1 < argc)
+            contours.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--drawn-loops") == 0)
             return run_drawn_loops_bench();
         else if (std::strcmp(argv[i], "--export") == 0 && i + 1 < argc && export_suffixes.size() < 3 &&
@@ -248,7 +281,8 @@ int main(int argc, char** argv) {
             export_suffixes.push_back(argv[++i]);
         else {
             std::fprintf(stderr,
-                         "usage: kirom_bench [--max-elements N] [--stages] [--write] [--export msh|vtu|svg]... | --drawn-loops\n");
+                         "usage: kirom_bench [--max-elements N] [--stages] [--write] [--export msh|vtu|svg]...\n"
+                         "                   [-j THREADS] [--contour FILE]... | --drawn-loops\n");
             return 2;
         }
     }
@@ -259,6 +293,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     scratch_dir = pattern;
+    std::string remove = "rm -rf '" + scratch_dir + "'";
 
     const Target targets[] = {{&SQUARE, 1e6, 200000}, {&GRADED, 1e5, 100000}};
     const double BYTES_PER_ELEMENT = 400;
@@ -266,6 +301,18 @@ int main(int argc, char** argv) {
 
     std::printf("%-16s %10s %10s %9s %9s %12s %12s %10s\n", "case", "elements", "nodes",
                 "seconds", "cpu s", "elements/s", "peak MiB", "bytes/elem");
+    if (!contours.empty()) {
+        for (const std::string& path : contours) {
+            write_text(scratch_dir + "/bench.dat", read_text(path));
+            Measured m = measure_written(path);
+            if (!m.ok) return 1;
+            std::string name = path.substr(path.find_last_of('/') + 1);
+            print_row(name.c_str(), m, stages);
+            std::fflush(stdout);
+        }
+        [[maybe_unused]] int ignored = std::system(remove.c_str());
+        return 0;
+    }
     for (const Shape* s : {&SQUARE, &GRADED}) {
         // One small run corrects the size formula for how the mesher fills a domain.
         Measured probe = measure(*s, start_size(*s, 1e4, 1));
@@ -274,7 +321,7 @@ int main(int argc, char** argv) {
         for (double target = 1e3; target <= max_elements; target *= 10) {
             Measured m = measure(*s, start_size(*s, target, calibration));
             if (!m.ok) return 1;
-            print_row(*s, m, stages);
+            print_row(s->name, m, stages);
             std::fflush(stdout);
             for (const Target& t : targets) {
                 if (t.shape != s || t.elements != target) continue;
@@ -288,7 +335,6 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::string command = "rm -rf '" + scratch_dir + "'";
-    [[maybe_unused]] int ignored = std::system(command.c_str());
+    [[maybe_unused]] int ignored = std::system(remove.c_str());
     return all_met ? 0 : 1;
 }

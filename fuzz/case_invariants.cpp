@@ -1,5 +1,6 @@
 #include "case_invariants.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -137,6 +138,67 @@ bool empty_mesh(const std::string& mesh) {
            elements == 0;
 }
 
+// Every node of a sound mesh is a corner of some element.
+void check_orphans(const ReadMesh& mesh, std::vector<std::string>& problems) {
+    std::set<int> used;
+    for (const auto& [edge, uses] : mesh.edge_uses) {
+        used.insert(edge.first);
+        used.insert(edge.second);
+    }
+    for (const auto& [k, node] : mesh.nodes)
+        if (!used.count(k)) problems.push_back("mesh file: node " + std::to_string(k) + " is in no element");
+}
+
+// Every element of a sound mesh is one a solver can use, measured at full
+// precision with bounds ten times looser than the validity check's: at each
+// corner the sides turn counter-clockwise at a sine above 1e-4, unless both
+// lie on the mesh boundary (the outline's own angle), and no side off the
+// boundary is below 1e-4 of the element's longest.
+void check_element_shapes(const CaseOutcome& outcome, std::vector<std::string>& problems) {
+    using Corner = std::pair<double, double>;
+    std::map<std::pair<Corner, Corner>, int> uses;  // each side, its smaller end first
+    auto side_key = [](const std::array<double, 8>& c, int k) {
+        int m = (k + 1) % 4;
+        Corner a{c[2 * k], c[2 * k + 1]}, b{c[2 * m], c[2 * m + 1]};
+        return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+    };
+    for (const std::array<double, 8>& c : outcome.elements)
+        for (int k = 0; k < 4; ++k) uses[side_key(c, k)] += 1;
+    const double bound = 1e-4;
+    for (size_t i = 0; i < outcome.elements.size(); ++i) {
+        const std::array<double, 8>& c = outcome.elements[i];
+        double side[4], longest = 0;
+        bool boundary[4];
+        for (int k = 0; k < 4; ++k) {
+            int m = (k + 1) % 4;
+            side[k] = std::hypot(c[2 * m] - c[2 * k], c[2 * m + 1] - c[2 * k + 1]);
+            longest = std::fmax(longest, side[k]);
+            boundary[k] = uses[side_key(c, k)] == 1;
+        }
+        for (int k = 0; k < 4; ++k) {
+            int next = (k + 1) % 4, prev = (k + 3) % 4;
+            double ux = c[2 * next] - c[2 * k], uy = c[2 * next + 1] - c[2 * k + 1];
+            double vx = c[2 * prev] - c[2 * k], vy = c[2 * prev + 1] - c[2 * k + 1];
+            double cross = ux * vy - uy * vx;
+            bool turns = cross > 0 && (cross > bound * side[k] * side[prev] || (boundary[k] && boundary[prev]));
+            if (!turns || (!boundary[k] && !(side[k] > bound * longest))) {
+                problems.push_back("element " + std::to_string(i + 1) +
+                                   " in creation order is degenerate at corner " + std::to_string(k));
+                break;
+            }
+        }
+    }
+}
+
+// Files hold numbers only: a "nan" or "inf" in one is a value that is not a
+// number written as if it were.
+void check_finite_text(const std::string& name, const std::string& text, std::vector<std::string>& problems) {
+    std::string lower = text;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos)
+        problems.push_back(name + ": holds a value that is not a finite number");
+}
+
 }  // namespace
 
 std::vector<std::string> case_problems(const CaseOutcome& outcome, bool check_dumps) {
@@ -147,14 +209,21 @@ std::vector<std::string> case_problems(const CaseOutcome& outcome, bool check_du
     }
     if (outcome.status == 1) check_error_report(outcome.err, problems);
     check_repair_lines(outcome.err, problems);
+    check_finite_text("mesh file", outcome.mesh, problems);
+    for (const auto& [code, text] : outcome.dumps)
+        check_finite_text("contour_" + std::to_string(code) + ".dat", text, problems);
     const bool valid = outcome.err.find(".. Mesh valid for the finite element method.\n") != std::string::npos;
     if (valid && empty_mesh(outcome.mesh) && outcome.err.find("\n  no element was made\n") == std::string::npos)
         problems.push_back("a mesh file without elements, and no \"  no element was made\"");
     if (outcome.status != 0) return problems;
     if (!valid) problems.push_back("status 0 without \".. Mesh valid for the finite element method.\"");
-    if (!valid || outcome.mesh.empty()) return problems;
+    if (!valid) return problems;
+    check_element_shapes(outcome, problems);
+    if (outcome.mesh.empty()) return problems;
     ReadMesh mesh;
-    if (!read_mesh(outcome.mesh, mesh, problems) || !check_dumps) return problems;
+    if (!read_mesh(outcome.mesh, mesh, problems)) return problems;
+    check_orphans(mesh, problems);
+    if (!check_dumps) return problems;
     for (const auto& [code, text] : outcome.dumps) check_dump(code, text, mesh, problems);
     return problems;
 }

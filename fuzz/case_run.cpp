@@ -20,6 +20,7 @@
 #include "run/large_stack.h"
 #include "run/program_state.h"
 #include "store/element_estimate.h"
+#include "store/elems.h"
 
 namespace {
 
@@ -129,6 +130,14 @@ CaseOutcome run_case(const CaseFiles& files, int threads) {
         std::string name = "contour_" + std::to_string(code) + ".dat";
         if (access(name.c_str(), F_OK) == 0) out.dumps.emplace_back(code, read(name));
     }
+    for_each_live_element([&](const Element& e) {
+        std::array<double, 8> corners;
+        for (int k = 0; k < 4; ++k) {
+            corners[2 * k] = e.nodes[k]->x;
+            corners[2 * k + 1] = e.nodes[k]->y;
+        }
+        out.elements.push_back(corners);
+    });
     set_exit_handler(nullptr);
     reset_program_state();
     if (chdir(previous) != 0) std::abort();

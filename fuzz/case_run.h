@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct CaseOutcome {
     std::string err;     // standard error
     std::string mesh;    // the mesh file, wherever the parameter file sent it
     std::vector<std::pair<int, std::string>> dumps;  // code and text of each contour_N.dat
+    // The live elements' corners at full precision, x0 y0 ... x3 y3 each, as
+    // the run left them: the mesh file's seven decimals hide a degenerate one.
+    std::vector<std::array<double, 8>> elements;
 };
 
 // Most elements a case may ask for before it is stopped with message 3, so

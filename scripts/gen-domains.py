@@ -9,29 +9,32 @@ with graded sizes, rectangles with an arched side, L and U shapes, star
 polygons, and grids of domains that share sides (equal sizes and codes at
 shared vertices). Each case also switches on a random choice of options.
 
-After them come count // 6 cases of the kinds added later, drawn from a
-generator of their own so that the cases before stay as they were: grids
-whose codes are drawn per vertex and domain (so the two copies of a shared
-side may differ), with arcs on some shared sides, named codes and domains,
-and shared sides kept in place (QuietContours) half of the time. Then come
-count // 8 cases of the kinds in ADDED_KINDS, from a generator of their own
-too: brick walls and arcs whose sides other domains' vertices meet inside.
-Then count // 10 shapes meshed over a solver's size field (MSH 2.2), some
-with --size-scale or --export-size, from a third generator of their own.
-
-Then come, in folders of their own drawn from a generator of their own (so
-the first COUNT folders stay as they were), COUNT // 3 cases of geometry as
-users draw it: loops of either orientation, plates with holes (clockwise
-loops inside), inclusions (counter-clockwise loops inside, some holding a
-hole of their own), at scales from 1e-3 to 1e3. After those come
-count // 10 finely drawn convex outlines: circles and ellipses of 100 to
-2000 vertices, sizes from the vertex spacing to 200 times it, from a
-generator of their own too.
+After them, each kind from a generator of its own so that the cases before
+stay as they were:
+- count // 20 digitized outlines (many vertices closer than their size);
+- count // 6 grids whose codes are drawn per vertex and domain (so the two
+  copies of a shared side may differ), with arcs on some shared sides, named
+  codes and domains, and shared sides kept in place (QuietContours) half of
+  the time;
+- count // 8 cases of ADDED_KINDS: brick walls and arcs whose sides other
+  domains' vertices meet inside (T-junctions);
+- count // 10 shapes meshed over a solver's size field (MSH 2.2), some with
+  --size-scale or --export-size;
+- count // 3 cases of geometry as users draw it: loops of either
+  orientation, plates with holes (clockwise loops inside), inclusions
+  (counter-clockwise loops inside, some holding a hole of their own), at
+  scales from 1e-3 to 1e3;
+- count // 8 polycrystals: the unit square cut into the Voronoi cells of 2
+  to 60 grains (scripts/polycrystal.py).
+- count // 10 finely drawn convex outlines: circles and ellipses of 100 to
+  2000 vertices, sizes from the vertex spacing to 200 times it.
 """
 import math
 import os
 import random
 import sys
+
+import polycrystal
 
 OPTIONS = [
     "Statistics", "Renum", "Skyline", "NoSmooth", "SmoothMod", "Frontal",
@@ -264,6 +267,25 @@ def arc_junction(rng):
 ADDED_KINDS = [brick_wall, arc_junction]
 
 
+def outline(rng):
+    """A digitized outline: 50 to 1500 vertices of a gear, a flower or a
+    rippled ellipse, evenly or unevenly spaced, with one size of 0.5 to 30
+    times the mean vertex spacing."""
+    n = rng.randrange(50, 1501)
+    lobes, depth = rng.randrange(3, 16), rng.uniform(0.05, 0.25)
+    stretch, uneven = rng.uniform(1, 2), rng.random() < 0.5
+    steps = [rng.uniform(0.3, 1.7) if uneven else 1.0 for _ in range(n)]
+    total, t, xy = sum(steps), 0.0, []
+    for step in steps:
+        a = 2 * math.pi * t / total
+        r = 1 + depth * math.sin(lobes * a)
+        xy.append((stretch * r * math.cos(a), r * math.sin(a)))
+        t += step
+    perimeter = sum(math.dist(xy[i], xy[i - 1]) for i in range(n))
+    size = perimeter / n * rng.uniform(0.5, 30)
+    return [loop_text([(x, y, size, 0) for x, y in xy], [None] * n)]
+
+
 def write_case(folder, rng, no_draw, kinds=KINDS):
     os.makedirs(folder, exist_ok=True)
     kind = kinds[rng.randrange(len(kinds))]
@@ -446,6 +468,30 @@ def write_size_field_case(folder, rng):
         f.write(args + "run.par\n")
 
 
+def polycrystal_text(rng):
+    """2 to 60 grains; one size (a sixth to a half of a grain's width) and
+    one code per vertex, the same in every cell that meets there."""
+    n = rng.randrange(2, 61)
+    width = 1 / math.sqrt(n)
+    cells = polycrystal.polycrystal(rng, n, shortest=0.1 * width, rounding=lambda v: round(v, 6))
+    points = sorted({p for c in cells for p in c})
+    size = {p: width * rng.uniform(1 / 6, 0.5) for p in points}
+    code = {p: rng.choice([0, 0, 1, 2]) for p in points}
+    return polycrystal.contour_text(cells, size.get, code.get, num)
+
+
+def write_polycrystal(folder, rng, no_draw):
+    os.makedirs(folder, exist_ok=True)
+    extras = rng.sample(OPTIONS, rng.randrange(0, 3))
+    with open(os.path.join(folder, "c.dat"), "w") as f:
+        f.write(polycrystal_text(rng))
+    with open(os.path.join(folder, "run.par"), "w") as f:
+        f.write("# polycrystal\nContour c.dat\n" + "".join(e + "\n" for e in extras)
+                + ("NoDraw\n" if no_draw else "") + "Output run.inp\n")
+    with open(os.path.join(folder, "args"), "w") as f:
+        f.write("run.par\n")
+
+
 def main():
     out = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 300
@@ -455,6 +501,11 @@ def main():
         # Every third case without drawing, which kirom-batch meshes as the
         # others; the choice takes nothing from rng, so the domains stay.
         write_case(os.path.join(out, f"gen{k:04d}"), rng, k % 3 == 2)
+    # One digitized outline per 20 cases, from draws of their own, so that
+    # the cases above stay what they were.
+    outlines = random.Random(f"outline {seed}")
+    for k in range(count // 20):
+        write_case(os.path.join(out, f"outline{k:04d}"), outlines, k % 3 == 2, [outline])
     later = random.Random(f"later kinds {seed}")
     for k in range(count // 6):
         write_coded_case(os.path.join(out, f"codes{k:04d}"), later)
@@ -468,6 +519,9 @@ def main():
     drawn = random.Random(f"drawn kinds {seed}")
     for k in range(count // 3):
         write_drawn_case(os.path.join(out, f"drawn{k:04d}"), drawn, k % 3 == 2)
+    grains = random.Random(seed * 1000003 + 34)
+    for k in range(count // 8):
+        write_polycrystal(os.path.join(out, f"poly{k:04d}"), grains, k % 3 == 2)
     fine = random.Random(f"fine outlines {seed}")
     for k in range(count // 10):
         write_case(os.path.join(out, f"fine{k:04d}"), fine, k % 3 == 2, [fine_outline])

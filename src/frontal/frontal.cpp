@@ -137,6 +137,9 @@ static void lay_domain_layer(Domain& d) {
     clear_constrained(d.first);
     d.first = b.front[0];
     clean_front(d);
+    // The loop left to mesh would have no split line, or a wrong one.
+    if (front_turns_over(d.first)) throw LayerGivesWay{"the front would turn inside out"};
+    if (front_crosses_itself(d.first)) throw LayerGivesWay{"the front would cross itself"};
     if (in_submesh) report_warning(Message::SubmeshWithAdvancingFront);
 }
 

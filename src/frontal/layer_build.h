@@ -17,6 +17,12 @@ struct LayerBuild {
     std::vector<Node*> front;
 };
 
+// Whether two sides of the loop through first that do not follow each
+// other cross at a point inside both.
+bool front_crosses_itself(const Node* first);
+// Whether the loop through first encloses no area counter-clockwise.
+bool front_turns_over(const Node* first);
+
 // Number of nodes of the loop through first.
 uint32_t loop_length(const Node* first);
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "mesh/corner_jacobian.h"
+
 double quad_score(const Node* const corners[4], double scale2) {
     double smallest_sine = 1;
     double smallest_cross = 0;
@@ -23,7 +25,16 @@ double quad_score(const Node* const corners[4], double scale2) {
         double sine = cross / std::sqrt((ux * ux + uy * uy) * (vx * vx + vy * vy));
         if (sine < smallest_sine) smallest_sine = sine;
     }
-    return smallest_sine > 0 ? smallest_sine : -1 + smallest_cross / scale2;
+    if (!(smallest_sine > 0)) return -1 + smallest_cross / scale2;
+    // A side too short beside the longest scores no better than its ratio
+    // to it, so that the repair moves a node away from a neighbour it
+    // nearly meets; other shapes keep their smallest sine.
+    SideSquares sides = side_squares(corners);
+    if (side_too_short(sides.shortest2, sides.longest2)) {
+        double ratio = std::sqrt(sides.shortest2 / sides.longest2);
+        if (ratio < smallest_sine) return ratio;
+    }
+    return smallest_sine;
 }
 
 double star_score(const Node& n, double scale2) {

@@ -4,7 +4,9 @@
 
 // How good the quadrilateral with these corners (counter-clockwise) is, for
 // the mesh repair. When every corner turns counter-clockwise: the smallest
-// sine of its four corner angles, in (0, 1], 1 for a rectangle. Otherwise
+// sine of its four corner angles, in (0, 1], 1 for a rectangle, or the
+// ratio of its shortest side to its longest where that is smaller and below
+// DEGENERATE_SHAPE. Otherwise
 // -1 plus the most negative cross product of the two sides at a corner over
 // scale2 (a squared length of the neighbourhood), so that any unfolded
 // element scores above any folded one and a less folded one above a more

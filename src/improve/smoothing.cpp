@@ -38,8 +38,8 @@ constexpr int32_t POSITIONS_AHEAD = 8;
 void prefetch_corners(const SmoothingNet& net, int32_t i) {
     for (int32_t k = net.first[i]; k < net.first[i + 1]; ++k) {
         const CornerPair& c = net.pairs[k];
-        if (c.before != CornerPair::FAR) __builtin_prefetch(&net.positions[i + c.before]);
-        if (c.after != CornerPair::FAR) __builtin_prefetch(&net.positions[i + c.after]);
+        __builtin_prefetch(&net.positions[i + c.before]);
+        __builtin_prefetch(&net.positions[i + c.after]);
     }
 }
 
@@ -75,13 +75,14 @@ int32_t smooth_mesh(SmoothingGoal goal) {
     double eps = min_element_diagonal() * EPS;
     const bool shared = worker_count() > 1 && node_pool.count() >= PARALLEL_NODES;
     const SmoothingSchedule schedule = shared ? make_smoothing_schedule() : SmoothingSchedule{};
+    const bool side_by_side = shared && moves_side_by_side(schedule);
     SmoothingNet net = make_smoothing_net(shared);
     int32_t sweeps = 0;
     double max_step = 0;
     while (sweeps < MIN_SWEEPS || (sweeps < MAX_SWEEPS && max_step > eps)) {
         sweeps += 1;
         double max_step2 = 0;
-        if (shared)
+        if (side_by_side)
             max_step2 = sweep_by_schedule(net, schedule, goal, eps);
         else
             move_nodes(net, 0, node_pool.count(), goal, eps, max_step2);

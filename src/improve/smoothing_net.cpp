@@ -38,21 +38,22 @@ void take_nodes(SmoothingNet& net, int32_t first, int32_t last) {
     });
 }
 
-// A corner outside the pool: the far corner that is to name it.
+// A corner outside the pool: the node whose pair names it, the pair and
+// which of its two corners it is.
 struct Outside {
-    size_t far;
-    const Node* node;
+    int32_t node;
+    int32_t pair;
+    bool after;
+    const Node* corner;
 };
 
 // One stripe of the pool, pool indices first .. last - 1, and what it made:
-// its pairs from pair index start on, its far corners in slot order, and
-// those of them outside the pool.
+// its pairs from pair index start on, and its corners outside the pool.
 struct Stripe {
     int32_t first;
     int32_t last;
     int32_t start = 0;
     int32_t end = 0;
-    std::vector<FarCorner> far;
     std::vector<Outside> outside;
 };
 
@@ -61,24 +62,18 @@ struct Stripe {
 void fill_pairs(SmoothingNet& net, Stripe& stripe) {
     int32_t i = stripe.first;
     NodePool::IndexHint hint;
-    auto corner = [&](const Node* n, int32_t slot, int16_t& offset) {
-        const int32_t index = node_pool.index_of(n, hint);
-        const int32_t d = index - i;
-        if (index >= 0 && d > CornerPair::FAR && d <= INT16_MAX) {
-            offset = static_cast<int16_t>(d);
-            return;
-        }
-        offset = CornerPair::FAR;
-        if (index < 0) stripe.outside.push_back({stripe.far.size(), n});
-        stripe.far.push_back({slot, index});
-    };
     int32_t k = stripe.start;
+    auto corner = [&](const Node* n, bool after, int32_t& offset) {
+        const int32_t index = node_pool.index_of(n, hint);
+        offset = index - i;
+        if (index < 0) stripe.outside.push_back({i, k, after, n});
+    };
     node_pool.for_each_in(stripe.first, stripe.last, [&](const Node& n) {
         if (net.movable[i])
             for_each_opposite_diagonal(n, [&](const Node* a, const Node* b) {
                 CornerPair& pair = net.pairs[k];
-                corner(a, 2 * k, pair.before);
-                corner(b, 2 * k + 1, pair.after);
+                corner(a, false, pair.before);
+                corner(b, true, pair.after);
                 k += 1;
             });
         net.first[i + 1] = k;
@@ -88,7 +83,7 @@ void fill_pairs(SmoothingNet& net, Stripe& stripe) {
 }
 
 // Moves the stripes' pairs together (each stripe had room for every element
-// of its nodes, deleted ones too) and gathers their far corners in order.
+// of its nodes, deleted ones too).
 void close_gaps(SmoothingNet& net, std::vector<Stripe>& stripes) {
     int32_t to = 0;
     for (Stripe& s : stripes) {
@@ -96,10 +91,8 @@ void close_gaps(SmoothingNet& net, std::vector<Stripe>& stripes) {
         if (shift > 0) {
             std::copy(net.pairs.begin() + s.start, net.pairs.begin() + s.end, net.pairs.begin() + to);
             for (int32_t i = s.first; i < s.last; ++i) net.first[i + 1] -= shift;
-            for (FarCorner& f : s.far) f.slot -= 2 * shift;
+            for (Outside& o : s.outside) o.pair -= shift;
         }
-        for (Outside& o : s.outside) o.far += net.far.size();
-        net.far.insert(net.far.end(), s.far.begin(), s.far.end());
         to += s.end - s.start;
     }
     net.pairs.resize(to);
@@ -110,9 +103,10 @@ void place_outside(SmoothingNet& net, const std::vector<Stripe>& stripes) {
     std::unordered_map<const Node*, int32_t> index;
     for (const Stripe& s : stripes)
         for (const Outside& o : s.outside) {
-            auto [it, added] = index.try_emplace(o.node, static_cast<int32_t>(net.positions.size()));
-            if (added) net.positions.push_back({o.node->x, o.node->y});
-            net.far[o.far].index = it->second;
+            auto [it, added] = index.try_emplace(o.corner, static_cast<int32_t>(net.positions.size()));
+            if (added) net.positions.push_back({o.corner->x, o.corner->y});
+            CornerPair& pair = net.pairs[o.pair];
+            (o.after ? pair.after : pair.before) = it->second - o.node;
         }
 }
 
@@ -127,7 +121,7 @@ SmoothingNet make_smoothing_net(bool shared) {
     const int workers = shared ? worker_count() : 1;
     std::vector<Stripe> stripes;
     for (int w = 0; w < workers; ++w)
-        stripes.push_back({stripe_start(count, w, workers), stripe_start(count, w + 1, workers), 0, 0, {}, {}});
+        stripes.push_back({stripe_start(count, w, workers), stripe_start(count, w + 1, workers), 0, 0, {}});
     auto on_workers = [&](const std::function<void(int)>& job) {
         if (workers > 1)
             run_on_workers(job);
@@ -143,12 +137,6 @@ SmoothingNet make_smoothing_net(bool shared) {
     place_outside(net, stripes);
     if (settings.constrained_smoothing) net.saved.assign(net.positions.begin(), net.positions.begin() + count);
     return net;
-}
-
-int32_t SmoothingNet::far_index(int32_t slot) const {
-    auto it = std::lower_bound(far.begin(), far.end(), slot,
-                               [](const FarCorner& f, int32_t s) { return f.slot < s; });
-    return it->index;
 }
 
 void store_positions(const SmoothingNet& net) {

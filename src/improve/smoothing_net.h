@@ -7,18 +7,12 @@
 
 // The two corners of one element next to a node, before it and after it:
 // each the offset of its index in SmoothingNet::positions from the node's
-// own, or FAR when that does not fit.
+// own. The corners of a domain's interior nodes include its boundary
+// nodes, made before any domain was meshed, so offsets are as far apart as
+// the pool is long.
 struct CornerPair {
-    static constexpr int16_t FAR = INT16_MIN;
-    int16_t before;
-    int16_t after;
-};
-
-// A corner whose offset does not fit: slot 2 k for pair k's corner before
-// the node, 2 k + 1 for the one after it.
-struct FarCorner {
-    int32_t slot;
-    int32_t index;
+    int32_t before;
+    int32_t after;
 };
 
 // The node positions and, for every movable node, the corner pairs of its
@@ -31,15 +25,11 @@ struct SmoothingNet {
     std::vector<Point> positions;
     std::vector<int32_t> first;  // node i's pairs: first[i] .. first[i + 1] - 1
     std::vector<CornerPair> pairs;
-    std::vector<FarCorner> far;    // by slot
     std::vector<uint8_t> movable;  // not FIXED_FOR_SMOOTHING
     std::vector<Point> saved;      // the starting positions, in constrained mode
 
-    // The position of the corner of node i at the given slot and offset.
-    const Point& corner(int32_t i, int32_t slot, int16_t offset) const {
-        return positions[offset != CornerPair::FAR ? i + offset : far_index(slot)];
-    }
-    int32_t far_index(int32_t slot) const;
+    // The position of the corner of node i at the given offset.
+    const Point& corner(int32_t i, int32_t offset) const { return positions[i + offset]; }
 };
 
 // The net of the current mesh, built on every worker when shared.

@@ -201,6 +201,13 @@ private:
 
 }  // namespace
 
+bool moves_side_by_side(const SmoothingSchedule& schedule) {
+    for (const SmoothingTask& task : schedule.tasks)
+        for (const Item& item : task.items)
+            if (item.children && item.last - item.first > 1) return true;
+    return false;
+}
+
 void run_smoothing_schedule(const SmoothingSchedule& schedule,
                             const std::function<void(int32_t, int32_t, int)>& move) {
     ScheduleRun sweep(schedule, move);

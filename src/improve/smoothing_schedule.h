@@ -38,6 +38,10 @@ struct SmoothingSchedule {
 // The schedule of the current mesh; the pool must not change while it is used.
 SmoothingSchedule make_smoothing_schedule();
 
+// Whether some of the schedule's tasks can move at the same time: else the
+// sweep is the same on one worker, without the cost of handing tasks out.
+bool moves_side_by_side(const SmoothingSchedule& schedule);
+
 // Moves every node of the pool once, as the sweep in pool order does, on
 // every worker of the pool: move(first, last, worker) moves the nodes of pool
 // indices first .. last - 1 in that order.

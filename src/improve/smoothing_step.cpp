@@ -55,10 +55,10 @@ public:
             const int32_t k1 = k + 1 < count_ ? k + 1 : k;
             const CornerPair& c0 = net.pairs[first + k];
             const CornerPair& c1 = net.pairs[first + k1];
-            const Point& a0 = net.corner(i, 2 * (first + k), c0.before);
-            const Point& b0 = net.corner(i, 2 * (first + k) + 1, c0.after);
-            const Point& a1 = net.corner(i, 2 * (first + k1), c1.before);
-            const Point& b1 = net.corner(i, 2 * (first + k1) + 1, c1.after);
+            const Point& a0 = net.corner(i, c0.before);
+            const Point& b0 = net.corner(i, c0.after);
+            const Point& a1 = net.corner(i, c1.before);
+            const Point& b1 = net.corner(i, c1.after);
             ViewPair& v = slot();
             view_from(v, p, DoublePair{a0.x, a1.x}, DoublePair{a0.y, a1.y}, DoublePair{b0.x, b1.x},
                       DoublePair{b0.y, b1.y}, eps);

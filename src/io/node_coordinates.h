@@ -19,3 +19,8 @@ inline void node_output_coordinates(const Node& n, double out[3]) {
 // The size a node got, in the input's units: with a submesh, the size field
 // where the node ended up (smoothing moves nodes after their size was set).
 double node_output_size(const Node& n);
+
+// Ends the run with an internal error, before any output file is written,
+// when some live node's output coordinates are not all finite numbers: a
+// file must never hand a solver "nan" or "inf".
+void require_finite_output_coordinates();

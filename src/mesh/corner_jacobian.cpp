@@ -7,6 +7,7 @@
 #include "base/console.h"
 #include "base/run_outcome.h"
 #include "base/workers.h"
+#include "mesh/orphan_nodes.h"
 #include "store/elems.h"
 #include "store/geometry_ops.h"
 #include "store/live_counts.h"
@@ -59,17 +60,66 @@ static bool degenerate(const Element& e) {
     return false;
 }
 
-// Written so that a Jacobian that is not a number fails too.
-bool corner_passes(const Element& e, const CornerJacobian& j) { return j.det >= e.area2 * EPS && !degenerate(e); }
+SideSquares side_squares(const Node* const corners[4]) {
+    SideSquares s{INFINITY, 0};
+    for (int32_t i = 0; i < 4; ++i) {
+        const Node& a = *corners[i];
+        const Node& b = *corners[(i + 1) % 4];
+        double dx = b.x - a.x, dy = b.y - a.y;
+        double side2 = dx * dx + dy * dy;
+        if (side2 < s.shortest2) s.shortest2 = side2;
+        if (side2 > s.longest2) s.longest2 = side2;
+    }
+    return s;
+}
+
+bool side_too_short(double side2, double longest2) {
+    return !(side2 >= longest2 * (DEGENERATE_SHAPE * DEGENERATE_SHAPE));
+}
+
+// Whether e's side from corner i to corner i + 1 lies on the mesh
+// boundary: no other live element has it.
+static bool boundary_side(const Element& e, int32_t i) {
+    const Node& p = *e.nodes[i];
+    const Node* q = e.nodes[(i + 1) % 4];
+    for (int32_t m = 0; m < p.element_count; ++m) {
+        const Element& f = *p.elements[m];
+        if (&f == &e || (f.flags & ELEM_DELETED)) continue;
+        int32_t at = corner_position(f, &p);
+        if (f.nodes[(at + 1) % 4] == q || f.nodes[(at + 3) % 4] == q) return false;
+    }
+    return true;
+}
+
+bool corner_shape_passes(const Element& e, int32_t k) {
+    const Node& o = *e.nodes[k];
+    const Node& next = *e.nodes[(k + 1) % 4];
+    const Node& prev = *e.nodes[(k + 3) % 4];
+    double ux = next.x - o.x, uy = next.y - o.y;
+    double vx = prev.x - o.x, vy = prev.y - o.y;
+    double u2 = ux * ux + uy * uy, v2 = vx * vx + vy * vy;
+    double longest2 = side_squares(e.nodes).longest2;
+    bool flat = !(ux * vy - uy * vx >= DEGENERATE_SHAPE * std::sqrt(u2 * v2));
+    bool u_short = side_too_short(u2, longest2), v_short = side_too_short(v2, longest2);
+    if (!flat && !u_short && !v_short) return true;
+    // The boundary's own angles and spacing are the outline's as drawn.
+    bool u_boundary = boundary_side(e, k), v_boundary = boundary_side(e, (k + 3) % 4);
+    return !(u_short && !u_boundary) && !(v_short && !v_boundary) && !(flat && !(u_boundary && v_boundary));
+}
+
+// Written so that a Jacobian or a shape that is not a number fails too.
+bool corner_passes(const Element& e, int32_t k, const CornerJacobian& j) {
+    return j.det >= e.area2 * EPS && !degenerate(e) && corner_shape_passes(e, k);
+}
 
 bool element_passes(const Element& e) {
     for (int32_t k = 0; k < 4; ++k)
-        if (!corner_passes(e, corner_jacobian(e, k))) return false;
+        if (!corner_passes(e, k, corner_jacobian(e, k))) return false;
     return true;
 }
 
 bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j) {
-    if (corner_passes(e, j)) return false;
+    if (corner_passes(e, k, j)) return false;
     const Node& corner = *e.nodes[k];
     console_printf(" ... Node %d -- Element %d -> Jac = %lf (%lf,%lf)\n", k, e.number, area_out(j.det),
                    length_out(corner.x), length_out(corner.y));
@@ -81,7 +131,7 @@ bool element_distortion(const Element& e, bool report, uint32_t& failures, doubl
     double sum = 0;
     for (int32_t k = 0; k < 4; ++k) {
         CornerJacobian j = corner_jacobian(e, k);
-        if (report ? report_if_invalid(e, k, j) : !corner_passes(e, j)) {
+        if (report ? report_if_invalid(e, k, j) : !corner_passes(e, k, j)) {
             failures += 1;
             measurable = false;
         } else if (j.det > 0) {
@@ -97,8 +147,10 @@ bool element_distortion(const Element& e, bool report, uint32_t& failures, doubl
 }
 
 void report_validity(uint32_t failures) {
+    failures += report_orphan_nodes();
     if (failures == 0) console_printf(".. Mesh valid for the finite element method.\n");
-    // A failing corner, or no element at all, is not the mesh the input asked for.
+    // A failing corner, a node in no element, or no element at all, is not
+    // the mesh the input asked for.
     if (failures > 0 || live_element_count == 0) note_not_as_asked();
 }
 
@@ -114,7 +166,7 @@ uint32_t failing_corner_count() {
                                  [&](const Element& e) {
                                      if (e.flags & ELEM_DELETED) return;
                                      for (int32_t k = 0; k < 4; ++k)
-                                         if (!corner_passes(e, corner_jacobian(e, k))) mine += 1;
+                                         if (!corner_passes(e, k, corner_jacobian(e, k))) mine += 1;
                                  });
         failing[w] = mine;
     });

@@ -14,6 +14,7 @@
 #include "draw/graphics.h"
 #include "improve/mesh_repair.h"
 #include "io/input_file.h"
+#include "io/node_coordinates.h"
 #include "mesh/loop_partition.h"
 #include "mesh/loop_task.h"
 #include "mesh/mesh_quality.h"
@@ -185,6 +186,7 @@ void run_pipeline() {
     run_end_hooks();
     check_stage("end hooks", CHECKS_AFTER_STITCHING);
     progress_stage("writing");
+    require_finite_output_coordinates();
     stage_slots.dump_contours();
     stage_slots.write_mesh();
     g.finish();

@@ -8,6 +8,7 @@
 #include "io/submesh_reader.h"
 #include "run/stage_settings.h"
 #include "run/unscaled_probe.h"
+#include "store/spacing_cap.h"
 #include "store/unit_scale.h"
 
 static void load_named_submesh() {
@@ -20,6 +21,14 @@ void finish_reading_input() {
     // far from the unit's size is scaled, unless it meshes soundly as it is.
     int k = wanted_unit_exponent();
     if (k != 0 && !unscaled_run_sound(load_named_submesh)) apply_unit_scale(k);
+    // Vertices much closer than their sizes: meshed as they are when that is
+    // sound (the same probe, now of the geometry as it stands), otherwise
+    // with every size capped at twice the vertex spacing, or at the spacing
+    // where that is not sound either.
+    if (sizes_above_spacing() && !unscaled_run_sound(load_named_submesh)) {
+        cap_sizes_by_spacing(2);
+        if (!unscaled_run_sound(load_named_submesh)) cap_sizes_by_spacing(1);
+    }
     load_named_submesh();
     if (settings.write_mesh && settings.mesh_file != "stdout") refuse_input_as_output(settings.mesh_file);
 }

@@ -153,7 +153,7 @@ void discretize_sides() {
     make_sorted_list();
     fold_shared_sides(sides);
     check_element_estimate();
-    if (!assign_counts(sides)) report_error(Message::NoEvenElementCount);
+    assign_counts(sides);
     for (ContourSide* s : sides) place_nodes(*s);
     check_submesh_cover();
     record_side_rows();

@@ -82,6 +82,12 @@ void default_output_coordinates(const Node& n, double out[3]) {
 double default_cross(const Point& p, const Point& q) { return plane_cross(p, q); }
 
 void default_point_on_line(const Point& p, const Point& q, double length, double t, Point& out) {
+    // A side of no length has no direction: every point of it is p.
+    if (!(length > 0)) {
+        out.x = p.x;
+        out.y = p.y;
+        return;
+    }
     out.x = p.x + (q.x - p.x) * t / length;
     out.y = p.y + (q.y - p.y) * t / length;
 }

@@ -10,6 +10,10 @@ double distance(const Point& p, const Point& q) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// The chord's direction; none (0, 0) for a chord of no length, whose
+// points are all its start.
+double along_chord(double delta, double c) { return c > 0 ? delta / c : 0; }
+
 }  // namespace
 
 double chord_angle(double c, double radius) {
@@ -37,8 +41,8 @@ void measure_nearly_straight(Arc& arc) {
 ChordFrame::ChordFrame(const Arc& arc)
     : a_{arc.a->x, arc.a->y},
       c_(distance(*arc.a, *arc.b)),
-      ux_((arc.b->x - arc.a->x) / c_),
-      uy_((arc.b->y - arc.a->y) / c_),
+      ux_(along_chord(arc.b->x - arc.a->x, c_)),
+      uy_(along_chord(arc.b->y - arc.a->y, c_)),
       // Towards the bulge: right of the chord when the centre lies left of it.
       nx_(arc.radius < 0 ? -uy_ : uy_),
       ny_(arc.radius < 0 ? ux_ : -ux_),

@@ -11,8 +11,13 @@ void RecordsApart::open(int32_t first_node, int32_t first_element) {
 MeshingPools RecordsApart::meshing() { return {nodes.get(), elements.get(), &ranges}; }
 
 bool RecordsApart::fit(const NodePool& to_nodes, const ElementPool& to_elements) const {
-    return int64_t(to_nodes.count()) + (nodes->count() - node_base) <= NodePool::capacity &&
-           int64_t(to_elements.count()) + (elements->count() - element_base) <= ElementPool::capacity;
+    return fit(to_nodes, to_elements, nodes->count(), elements->count());
+}
+
+bool RecordsApart::fit(const NodePool& to_nodes, const ElementPool& to_elements, int32_t nodes_end,
+                       int32_t elements_end) const {
+    return int64_t(to_nodes.count()) + (nodes_end - node_base) <= NodePool::capacity &&
+           int64_t(to_elements.count()) + (elements_end - element_base) <= ElementPool::capacity;
 }
 
 void RecordsApart::discard() {
@@ -21,4 +26,11 @@ void RecordsApart::discard() {
         nodes->reset();
     }
     if (elements) elements->reset();
+}
+
+void RecordsApart::truncate(int32_t nodes_end, int32_t elements_end, std::size_t ranges_end) {
+    nodes->for_each_in(nodes_end, nodes->count(), [](Node& n) { n.elements.release(); });
+    nodes->truncate(nodes_end);
+    elements->truncate(elements_end);
+    ranges.resize(ranges_end);
 }

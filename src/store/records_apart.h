@@ -1,5 +1,6 @@
 // RecordsApart: records made apart from the pools they are to join.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,8 +25,11 @@ struct RecordsApart {
     void open(int32_t first_node, int32_t first_element);
     // The pools to mesh into (set_meshing_pools).
     MeshingPools meshing();
-    // Whether the records fit after what these pools hold.
+    // Whether the records fit after what these pools hold: all of them, or
+    // those before the pool indices nodes_end and elements_end.
     bool fit(const NodePool& to_nodes, const ElementPool& to_elements) const;
+    bool fit(const NodePool& to_nodes, const ElementPool& to_elements, int32_t nodes_end,
+             int32_t elements_end) const;
     // Renumbers every record from where the pools stand, lets fix_node and
     // fix_element see it, and appends the records and split ranges to them.
     template <typename FixNode, typename FixElement>
@@ -47,4 +51,7 @@ struct RecordsApart {
     }
     // Frees the records not handed over, with their nodes' element lists.
     void discard();
+    // Frees those from the pool indices nodes_end and elements_end on, and
+    // the split ranges from ranges_end on.
+    void truncate(int32_t nodes_end, int32_t elements_end, std::size_t ranges_end);
 };

@@ -20,13 +20,17 @@ static void finish_line_node(Node& n, double size) {
     n.weight = split_weight(n);
 }
 
+// Whether a span of length L keeps one size: its end sizes are equal, or
+// it has no length for the size to grow along.
+static bool ungraded(double L, double sa, double sb) { return std::fabs(sa - sb) < EPS || !(L > 0); }
+
 // Calls place(d, c) for the n - 1 inner positions of a span of length L:
 // d is the distance from the start as a running sum, c the size the graded
-// growth gives there (sa on a span of equal end sizes).
+// growth gives there (sa on an ungraded span).
 template <typename F>
 static void for_each_graded_position(double L, double ideal, uint32_t n, double sa, double sb, F&& place) {
     double d = 0;
-    if (std::fabs(sa - sb) < EPS) {
+    if (ungraded(L, sa, sb)) {
         double step = L / n;
         for (uint32_t k = 1; k < n; ++k) {
             d = d + step;
@@ -70,7 +74,7 @@ void subdivide_arc(Arc& a, double ideal, int count, uint32_t flags) {
     double L = a.arc_length;
     double sign = a.radius < 0 ? -1.0 : 1.0;
     double sa = a.a->size, sb = a.b->size;
-    bool uniform = std::fabs(sa - sb) < EPS;
+    bool uniform = ungraded(L, sa, sb);
     Node* P = a.a;
     // On an arc the graded size serves only the step; a node's size is the
     // linear interpolation at its arc length.

@@ -119,3 +119,33 @@ TEST_F(CleanFront, StarLayersKeepDegreesListsAndLoopDataConsistent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Loops of one edge per side: whether the front folds, by crossing sides or
+// by running clockwise. Sides that meet at a vertex, or touch end to side,
+// do not cross.
+TEST_F(CleanFront, FrontsThatCrossOrRunClockwiseFold) {
+    const struct {
+        const char* name;
+        std::vector<Point> vertices;
+        bool crosses;
+        bool turns_over;
+    } cases[] = {
+        {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, false, false},
+        {"clockwise square", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, false, true},
+        {"bow tie", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, true, true},
+        {"a corner touching the far side", {{0, 0}, {2, 0}, {2, 2}, {1, 0}, {0, 2}}, false, false},
+        {"folded back across two sides", {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {3, -1}, {3, 3}, {0, 3}}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_program_state();
+        Domain& d = new_test_domain();
+        polygon_loop(d, c.vertices, std::vector<int>(c.vertices.size(), 1), 1);
+        EXPECT_EQ(front_crosses_itself(d.first), c.crosses);
+        EXPECT_EQ(front_turns_over(d.first), c.turns_over);
+    }
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "improve/mesh_repair.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -123,6 +125,54 @@ TEST_F(MeshRepair, FlatBoundaryCornerGetsAnInteriorEdge) {
         EXPECT_EQ(live_elements(), c.elements_after);
         EXPECT_EQ(nodes[c.flat]->element_count, 2);
         expect_sound(nodes);
+    }
+}
+
+// Every live element, measured here rather than by the check: each corner's
+// sides turn counter-clockwise at a sine of at least 1e-3, and each side is
+// at least 1e-3 of the element's longest.
+void expect_usable_shapes() {
+    for_each_live_element([&](const Element& e) {
+        double side[4], longest = 0;
+        for (int k = 0; k < 4; ++k) {
+            const Node& a = *e.nodes[k];
+            const Node& b = *e.nodes[(k + 1) % 4];
+            side[k] = std::hypot(b.x - a.x, b.y - a.y);
+            longest = std::max(longest, side[k]);
+        }
+        for (int k = 0; k < 4; ++k) {
+            const Node& o = *e.nodes[k];
+            const Node& next = *e.nodes[(k + 1) % 4];
+            const Node& prev = *e.nodes[(k + 3) % 4];
+            double cross = (next.x - o.x) * (prev.y - o.y) - (next.y - o.y) * (prev.x - o.x);
+            EXPECT_GE(cross / (side[k] * side[(k + 3) % 4]), 1e-3) << "corner at " << o.x << ", " << o.y;
+            EXPECT_GE(side[k], 1e-3 * longest) << "side from " << o.x << ", " << o.y;
+        }
+    });
+}
+
+// An interior node that the earlier stages left next to a neighbour, or
+// where one of its elements is all but flat: the elements pass the Jacobian
+// test but are degenerate. The repair moves the node away.
+TEST_F(MeshRepair, DegenerateShapesAroundAFreeNodeAreMended) {
+    const Point places[] = {
+        {1, 1e-7},                 // a side of 1e-7 to the middle of the lower edge
+        {2 - 1e-7, 1},             // the same at the right edge
+        {0.5 + 1e-5, 0.5 + 1e-5},  // a corner 0.002 degrees short of straight
+    };
+    for (const Point& p : places) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+        reset_program_state();
+        QuadGrid grid(2, 2);
+        grid.at(1, 1)->x = p.x;
+        grid.at(1, 1)->y = p.y;
+        const uint32_t found = failing_corner_count();
+        ASSERT_GT(found, 0u);
+        bool changed = true;
+        EXPECT_EQ(repair_output(changed), " .. Mesh repair: " + std::to_string(found) +
+                                              " failing corners found, 0 left.\n");
+        expect_usable_shapes();
+        expect_sound({});
     }
 }
 

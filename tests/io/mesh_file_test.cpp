@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -6,6 +7,7 @@
 #include "improve/hand_mesh.h"
 #include "improve/renum_std.h"
 #include "io/mesh_file.h"
+#include "io/node_coordinates.h"
 #include "store/blocks.h"
 #include "store/live_counts.h"
 #include "test_support.h"
@@ -97,6 +99,51 @@ TEST_F(MeshFile, NodesInPoolOrderWithoutDeletedRecordsAndWithTheirDomainsCoordin
               "        6      2.0000000      1.0000000      0.0000000\n"
               "        1 0 quad        1        2        3        4\n"
               "        2 0 quad        2        5        6        3\n");
+}
+
+// Output coordinates that are not numbers, from the nodes or from a
+// domain's output operation, end the run before a file is written.
+TEST_F(MeshFile, CoordinateThatIsNotANumberIsAnInternalErrorBeforeTheWrite) {
+    struct Case {
+        const char* name;
+        void (*spoil)(Node& n, Domain& d);
+    };
+    const Case cases[] = {
+        {"node at NaN", [](Node& n, Domain&) { n.y = NAN; }},
+        {"node at infinity", [](Node& n, Domain&) { n.x = -INFINITY; }},
+        {"output operation gives NaN",
+         [](Node& n, Domain& d) {
+             n.domain = &d;
+             d.ops.output_coordinates = [](const Node& p, double out[3]) {
+                 out[0] = p.x;
+                 out[1] = p.y;
+                 out[2] = NAN;
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        reset_program_state();
+        Domain* d = new_domains(1);
+        d->ops = default_geometry_ops();
+        make_square_of_side_one_and_a_half();
+        Node* third = nullptr;
+        int index = 0;
+        for_each_live_node([&](Node& n) {
+            if (index++ == 2) third = &n;
+        });
+        c.spoil(*third, *d);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(exit_status_of([] { require_finite_output_coordinates(); }), 1) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "  internal error: node " + std::to_string(third->number) +
+                      " has a coordinate that is not a finite number\n")
+            << c.name;
+    }
+    reset_program_state();
+    make_square_of_side_one_and_a_half();
+    testing::internal::CaptureStderr();
+    require_finite_output_coordinates();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 // The file as the printf writer made it, for any mesh of the default

@@ -1,13 +1,16 @@
 #include "mesh/validity.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "mesh/corner_jacobian.h"
 #include "mesh/mesh_quality.h"
 #include "mesh/quad_grid.h"
 #include "mesh/running_stats.h"
 #include "store/blocks.h"
+#include "base/run_outcome.h"
 #include "store/live_counts.h"
 #include "test_support.h"
 
@@ -239,4 +242,100 @@ TEST_F(Validity, DegenerateElementsFailAtEveryCorner) {
         }
         EXPECT_EQ(e->shape_quality, 268435456.0) << c.name;
     }
+}
+
+TEST_F(Validity, DegenerateShapesFailAtTheirCorners) {
+    // Each element has a positive Jacobian at every corner that the area2
+    // criterion alone lets through. The sides in `interior` get a neighbour
+    // element across them; the others lie on the mesh boundary, whose
+    // angles and spacing are the outline's. The corners listed fail for
+    // their shape, the others pass; scaling leaves the verdict as it is.
+    using Corners = double[4][2];
+    struct Case {
+        const char* name;
+        const Corners& xy;
+        unsigned interior;  // bit i: the side from corner i to corner i + 1
+        std::vector<int> failing;
+    };
+    const double tiny = 1e-6, flat = 2e-4, thin = 1e-12;
+    const Corners almost_straight = {{0, 0}, {1, -flat}, {2, 0}, {1, 1}};
+    const Corners rhombus = {{0, 0}, {1, -flat}, {2, 0}, {1, flat}};
+    const Corners short_side = {{0, 0}, {1, 0}, {1 + tiny, tiny}, {0, 1}};
+    const Corners collinear = {{0, 0}, {3, 0}, {2, thin}, {1, thin}};
+    const Corners narrow = {{0, 0}, {1, 0}, {1, 0.0009}, {0, 0.0009}};
+    const Corners just_bent = {{0, 0}, {1, -0.0006}, {2, 0}, {1, 1}};
+    const Corners just_wide = {{0, 0}, {1, 0}, {1, 0.0011}, {0, 0.0011}};
+    const Case cases[] = {
+        {"a corner 0.02 degrees short of straight", almost_straight, 0xf, {1}},
+        {"the same between two boundary sides", almost_straight, 0xc, {}},
+        {"the same between a boundary side and an interior one", almost_straight, 0xd, {1}},
+        {"a flat rhombus", rhombus, 0xf, {0, 1, 2, 3}},
+        {"an interior side 1e-6 of the others", short_side, 0xf, {1, 2}},
+        {"a boundary side 1e-6 of the others", short_side, 0xd, {}},
+        {"four corners on a line but for 1e-12", collinear, 0xf, {0, 1, 2, 3}},
+        {"a rectangle 1 x 0.0009", narrow, 0xf, {0, 1, 2, 3}},
+        {"a corner just above the bound", just_bent, 0xf, {}},
+        {"a rectangle 1 x 0.0011", just_wide, 0xf, {}},
+    };
+    for (const Case& c : cases)
+        for (double scale : {1e-6, 1.0, 1e6}) {
+            reset_program_state();
+            const Corners& xy = c.xy;
+            Node* n[4];
+            for (int k = 0; k < 4; ++k) n[k] = grid_node(xy[k][0] * scale, xy[k][1] * scale);
+            Element* e = grid_quad(n[0], n[1], n[2], n[3]);
+            for (int i = 0; i < 4; ++i) {
+                if (!(c.interior & (1u << i))) continue;
+                // Across side p-q, outwards: q, p and two nodes beyond them.
+                Node* p = n[i];
+                Node* q = n[(i + 1) % 4];
+                double ox = (q->y - p->y) / scale, oy = (p->x - q->x) / scale;
+                double length = std::hypot(ox, oy);
+                ox = ox / length * scale;
+                oy = oy / length * scale;
+                grid_quad(q, p, grid_node(p->x + ox, p->y + oy), grid_node(q->x + ox, q->y + oy))->number =
+                    2 + i;
+            }
+            std::vector<int> failing;
+            for (int k = 0; k < 4; ++k)
+                if (!corner_passes(*e, k, corner_jacobian(*e, k))) failing.push_back(k);
+            EXPECT_EQ(failing, c.failing) << c.name << " at scale " << scale;
+            live_element_count = 1;
+            testing::internal::CaptureStderr();
+            check_validity();
+            std::string out = testing::internal::GetCapturedStderr();
+            for (int k = 0; k < 4; ++k) {
+                bool line = out.find(" ... Node " + std::to_string(k) + " -- Element 1 -> Jac = ") !=
+                            std::string::npos;
+                EXPECT_EQ(line, std::find(failing.begin(), failing.end(), k) != failing.end())
+                    << c.name << " " << k << "\n" << out;
+            }
+        }
+}
+
+TEST_F(Validity, NodeInNoElementIsAFault) {
+    // A node that no live element uses (never used, or its element deleted)
+    // is named after the Jacobian lines, and the mesh is not called valid.
+    square(0, 0, 1, 1);
+    Node* loose = grid_node(5, 6);
+    loose->number = 9;
+    Node* a = grid_node(3, 0);
+    Node* b = grid_node(4, 0);
+    Node* c = grid_node(4, 1);
+    Node* d = grid_node(3, 1);
+    Element* gone = grid_quad(a, b, c, d);
+    gone->flags |= ELEM_DELETED;
+    for (Node* n : gone->nodes) n->number = 20 + corner_position(*gone, n);
+    b->flags |= NODE_DELETED;  // a deleted node is not in the mesh
+    live_element_count = 1;
+    const std::string lines = " ... Node 9 in no element (5.000000,6.000000)\n"
+                              " ... Node 20 in no element (3.000000,0.000000)\n"
+                              " ... Node 22 in no element (4.000000,1.000000)\n"
+                              " ... Node 23 in no element (3.000000,1.000000)\n";
+    testing::internal::CaptureStderr();
+    check_validity();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), lines);
+    std::string out = statistics_output();
+    EXPECT_EQ(out.substr(0, out.find("Element Distorsion:")), lines);
+    EXPECT_TRUE(run_not_as_asked());
 }

@@ -338,6 +338,29 @@ class CodedEdges(InScratch):
                        for a, b in m.boundary[code].edges]
         self.assertEqual(lines, from_arrays)
 
+    def test_a_hole_keeps_the_code_of_its_sides(self):
+        plate = [(0, 0, 0.3, 1), (4, 0, 0.3, 1), (4, 4, 0.3, 1), (0, 4, 0.3, 1)]
+        hole = [(2, 1, 0.2, 5, -1), (2, 3, 0.2, 5, -1)]  # a circle of radius 1, clockwise
+        m = kirom.mesh(domains=[plate, hole])
+        self.assertTrue(m.valid)
+        self.assertEqual(set(m.domain), {1})
+        self.assertEqual(sorted(m.boundary), [1, 5])
+        ends = m.points[m.boundary[5].edges].reshape(-1, 2)
+        numpy.testing.assert_allclose(numpy.hypot(ends[:, 0] - 2, ends[:, 1] - 2), 1, atol=1e-12)
+        self.assertFalse(m.boundary[5].interface.any())
+        # Every edge on the circle is an element edge used once: the hole's boundary.
+        uses = {}
+        for q in m.quads:
+            for a, b in zip(q, numpy.roll(q, -1)):
+                uses[tuple(sorted((a, b)))] = uses.get(tuple(sorted((a, b))), 0) + 1
+        for a, b in m.boundary[5].edges:
+            self.assertEqual(uses[tuple(sorted((a, b)))], 1)
+        m.write("hole.msh")
+        with open("hole.msh") as f:
+            names, lines = msh_groups_and_lines(f.read())
+        self.assertIn('1 5 "code_5"', names)
+        self.assertEqual(sum(1 for code, _ in lines if code == 5), len(m.boundary[5].edges))
+
     def test_names(self):
         with open("named.par", "w") as f:
             f.write("Contour two_squares.dat\nName 1 inlet\nName 2 unused\nMaterial 2 steel-2\nName 1 wall_A\n")

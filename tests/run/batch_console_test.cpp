@@ -351,12 +351,35 @@ std::string failing_square(int x) {
            " 1 0.1 0\nlin\nlin\n";
 }
 
+// A row of count unit squares along the x axis with one size everywhere,
+// the one at `failing` a failing square instead (none for failing = count).
+std::string row_with_failing(int count, int failing, double size) {
+    std::string out = std::to_string(count) + "\n0\n";
+    const std::string h = std::to_string(size);
+    for (int x = 0; x < count; ++x) {
+        if (x == failing) {
+            out += failing_square(x);
+            continue;
+        }
+        const int xs[4] = {x, x + 1, x + 1, x}, ys[4] = {0, 0, 1, 1};
+        out += "4\n";
+        for (int k = 0; k < 4; ++k) {
+            out.append(std::to_string(xs[k])).append(" ").append(std::to_string(ys[k]));
+            out.append(" ").append(h).append(" 0\n").append(k > 0 ? "lin\n" : "");
+        }
+        out += "lin\n";
+    }
+    return out;
+}
+
 // The same console and files for every thread count, with NoDraw or
 // without (drawing reaches no window either way): one domain large enough
 // for the split search on workers (loops of 256 nodes and more), for forks
 // (400) and for smoothing on workers (20000 nodes and more); domains meshed
-// apart and committed in order; and domains after which, or from which on,
-// the run stops with a loop dump and error 7 exactly as on one thread.
+// apart and committed in order, alone or many to a worker's batch; and
+// domains after which, or from which on, the run stops with a loop dump and
+// error 7 exactly as on one thread, also where the domain that stops it is
+// the first, inside or the last of a batch.
 TEST(BatchConsole, SameBytesForEveryThreadCount) {
     const std::string squares = square_domains({{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}}, 0.02);
     std::string before_failing = square_domains({{0, 0}, {0, 1}}, 0.1);
@@ -370,6 +393,10 @@ TEST(BatchConsole, SameBytesForEveryThreadCount) {
         {"squares", squares, 0},
         {"failing third", before_failing + failing_square(3), 1},
         {"failing first", "2\n0\n" + failing_square(3) + square_domains({{0, 0}}, 0.1).substr(4), 1},
+        {"small squares", row_with_failing(120, 120, 0.1), 0},
+        {"failing among small squares", row_with_failing(120, 60, 0.1), 1},
+        {"failing first of larger squares", row_with_failing(12, 7, 0.04), 1},
+        {"failing last of larger squares", row_with_failing(12, 11, 0.04), 1},
     };
     for (const auto& c : cases) {
         ScratchDir dir;
@@ -379,7 +406,7 @@ TEST(BatchConsole, SameBytesForEveryThreadCount) {
         ASSERT_EQ(one.status, c.status) << c.contour << one.err;
         const std::string mesh = c.status == 0 ? read_file(dir.dir() + "/g.msh") : "";
         if (c.status == 0) {
-            ASSERT_GT(mesh.size(), 20000u * 40) << c.contour;
+            ASSERT_GT(mesh.size(), 10000u * 30) << c.contour;
         } else {
             ASSERT_NE(one.err.find("Error:     7"), std::string::npos) << c.contour;
         }

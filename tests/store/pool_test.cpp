@@ -30,9 +30,12 @@ TEST_F(Pools, LiveWalksSkipDeletedRecordsWhichKeepTheirPlace) {
 }
 
 TEST_F(Pools, SidePoolFullIsMessageFive) {
-    for (int i = 0; i < 100 * 1000; ++i) new_side();
+    // Room for the sides of a grid of 300 x 300 domains.
+    static_assert(SidePool::capacity >= 4 * 300 * 300);
+    Pool<ContourSide, 4, 3, Message::NoRoomForContourSides> small;
+    for (int i = 0; i < 12; ++i) small.take();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(exit_status_of([] { new_side(); }), 1);
+    EXPECT_EQ(exit_status_of([&] { small.take(); }), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "\n\n Error:     5 Message: There is not enough room for more contour sides.\n");
 }

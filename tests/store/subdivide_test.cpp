@@ -341,3 +341,31 @@ TEST_F(SubdivideTest, ReverseSplitChainFlipsAnglesAndMarksReflexNodes) {
 }
 
 }  // namespace
+
+TEST_F(SubdivideTest, SideOfNoLengthPlacesItsNodesAtItsStart) {
+    // Two vertices at one point, with equal or different sizes, joined by a
+    // line or by an arc: every inner node stands on the point, none at NaN.
+    for (double sb : {0.1, 0.3})
+        for (bool arc_side : {false, true}) {
+            reset_program_state();
+            Node* a = node_at(1, 2, 0.1);
+            Node* b = node_at(1, 2, sb);
+            loop_through(a, b, node_at(3, 3, 1));
+            if (arc_side) {
+                Arc arc{a, b, 1.28, 0, 0, 0, 0, 0};
+                current_ops.arc_geometry(arc);
+                subdivide_arc(arc, 0, 4, NODE_OPEN);
+            } else {
+                Segment s{a, b, 0};
+                current_ops.line_length(s);
+                subdivide_line(s, 0, 4, NODE_OPEN);
+            }
+            std::vector<Node*> inner = inner_nodes(a, b);
+            EXPECT_EQ(inner.size(), 3u);
+            for (Node* m : inner) {
+                EXPECT_EQ(m->x, 1.0) << sb << " " << arc_side;
+                EXPECT_EQ(m->y, 2.0) << sb << " " << arc_side;
+                EXPECT_TRUE(std::isfinite(m->size)) << sb << " " << arc_side;
+            }
+        }
+}
