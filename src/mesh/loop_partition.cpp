@@ -73,9 +73,13 @@ void mesh_sub_loop(LoopTask& task, bool reflex) {
         stage_slots.mesh_loop(task);
 }
 
+bool last_resort_allowed = true;
+
 bool find_relaxed_split_line(const LoopTask& task, const double* table, SplitLine& s) {
     for (const SplitQuality& quality : SPLIT_QUALITY_RELAXED)
-        if (find_split_line(task, table, true, s, quality)) return true;
+        if ((last_resort_allowed || !quality.last_resort) &&
+            find_split_line(task, table, true, s, quality))
+            return true;
     return false;
 }
 
@@ -127,6 +131,8 @@ void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& 
 }
 
 }  // namespace
+
+void allow_last_resort_split(bool allowed) { last_resort_allowed = allowed; }
 
 void no_split_line(const Node& first) {
     dump_loop(first);

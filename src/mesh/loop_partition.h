@@ -21,3 +21,9 @@ void partition_loop(LoopTask& task, PartitionOptions options);
 // Prints the loop from first, reads a key and ends the program with
 // message 7: the loop has no split line.
 [[noreturn]] void no_split_line(const Node& first);
+
+// Whether the relaxed search may end in the last resort search
+// (split_search.h); allowed unless turned off, as the probes that choose
+// between ways of meshing an input do, so that they choose as they did
+// before it existed and only the run that follows may need it.
+void allow_last_resort_split(bool allowed);

@@ -12,6 +12,7 @@
 #include "base/key_wait.h"
 #include "base/workers.h"
 #include "draw/graphics.h"
+#include "mesh/loop_partition.h"
 #include "mesh/mesh_quality.h"
 #include "run/driver.h"
 #include "store/live_counts.h"
@@ -32,6 +33,10 @@ constexpr int NOT_SOUND = 1;
     const int workers = worker_count();
     forget_workers_after_fork();
     set_worker_count(workers);
+    // The probes choose between the input as it is, scaled or with capped
+    // sizes, as they did before the last resort split search: the run that
+    // follows may still need it.
+    allow_last_resort_split(false);
     set_exit_handler(end_probe);
     set_graphics(nullptr);
     skip_key_waits();
