@@ -26,6 +26,8 @@ stay as they were:
   scales from 1e-3 to 1e3;
 - count // 8 polycrystals: the unit square cut into the Voronoi cells of 2
   to 60 grains (scripts/polycrystal.py).
+- count // 10 finely drawn convex outlines: circles and ellipses of 100 to
+  2000 vertices, sizes from the vertex spacing to 200 times it.
 """
 import math
 import os
@@ -138,6 +140,22 @@ def grid(rng):
             loops.append(loop_text([(x, y, size[(x, y)], code[(x, y)]) for x, y in corners],
                                    [None] * 4))
     return loops
+
+
+def fine_outline(rng):
+    n = rng.randrange(100, 2001)
+    a = rng.uniform(1, 2)
+    b = a if rng.random() < 0.5 else rng.uniform(0.5, 1)
+    turn = rng.uniform(0, math.pi)
+    spacing = 2 * math.pi * b / n
+    size = min(spacing * rng.uniform(1, 200), b / 2)
+    xy = []
+    for i in range(n):
+        t = 2 * math.pi * i / n
+        x, y = a * math.cos(t), b * math.sin(t)
+        xy.append((x * math.cos(turn) - y * math.sin(turn), x * math.sin(turn) + y * math.cos(turn)))
+    c = codes(rng, n)
+    return [loop_text([(x, y, size, c[i]) for i, (x, y) in enumerate(xy)], [None] * n)]
 
 
 KINDS = [rectangle, arched, l_shape, u_shape, star, grid]
@@ -504,6 +522,9 @@ def main():
     grains = random.Random(seed * 1000003 + 34)
     for k in range(count // 8):
         write_polycrystal(os.path.join(out, f"poly{k:04d}"), grains, k % 3 == 2)
+    fine = random.Random(f"fine outlines {seed}")
+    for k in range(count // 10):
+        write_case(os.path.join(out, f"fine{k:04d}"), fine, k % 3 == 2, [fine_outline])
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 // Meshing a loop: one element, or a split along its best chord and both parts meshed.
 #include "mesh/loop_partition.h"
 
+#include <string>
+
 #include "base/error.h"
 #include "base/key_wait.h"
 #include "base/stage_slots.h"
@@ -71,25 +73,13 @@ void mesh_sub_loop(LoopTask& task, bool reflex) {
         stage_slots.mesh_loop(task);
 }
 
-[[noreturn]] void no_split_line(const Node& first) {
-    dump_loop(first);
-    wait_for_key();
-    const uint32_t domain = domain_number(first);
-    if (domain == 0) report_error(Message::NoSplitLine);
-    report_error(Message::NoSplitLine, "  in domain " + std::to_string(domain));
-}
-
-// Where no chord meets the standard quality, the search runs again with
-// these, each looser than the one before. All of them test visibility; the
-// last takes any chord that leaves both its ends into the loop and crosses
-// no side (angle_at gives no angle below about 0.0014, so 0.005 only keeps
-// out chords along a side). The split line's count keeps both parts'
-// parity whatever the chord.
-constexpr SplitQuality RELAXED_QUALITY[] = {{0.05, 0.25}, {0.02, 0.1}, {0.005, 0.0}};
+bool last_resort_allowed = true;
 
 bool find_relaxed_split_line(const LoopTask& task, const double* table, SplitLine& s) {
-    for (const SplitQuality& quality : RELAXED_QUALITY)
-        if (find_split_line(task, table, true, s, quality)) return true;
+    for (const SplitQuality& quality : SPLIT_QUALITY_RELAXED)
+        if ((last_resort_allowed || !quality.last_resort) &&
+            find_split_line(task, table, true, s, quality))
+            return true;
     return false;
 }
 
@@ -141,6 +131,16 @@ void split_and_mesh(const LoopTask& task, const double* table, const SplitLine& 
 }
 
 }  // namespace
+
+void allow_last_resort_split(bool allowed) { last_resort_allowed = allowed; }
+
+void no_split_line(const Node& first) {
+    dump_loop(first);
+    wait_for_key();
+    const uint32_t domain = domain_number(first);
+    if (domain == 0) report_error(Message::NoSplitLine);
+    report_error(Message::NoSplitLine, "  in domain " + std::to_string(domain));
+}
 
 void partition_loop(LoopTask& task, PartitionOptions options) {
     if (task.node_count == 4) {

@@ -2,6 +2,7 @@
 #pragma once
 
 struct LoopTask;
+struct Node;
 
 // What distinguishes the four mesher entries.
 struct PartitionOptions {
@@ -16,3 +17,13 @@ struct PartitionOptions {
 // on entry; weights, degrees, flags and element lists have changed. No chord
 // at all ends the program with message 7 after printing the loop.
 void partition_loop(LoopTask& task, PartitionOptions options);
+
+// Prints the loop from first, reads a key and ends the program with
+// message 7: the loop has no split line.
+[[noreturn]] void no_split_line(const Node& first);
+
+// Whether the relaxed search may end in the last resort search
+// (split_search.h); allowed unless turned off, as the probes that choose
+// between ways of meshing an input do, so that they choose as they did
+// before it existed and only the run that follows may need it.
+void allow_last_resort_split(bool allowed);

@@ -176,6 +176,9 @@ struct RowScorer {
     const bool check_visibility;
     const double min_angle;
     const double reflex_clearance;
+    const bool last_resort;
+    // Chords blocked so far, counted in a last resort search.
+    mutable uint32_t blocked_chords = 0;
     const LoopTask task;
     const bool may_filter;
     // cos(angle / 2) of the node i places from F, on loops with floors.
@@ -200,6 +203,7 @@ struct RowScorer {
           check_visibility(visibility_checked),
           min_angle(quality.min_partial_angle),
           reflex_clearance(quality.reflex_clearance),
+          last_resort(quality.last_resort),
           task(loop),
           may_filter(filter_allowed && loop.node_count >= FILTER_NODES &&
                      partial_angle_filter_applies(loop)),
@@ -317,7 +321,10 @@ struct RowScorer {
         SideHint hint;
         for (uint32_t j = row + 2; j < n; ++j) {
             if (plan.keep[j] == 0 || !filter->end_may_pass(row, j)) continue;
-            if (visibility_first && visibility->blocked(row, j, hint.index)) continue;
+            if (visibility_first && visibility->blocked(row, j, hint.index)) {
+                if (last_resort) blocked_chords += 1;
+                continue;
+            }
             Node* const B = filter->node(j);
             while (summed != B) {
                 summed = summed->next;
@@ -379,7 +386,8 @@ struct RowScorer {
             const Segment chord{line.a, line.b, line.length};
             double x;
             uint32_t R;
-            if (!rounded_count(chord, line.k, x, R)) continue;
+            if (!rounded_count(chord, line.k, x, R) || !last_resort_allows(*line.a, *line.b, line.k, R))
+                continue;
             if (check_visibility && split_line_blocked(*line.a, *line.b, reflex_clearance))
                 continue;
             // That chord scores below this less EPS when its row is scored.
@@ -397,6 +405,21 @@ struct RowScorer {
         R = round_to_parity(x, k % 2);
         return std::isfinite(std::fabs(x / R - 1));
     }
+
+    // Whether the chord from A to B, k sides after it, with a split line
+    // of R elements, is one a last resort search takes (split_search.h).
+    bool last_resort_allows(const Node& A, const Node& B, uint32_t k, uint32_t R) const {
+        if (!last_resort) return true;
+        constexpr double OFF_SIDE = SMALLEST_ANGLE + 1.0e-9;
+        return Geometry::angle_at(B, A, *A.next) > OFF_SIDE &&
+               Geometry::angle_at(*A.prev, A, B) > OFF_SIDE &&
+               Geometry::angle_at(*B.prev, B, A) > OFF_SIDE &&
+               Geometry::angle_at(A, B, *B.next) > OFF_SIDE && (n <= 8 || (R < k && R < n - k));
+    }
+
+    // Whether a last resort search has met more blocked chords than the
+    // loop has nodes, and gives up.
+    bool gave_up() const { return last_resort && blocked_chords > n; }
 
     // Scores the pair (A, B), A the row-th node from F and B k sides after
     // it, with S the area contribution of the sides between; returns the
@@ -494,12 +517,16 @@ struct RowScorer {
         if (test == Visibility::later)
             return accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
         if (!rounding_scored && !rounded_count(chord, k, x, R)) return threshold;
+        if (!last_resort_allows(*A, *B, k, R)) return threshold;
         if (check_visibility && test != Visibility::passed) {
             if (counting) counts.visibility_tests += 1;
             const bool blocked = test == Visibility::per_loop
                                      ? visibility->blocked(row, row + k, hint.index)
                                      : split_line_blocked(*A, *B, reflex_clearance, hint.side);
-            if (blocked) return threshold;
+            if (blocked) {
+                if (last_resort) blocked_chords += 1;
+                return threshold;
+            }
         }
         if (counting) counts.accepted += 1;
         return accept(SplitLine{A, B, L, k, R, x, a1, a2, a3, a4, M + S, S_back - M}, score);
@@ -512,7 +539,7 @@ template <class Geometry>
 void search(const RowScorer<Geometry>& rows, SeededBest& rule, SplitLine& line) {
     RowPlan plan;
     uint32_t row = 0;
-    for (Node* A = rows.F; A != rows.F->prev; A = A->next, ++row) {
+    for (Node* A = rows.F; A != rows.F->prev && !rows.gave_up(); A = A->next, ++row) {
         rows.scan(A, row, rule.threshold(), [&](const SplitLine& l, double score) {
             if (rule.offer(score)) line = l;
             return rule.threshold();
@@ -614,6 +641,7 @@ bool find_best(const RowScorer<Geometry>& rows, bool on_workers, SplitLine& best
     if (Geometry::inlined_defaults && rows.n >= GUESS_NODES && rows.guess_best_score(guess)) {
         SeededBest rule = SeededBest::from_guess(guess);
         run(rule, line);
+        if (rows.gave_up()) return false;
         if (rule.exact()) {
             best = line;
             return true;
@@ -621,6 +649,7 @@ bool find_best(const RowScorer<Geometry>& rows, bool on_workers, SplitLine& best
     }
     SeededBest rule = SeededBest::from_score(NO_SCORE);
     run(rule, line);
+    if (rows.gave_up()) return false;
     if (rule.found()) best = line;
     return rule.found();
 }
@@ -635,7 +664,8 @@ bool find_split_line(const LoopTask& task, const double* weights, bool check_vis
         return find_best(RowScorer<TableGeometry>(task, weights, check_visibility, quality, false),
                          false, best);
     const RowScorer<DefaultGeometry> rows(task, weights, check_visibility, quality, true);
-    const bool on_workers = sharing_workers() > 1 && task.node_count >= PARALLEL_NODES;
+    const bool on_workers =
+        sharing_workers() > 1 && task.node_count >= PARALLEL_NODES && !quality.last_resort;
     if (on_workers) rows.prepare_filter();
     return find_best(rows, on_workers, best);
 }

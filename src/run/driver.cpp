@@ -15,6 +15,7 @@
 #include "improve/mesh_repair.h"
 #include "io/input_file.h"
 #include "io/node_coordinates.h"
+#include "mesh/loop_partition.h"
 #include "mesh/loop_task.h"
 #include "mesh/mesh_quality.h"
 #include "mesh/split_fork.h"
@@ -87,13 +88,19 @@ void mesh_domain(Domain& d) {
     double S = 0;
     uint32_t n = 0;
     bool reflex = false;
+    bool contour = true;
     Node* p = d.first;
     do {
         n += 1;
         S = S + p->area_term;
         if (p->flags & NODE_REFLEX) reflex = true;
+        if (!(p->flags & NODE_CONTOUR)) contour = false;
         p = p->next;
     } while (p != d.first);
+    // The elements of a loop add up to its area, and the contour's nodes
+    // never move: a contour loop of no area or drawn inside out has no
+    // mesh whose elements are all counter-clockwise.
+    if (contour && !(S > 0)) no_split_line(*d.first);
     LoopTask task{S, n, d.first, WEIGHTS_DEFAULT};
     if (reflex)
         stage_slots.mesh_loop_reflex(task);

@@ -16,6 +16,7 @@
 #include "io/contour_file.h"
 #include "io/input_file.h"
 #include "io/vertex_places.h"
+#include "mesh/loop_partition.h"
 #include "mesh/split_fork.h"
 #include "mesh/validity.h"
 #include "plot/hardcopy.h"
@@ -64,6 +65,7 @@ void reset_program_state() {
     reset_side_rows();
     reset_validity_statistics();
     reset_fork_count();
+    allow_last_resort_split(true);
     reset_console();
     reset_library_input();
     remove_unfinished_files();

@@ -12,6 +12,7 @@
 #include "base/key_wait.h"
 #include "base/workers.h"
 #include "draw/graphics.h"
+#include "mesh/loop_partition.h"
 #include "mesh/mesh_quality.h"
 #include "run/driver.h"
 #include "store/live_counts.h"
@@ -26,7 +27,16 @@ constexpr int NOT_SOUND = 1;
 [[noreturn]] void run_probe(void (*finish_reading)()) {
     int null = open("/dev/null", O_RDWR);
     if (null < 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0) _exit(NOT_SOUND);
+    // As many threads as the run has (they start with the first job), so
+    // that the probe takes no longer than the meshing it stands in for;
+    // the mesh is the same for any count.
+    const int workers = worker_count();
     forget_workers_after_fork();
+    set_worker_count(workers);
+    // The probes choose between the input as it is, scaled or with capped
+    // sizes, as they did before the last resort split search: the run that
+    // follows may still need it.
+    allow_last_resort_split(false);
     set_exit_handler(end_probe);
     set_graphics(nullptr);
     skip_key_waits();

@@ -10,10 +10,10 @@
 // The answer comes from a child process that runs finish_reading, the side
 // discretization, the hooks and the meshing up to the check with standard
 // input, output and error on /dev/null, the do-nothing graphics backend, no
-// key waits, one thread and no output stage, and reports through its exit
-// status; every stop of the child (an error message included) ends it at
-// once with _exit, so nothing of the parent's (window-system connection,
-// exit handlers, files) is touched. A child that crashes or is killed counts
-// as not sound. When no child can be started the answer is true: the run
-// goes on as it always did.
+// key waits, the run's thread count and no output stage, and reports
+// through its exit status; every stop of the child (an error message
+// included) ends it at once with _exit, so nothing of the parent's
+// (window-system connection, exit handlers, files) is touched. A child that
+// crashes or is killed counts as not sound. When no child can be started
+// the answer is true: the run goes on as it always did.
 bool unscaled_run_sound(void (*finish_reading)());

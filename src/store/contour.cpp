@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <new>
 
 #include "base/error.h"
@@ -12,9 +13,11 @@
 #include "store/element_estimate.h"
 #include "store/nearly_straight_arc.h"
 #include "store/node_class.h"
+#include "store/nodes.h"
 #include "store/parity_search.h"
 #include "store/shared_sides.h"
 #include "store/sides.h"
+#include "store/submesh.h"
 
 static std::vector<ContourSide*> sides;
 
@@ -128,6 +131,22 @@ void place_nodes(ContourSide& s) {
     refresh_weights(s.twin_start, s.twin_end);
 }
 
+// With a submesh, a boundary node in no triangle (an arc's placement goes on
+// past the submesh's edge) would end the run with message 19 at the first
+// split line from it; ending here spares meshing a loop that the submesh
+// does not cover, which its sizes, carried on past its last triangle, may
+// make very large.
+void check_submesh_cover() {
+    if (!submesh.loaded) return;
+    node_pool.for_each([](const Node& n) {
+        if (n.triangle) return;
+        char detail[160];
+        std::snprintf(detail, sizeof detail, "  the boundary of domain %u leaves the submesh at (%g, %g)",
+                      domain_number(n), n.x, n.y);
+        report_error(Message::SubmeshGap, detail);
+    });
+}
+
 }  // namespace
 
 void discretize_sides() {
@@ -136,5 +155,6 @@ void discretize_sides() {
     check_element_estimate();
     assign_counts(sides);
     for (ContourSide* s : sides) place_nodes(*s);
+    check_submesh_cover();
     record_side_rows();
 }

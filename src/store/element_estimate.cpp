@@ -60,6 +60,34 @@ double area_bound(const Domain& d) {
     return std::isnan(A) ? A : std::fmax(A, 0);
 }
 
+// A domain's smallest vertex size, and what it is compared with: its
+// largest vertex size, or its bounding diagonal where that is smaller (a
+// size beyond the domain's extent asks for no larger element than one).
+struct SizeSpread {
+    double smallest;
+    double reference;
+};
+
+SizeSpread size_spread(const Domain& d) {
+    const Node* p = d.first;
+    double smallest = p->size, largest = p->size;
+    double xmin = p->x, xmax = p->x, ymin = p->y, ymax = p->y;
+    do {
+        smallest = std::fmin(smallest, p->size);
+        largest = std::fmax(largest, p->size);
+        xmin = std::fmin(xmin, p->x);
+        xmax = std::fmax(xmax, p->x);
+        ymin = std::fmin(ymin, p->y);
+        ymax = std::fmax(ymax, p->y);
+        p = p->next;
+    } while (p != d.first);
+    return {smallest, std::fmin(largest, std::hypot(xmax - xmin, ymax - ymin))};
+}
+
+[[noreturn]] void report_beyond_limit(const char* detail) {
+    report_error(Message::NoRoomForNodes, detail);
+}
+
 }  // namespace
 
 double estimate_element_count() {
@@ -69,7 +97,7 @@ double estimate_element_count() {
         const Domain& d = domain_table[i];
         double by_boundary = boundary_edges(d, h) / 2 - 1;
         double A = area_bound(d);
-        double by_area = A > 0 ? A / (16 * h * h) : A;
+        double by_area = A > 0 ? A / (8 * h * h) : A;
         if (std::isnan(by_boundary) || std::isnan(by_area)) return NAN;
         E += std::fmax(by_boundary, by_area);
     }
@@ -77,12 +105,24 @@ double estimate_element_count() {
 }
 
 void check_element_estimate() {
+    const double limit = static_cast<double>(max_elements);
+    char detail[400];
     double E = estimate_element_count();
-    if (E <= static_cast<double>(max_elements)) return;
-    char detail[200];
-    std::snprintf(detail, sizeof detail,
-                  "  estimated at least %.0f elements, more than the limit of %llu"
-                  " (kirom-batch --max-elements N)",
-                  E, static_cast<unsigned long long>(max_elements));
-    report_error(Message::NoRoomForNodes, detail);
+    if (!(E <= limit)) {
+        std::snprintf(detail, sizeof detail,
+                      "  estimated at least %.0f elements, more than the limit of %llu"
+                      " (kirom-batch --max-elements N)",
+                      E, static_cast<unsigned long long>(max_elements));
+        report_beyond_limit(detail);
+    }
+    for (uint32_t i = 0; i < domain_count(); ++i) {
+        const SizeSpread spread = size_spread(domain_table[i]);
+        if (!(spread.reference / spread.smallest > limit)) continue;
+        std::snprintf(detail, sizeof detail,
+                      "  size %g in domain %u is more than %llu times below %g, the domain's"
+                      " largest size or extent (kirom-batch --max-elements N)",
+                      spread.smallest, domain_table[i].number,
+                      static_cast<unsigned long long>(max_elements), spread.reference);
+        report_beyond_limit(detail);
+    }
 }

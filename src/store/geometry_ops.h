@@ -88,6 +88,11 @@ inline bool plane_angle_cosine(const Point& p, const Point& o, const Point& q, A
     return true;
 }
 
+// The least angle the default angle_at gives between two distinct
+// directions, acos(0.999999): the damping of the cosine above lifts every
+// smaller angle to about this, and two directions along one line give it.
+inline constexpr double SMALLEST_ANGLE = 0.0014142136802445852;
+
 inline double angle_from_cosine(const AngleCosine& c) {
     double theta = std::acos(c.k);
     return c.reflex ? TWO_PI - theta : theta;

@@ -72,17 +72,18 @@ TEST_F(DumpLoop, StopsAfter4001NodesBeyondTheFirst) {
 }
 
 TEST_F(DumpLoop, NoSplitLinePrintsTheLoopReadsAKeyAndEndsWithMessage7) {
-    // A sliver so thin that every chord leaves a partial angle below 0.005
-    // rad: not even the loosest search finds a line.
+    // A sliver so thin that every chord leaves a partial angle that
+    // angle_at cannot tell from a chord along a side: not even the loosest
+    // search finds a line.
     std::vector<Node*> loop =
-        make_loop({{0, 0}, {3.3, 0, true}, {6.6, 0, true}, {10, 0}, {10, 0.01}, {5, 0.005, true}});
+        make_loop({{0, 0}, {3.3, 0, true}, {6.6, 0, true}, {10, 0}, {10, 1e-6}, {5, 5e-7, true}});
     ScratchDir dir;
     StdinFrom input(dir, "xy");
     LoopTask task = loop_task(loop[0]);
     testing::internal::CaptureStderr();
     EXPECT_EQ(exit_status_of([&] { convex_entry(task); }), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "(0.000,0.000)(3.300,0.000)(6.600,0.000)(10.000,0.000)(10.000,0.010)(5.000,0.005)"
+              "(0.000,0.000)(3.300,0.000)(6.600,0.000)(10.000,0.000)(10.000,0.000)(5.000,0.000)"
               "\n\n Error:     7 Message: There is no split line (at least with the minimum "
               "quality required).\n");
     EXPECT_EQ(std::getchar(), 'y');  // exactly one character was read
@@ -90,11 +91,11 @@ TEST_F(DumpLoop, NoSplitLinePrintsTheLoopReadsAKeyAndEndsWithMessage7) {
 
 TEST_F(DumpLoop, NoSplitLineInALoopBeyondTheDumpLimitStillEndsWithMessage7) {
     // 4004 nodes: a sliver of unit steps along y = 0 and back along
-    // y = 0.001 with the nodes half a step apart, so that every chord
-    // leaves a partial angle below 0.005 rad.
+    // y = 10^-7 with the nodes half a step apart, so that every chord
+    // leaves a partial angle below 10^-6 rad.
     std::vector<LoopPoint> pts;
     for (int i = 0; i <= 2001; ++i) pts.push_back({static_cast<double>(i), 0, i > 0 && i < 2001});
-    for (int i = 2001; i >= 0; --i) pts.push_back({i - 0.5, 0.001, i > 0 && i < 2001});
+    for (int i = 2001; i >= 0; --i) pts.push_back({i - 0.5, 1e-7, i > 0 && i < 2001});
     std::vector<Node*> loop = make_loop(pts);
     ScratchDir dir;
     StdinFrom input(dir, "xy");

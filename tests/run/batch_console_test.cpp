@@ -1,4 +1,7 @@
 // Console text of kirom-batch, byte for byte.
+#include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -145,13 +148,17 @@ TEST(BatchConsole, ParameterFileWithoutContourRunsWithZeroDomainsAndSaysSo) {
                      "        0        0        0        0        0\n");
 }
 
-TEST(BatchConsole, ElementEstimateBeyondTheLimitStopsBeforeMeshing) {
-    // A 10^5 square at size 1: at least (10^5)^2 / 16 elements by its area.
+TEST(BatchConsole, ElementEstimateOrSizeSpreadBeyondTheLimitStopsBeforeMeshing) {
+    // A 10^5 square at size 1: at least (10^5)^2 / 8 elements by its area.
     // A unit square at size 0.1: 16 by its boundary, (4 · (10 − 1.5)) / 2 − 1.
     const std::string big = "1\n0\n4\n0 0 1 0\n100000 0 1 0\nlin\n100000 100000 1 0\nlin\n0 100000 1 0\nlin\nlin\n";
     const std::string unit = "1\n0\n4\n0 0 0.1 0\n1 0 0.1 0\nlin\n1 1 0.1 0\nlin\n0 1 0.1 0\nlin\nlin\n";
     auto stop = [](const std::string& where) {
         return error_line(3, "There is not enough room for more nodes.", where);
+    };
+    auto square = [](const std::string& small, const std::string& rest) {
+        return "1\n0\n4\n0 0 " + small + " 0\n1 0 " + rest + " 0\nlin\n1 1 " + rest +
+               " 0\nlin\n0 1 " + rest + " 0\nlin\nlin\n";
     };
     struct Case {
         std::string contour;
@@ -161,11 +168,24 @@ TEST(BatchConsole, ElementEstimateBeyondTheLimitStopsBeforeMeshing) {
     };
     const Case cases[] = {
         {big, {}, 1,
-         banner + stop("  estimated at least 625000000 elements, more than the limit of 50000000 "
+         banner + stop("  estimated at least 1250000000 elements, more than the limit of 50000000 "
                        "(kirom-batch --max-elements N)")},
         {unit, {"--max-elements", "15"}, 1,
          banner + stop("  estimated at least 16 elements, more than the limit of 15 (kirom-batch --max-elements N)")},
         {unit, {"--max-elements", "16"}, 0, banner + ".. Mesh valid for the finite element method.\n"},
+        // One vertex more than the limit times below the others; with sizes
+        // above the square's extent the small size is compared with the
+        // extent, and the square meshes.
+        {square("1e-300", "0.25"), {}, 1,
+         banner + stop("  size 1e-300 in domain 1 is more than 50000000 times below 0.25, the domain's "
+                       "largest size or extent (kirom-batch --max-elements N)")},
+        {square("1e-9", "0.25"), {}, 1,
+         banner + stop("  size 1e-09 in domain 1 is more than 50000000 times below 0.25, the domain's "
+                       "largest size or extent (kirom-batch --max-elements N)")},
+        {square("0.001", "0.25"), {"--max-elements", "200"}, 1,
+         banner + stop("  size 0.001 in domain 1 is more than 200 times below 0.25, the domain's largest "
+                       "size or extent (kirom-batch --max-elements N)")},
+        {square("0.01", "1e6"), {}, 0, banner + ".. Mesh valid for the finite element method.\n"},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -176,6 +196,81 @@ TEST(BatchConsole, ElementEstimateBeyondTheLimitStopsBeforeMeshing) {
         BatchRun r = run_batch(dir.dir(), args);
         EXPECT_EQ(r.status, c.status) << c.options.size();
         EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(BatchConsole, ElementEstimateNeverExceedsTheElementsMade) {
+    // Each input meshed once, then again with its element count as the
+    // limit: the estimate, a lower bound, must let it through.
+    auto polygon = [](int n, double size) {
+        std::string text = "1\n0\n" + std::to_string(n) + "\n";
+        char line[128];
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * M_PI * i / n;
+            std::snprintf(line, sizeof line, "%.17g %.17g %.17g 0\n%s", std::cos(a), std::sin(a),
+                          size, i > 0 ? "lin\n" : "");
+            text += line;
+        }
+        return text + "lin\n";
+    };
+    const std::string contours[] = {
+        "1\n0\n4\n0 0 0.1 0\n1 0 0.1 0\nlin\n1 1 0.1 0\nlin\n0 1 0.1 0\nlin\nlin\n",
+        "1\n0\n4\n0 0 0.05 0\n4 0 0.4 0\nlin\n4 1 0.4 0\nlin\n0 1 0.05 0\nlin\nlin\n",
+        "1\n0\n4\n0 0 0.1 0\n10 0 0.1 0\nlin\n10 0.1 0.1 0\nlin\n0 0.1 0.1 0\nlin\nlin\n",
+        "1\n0\n4\n0 0 5 0\n1 0 5 0\nlin\n1 1 5 0\nlin\n0 1 5 0\nlin\nlin\n",
+        "1\n0\n2\n-1 0 0.1 0\n1 0 0.1 0\narc\n1\narc\n1\n",
+        "1\n0\n4\n0 0 0.25 0\n4 0 0.25 0\nlin\n4 2 0.25 0\nlin\n0 2 0.25 0\narc\n2.5\nlin\n",
+        "1\n0\n6\n0 0 0.2 0\n2 0 0.2 0\nlin\n2 1 0.2 0\nlin\n1 1 0.02 0\nlin\n1 2 0.2 0\nlin\n"
+        "0 2 0.2 0\nlin\nlin\n",
+        "2\n0\n4\n0 0 0.25 0\n1 0 0.25 0\nlin\n1 1 0.25 0\nlin\n0 1 0.25 0\nlin\nlin\n"
+        "4\n1 0 0.25 0\n2 0 0.125 0\nlin\n2 1 0.125 0\nlin\n1 1 0.25 0\nlin\nlin\n",
+        // Vertices as close as the size: every size the largest.
+        polygon(400, 2 * std::sin(M_PI / 400)),
+        polygon(2000, 0.5),
+    };
+    for (const std::string& contour : contours) {
+        SCOPED_TRACE(contour.substr(0, 80));
+        ScratchDir dir;
+        dir.write("c.dat", contour);
+        dir.write("run.par", "Contour c.dat\nNoDraw\nOutput m.msh\n");
+        BatchRun first = run_batch(dir.dir(), {"run.par"});
+        ASSERT_EQ(first.status, 0) << first.err;
+        long nodes = 0, elements = 0;
+        std::istringstream mesh(read_file(dir.path("m.msh")));
+        std::string comment;
+        std::getline(mesh, comment);
+        mesh >> nodes >> elements;
+        ASSERT_GT(elements, 0);
+        BatchRun again = run_batch(dir.dir(), {"--max-elements", std::to_string(elements), "run.par"});
+        EXPECT_EQ(again.status, 0) << again.err;
+    }
+}
+
+TEST(BatchConsole, BoundaryLeavingTheSubmeshStopsBeforeMeshing) {
+    // A disc of two arcs over a submesh that covers it only along a strip
+    // through both vertices, and over a regular 16-gon drawn inside it,
+    // which the arcs leave between the 16-gon's corners.
+    const std::string disc = "1\n0\n2\n-1 0 0.2 0\n1 0 0.2 0\narc\n1\narc\n1\n";
+    const std::string strip =
+        "4\n2\n1 -1.5 -0.001 0.01\n2 1.5 -0.001 0.01\n3 1.5 0.001 0.01\n4 -1.5 0.001 0.01\n"
+        "1 1 2 3\n2 1 3 4\n";
+    std::string polygon = "17\n16\n1 0 0 0.2\n";
+    for (int i = 0; i < 16; ++i)
+        polygon += std::to_string(i + 2) + " " + std::to_string(std::cos(M_PI * i / 8)) + " " +
+                   std::to_string(std::sin(M_PI * i / 8)) + " 0.2\n";
+    for (int i = 0; i < 16; ++i)
+        polygon += std::to_string(i + 1) + " 1 " + std::to_string(i + 2) + " " +
+                   std::to_string((i + 1) % 16 + 2) + "\n";
+    for (const std::string& sub : {strip, polygon}) {
+        ScratchDir dir;
+        dir.write("c.dat", disc);
+        dir.write("s.sub", sub);
+        dir.write("run.par", "Contour c.dat\nSubmesh s.sub\nNoDraw\nOutput m.msh\n");
+        BatchRun r = run_batch(dir.dir(), {"run.par"});
+        EXPECT_EQ(r.status, 1);
+        const std::string head = banner + "\n\n Error:    19 Message: Submesh Gap!.\n"
+                                          "  the boundary of domain 1 leaves the submesh at (";
+        EXPECT_EQ(r.err.substr(0, head.size()), head) << r.err;
     }
 }
 

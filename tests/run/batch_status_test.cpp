@@ -167,7 +167,7 @@ TEST(BatchStatus, NoSplitLineEndsWithoutWaitingForAKey) {
     ScratchDir dir;
     // The sliver is the second domain, beside a square that meshes.
     dir.write("sliver.dat", "2\n0\n4\n20 0 1 0\n21 0 1 0\nlin\n21 1 1 0\nlin\n20 1 1 0\nlin\nlin\n"
-                            "3\n0 0 3.4 0\n10 0 3.4 0\nlin\n10 0.01 3.4 0\nlin\nlin\n");
+                            "3\n0 0 3.4 0\n10 0 3.4 0\nlin\n10 0.000001 3.4 0\nlin\nlin\n");
     dir.write("run.par", "Contour sliver.dat\n");
     std::string command = "cd '" + dir.dir() + "' && mkfifo in && timeout 60 '" KIROM_BATCH_PATH
                           "' run.par <>in >out 2>err";

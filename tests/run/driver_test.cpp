@@ -1,11 +1,14 @@
 // Order of the pipeline stages and drawing calls, hook lists and window set-up.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base/hooks.h"
+#include "base/key_wait.h"
 #include "base/stage_slots.h"
 #include "base/workers.h"
+#include "mesh/loop_fixture.h"
 #include "mesh/split_fork.h"
 #include "recording_graphics.h"
 #include "run/driver.h"
@@ -176,6 +179,33 @@ std::vector<int> hook_order;
 void hook_a() { hook_order.push_back(1); }
 void hook_b() { hook_order.push_back(2); }
 void hook_c() { hook_order.push_back(3); }
+
+TEST_F(Driver, ContourLoopOfNoAreaEndsWithMessage7BeforeAnyMeshing) {
+    // The elements of a loop add up to its area: a contour loop drawn
+    // clockwise, or a bow tie whose two halves cancel, has no mesh whose
+    // elements are all counter-clockwise.
+    const std::vector<std::vector<LoopPoint>> loops = {
+        {{0, 0}, {0, 1}, {1, 1}, {1, 0}},
+        {{0, 0}, {1, 1}, {1, 0}, {0, 1}},
+    };
+    for (const std::vector<LoopPoint>& points : loops) {
+        reset_program_state();
+        set_exit_handler([](int status) { throw ProgramExit{status}; });
+        set_graphics(&g);
+        skip_key_waits();
+        record_stages();
+        g.calls.clear();
+        std::vector<Node*> loop = make_loop(points);
+        Domain d{};
+        d.first = loop[0];
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(exit_status_of([&] { mesh_domain(d); }), 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(" Error:     7 Message: There is no split line"), std::string::npos) << err;
+        EXPECT_EQ(std::count(g.calls.begin(), g.calls.end(), "mesh_loop"), 0);
+        EXPECT_EQ(std::count(g.calls.begin(), g.calls.end(), "mesh_loop_reflex"), 0);
+    }
+}
 
 TEST_F(Driver, PreprocessHooksRunFromTheLastRegisteredAndHoldAtMost32) {
     hook_order.clear();
