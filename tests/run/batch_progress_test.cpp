@@ -8,15 +8,24 @@
 namespace {
 
 // A unit square at size 0.001: 10^6 elements, so that one thread takes well
-// over the half second before the first progress line.
-const char* const SQUARE = "1\n0\n4\n0 0 0.001 1\n1 0 0.001 1\nlin\n1 1 0.001 1\nlin\n0 1 0.001 1\nlin\nlin\n";
+// over the half second before the first progress line. Under the checks
+// after every stage (the sanitizer build) 62,500 elements take as long.
+#ifdef KIROM_CHECKS
+#define SIZE "0.004"
+#define COUNTS "63001 nodes, 62500 elements"
+#else
+#define SIZE "0.001"
+#define COUNTS "1002001 nodes, 1000000 elements"
+#endif
+const char* const SQUARE = "1\n0\n4\n0 0 " SIZE " 1\n1 0 " SIZE " 1\nlin\n1 1 " SIZE " 1\nlin\n0 1 " SIZE
+                           " 1\nlin\nlin\n";
 
 void write_inputs(const ScratchDir& dir) {
     dir.write("c.cnt", SQUARE);
     dir.write("run.par", "Contour c.cnt\nOutput o.inp\n");
 }
 
-const std::regex SUMMARY(R"(1002001 nodes, 1000000 elements, worst distortion [0-9.e+-]+ -> o\.inp, o\.msh \([0-9.]+ s\)\r?\n$)");
+const std::regex SUMMARY(COUNTS R"(, worst distortion [0-9.e+-]+ -> o\.inp, o\.msh \([0-9.]+ s\)\r?\n$)");
 
 bool have_script() { return std::system("command -v script >/dev/null 2>&1") == 0; }
 
@@ -35,7 +44,7 @@ TEST(BatchProgress, OnATerminalTheLineIsRedrawnInPlaceThenSummarized) {
                                                    "checking|writing): [01]/1 domains, [0-9]+ elements")))
         << tty;
     EXPECT_NE(tty.find(".. Mesh valid for the finite element method."), std::string::npos);
-    EXPECT_TRUE(std::regex_search(tty, std::regex("\r\033\\[K" + std::string(R"(1002001 nodes)")))) << "the line is cleared first";
+    EXPECT_TRUE(std::regex_search(tty, std::regex("\r\033\\[K" COUNTS))) << "the line is cleared first";
     EXPECT_TRUE(std::regex_search(tty, SUMMARY)) << tty.substr(tty.size() > 300 ? tty.size() - 300 : 0);
 }
 
