@@ -29,6 +29,7 @@ double quad_score(const Node* const corners[4], double scale2) {
     // A side too short beside the longest scores no better than its ratio
     // to it, so that the repair moves a node away from a neighbour it
     // nearly meets; other shapes keep their smallest sine.
+    if (!shape_tests_on()) return smallest_sine;
     SideSquares sides = side_squares(corners);
     if (side_too_short(sides.shortest2, sides.longest2)) {
         double ratio = std::sqrt(sides.shortest2 / sides.longest2);

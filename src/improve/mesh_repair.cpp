@@ -35,13 +35,15 @@ bool remesh_failing_elements(SearchBudget& budget) {
     return remeshed;
 }
 
-}  // namespace
+struct RepairOutcome {
+    uint32_t left;
+    bool topology;
+};
 
-bool repair_invalid_mesh() {
-    const uint32_t found = failing_corner_count();
-    if (found == 0) return false;
-    // A round may leave more failing corners than it found: the mesh with
-    // the fewest seen is kept and put back at the end.
+// Rounds of node removal, untangling and remeshing until no corner fails,
+// nothing changes or the budget is spent; a round may leave more failing
+// corners than it found: the mesh with the fewest seen is kept.
+RepairOutcome repair_rounds(uint32_t found) {
     MeshSnapshot best;
     best.take();
     uint32_t fewest = found;
@@ -66,6 +68,33 @@ bool repair_invalid_mesh() {
         left = fewest;
         topology = best_topology;
     }
-    console_printf(" .. Mesh repair: %u failing corners found, %u left.\n", found, left);
-    return topology;
+    return {left, topology};
+}
+
+}  // namespace
+
+// The repair runs first as it did before the shape tests, by the Jacobian
+// alone; when that mends the mesh into one that passes the shape tests too,
+// it is kept, with its line as before. Otherwise the mesh is put back and
+// repaired by the whole criterion.
+bool repair_invalid_mesh() {
+    const uint32_t found = failing_corner_count();
+    if (found == 0) return false;
+    MeshSnapshot start;
+    start.take();
+    uint32_t jacobian_found = 0;
+    RepairOutcome by_jacobian{0, false};
+    {
+        ShapeTestsOff off;
+        jacobian_found = failing_corner_count();
+        if (jacobian_found > 0) by_jacobian = repair_rounds(jacobian_found);
+    }
+    if (jacobian_found > 0 && by_jacobian.left == 0 && failing_corner_count() == 0) {
+        console_printf(" .. Mesh repair: %u failing corners found, %u left.\n", jacobian_found, 0u);
+        return by_jacobian.topology;
+    }
+    if (jacobian_found > 0) start.restore();
+    RepairOutcome outcome = repair_rounds(found);
+    console_printf(" .. Mesh repair: %u failing corners found, %u left.\n", found, outcome.left);
+    return outcome.topology;
 }

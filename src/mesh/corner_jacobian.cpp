@@ -91,7 +91,16 @@ static bool boundary_side(const Element& e, int32_t i) {
     return true;
 }
 
+static bool shape_tests = true;
+
+bool shape_tests_on() { return shape_tests; }
+
+ShapeTestsOff::ShapeTestsOff() { shape_tests = false; }
+
+ShapeTestsOff::~ShapeTestsOff() { shape_tests = true; }
+
 bool corner_shape_passes(const Element& e, int32_t k) {
+    if (!shape_tests) return true;
     const Node& o = *e.nodes[k];
     const Node& next = *e.nodes[(k + 1) % 4];
     const Node& prev = *e.nodes[(k + 3) % 4];

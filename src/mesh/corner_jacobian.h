@@ -35,6 +35,20 @@ SideSquares side_squares(const Node* const corners[4]);
 // longest side (longest2 its square), or either is not a number.
 bool side_too_short(double side2, double longest2);
 
+// Whether the shape tests below (corner_shape_passes, and the repair's
+// score of short sides) take part in the criterion. The mesh repair first
+// tries without them, as it mended meshes before they existed, so that a
+// mesh it mends into one that passes them all keeps its bytes; everywhere
+// else they are on. ShapeTestsOff switches them off for its lifetime.
+bool shape_tests_on();
+class ShapeTestsOff {
+public:
+    ShapeTestsOff();
+    ~ShapeTestsOff();
+    ShapeTestsOff(const ShapeTestsOff&) = delete;
+    ShapeTestsOff& operator=(const ShapeTestsOff&) = delete;
+};
+
 // Whether corner k of e (corners counter-clockwise) is not degenerate: the
 // cross product of its two sides at least DEGENERATE_SHAPE times the
 // product of their lengths unless both sides lie on the mesh boundary, and
