@@ -4,8 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include <pybind11/numpy.h>
-
+#include "python_size_function.h"
 #include "python_values.h"
 
 namespace {
@@ -85,19 +84,14 @@ kirom::Domain ring(const py::handle& coords, int code, double size, bool hole, c
 
 // The sizes of a size function at a loop's vertices.
 void take_sizes(kirom::Domain& loop, const py::handle& f, const std::string& place) {
-    py::array_t<double> xs(static_cast<py::ssize_t>(loop.vertices.size())), ys(xs.size());
-    for (std::size_t i = 0; i < loop.vertices.size(); ++i) {
-        xs.mutable_at(static_cast<py::ssize_t>(i)) = loop.vertices[i].x;
-        ys.mutable_at(static_cast<py::ssize_t>(i)) = loop.vertices[i].y;
+    std::vector<double> x, y;
+    for (const kirom::Vertex& v : loop.vertices) {
+        x.push_back(v.x);
+        y.push_back(v.y);
     }
-    using Values = py::array_t<double, py::array::c_style | py::array::forcecast>;
-    py::object got = f(xs, ys);
-    Values values = Values::ensure(got);
-    if (!values) PyErr_Clear();
-    if (!values || (values.size() != 1 && values.size() != xs.size()))
-        type_error("size", "a function giving one size for each point of its arrays", got);
+    const std::vector<double> sizes = size_function_at(f, x, y);
     for (std::size_t i = 0; i < loop.vertices.size(); ++i) {
-        double s = values.data()[values.size() == 1 ? 0 : i];
+        double s = sizes[i];
         if (!(s > 0) || !std::isfinite(s))
             value_error(place + "[" + std::to_string(i) + "]", "the size function gives " + py::cast<std::string>(py::repr(py::float_(s))));
         loop.vertices[i].size = s;

@@ -64,24 +64,14 @@ public:
         if (pending_.empty()) return;
         std::sort(pending_.begin(), pending_.end());
         pending_.erase(std::unique(pending_.begin(), pending_.end()), pending_.end());
-        py::array_t<double> xs(static_cast<py::ssize_t>(pending_.size())), ys(static_cast<py::ssize_t>(pending_.size()));
-        auto x = xs.mutable_unchecked<1>();
-        auto y = ys.mutable_unchecked<1>();
-        for (std::size_t k = 0; k < pending_.size(); ++k) {
-            x(static_cast<py::ssize_t>(k)) = x_of(pending_[k].first);
-            y(static_cast<py::ssize_t>(k)) = y_of(pending_[k].second);
+        std::vector<double> x, y;
+        for (const auto& [i, j] : pending_) {
+            x.push_back(x_of(i));
+            y.push_back(y_of(j));
         }
-        py::object got = f_(xs, ys);
-        using Values = py::array_t<double, py::array::c_style | py::array::forcecast>;
-        Values values = Values::ensure(got);
-        if (!values) PyErr_Clear();
-        // One size for all points (a constant function) or one for each.
-        if (!values || (values.size() != 1 && values.size() != static_cast<py::ssize_t>(pending_.size())))
-            type_error("size", "a function giving one size for each point of its arrays", got);
-        const double* data = values.data();
-        const bool one = values.size() == 1;
+        const std::vector<double> sizes = size_function_at(f_, x, y);
         for (std::size_t k = 0; k < pending_.size(); ++k) {
-            double s = data[one ? 0 : k];
+            double s = sizes[k];
             if (!(s > 0) || !std::isfinite(s)) {
                 char text[160];
                 std::snprintf(text, sizeof text, "f(%.17g, %.17g) = %.17g is not a positive number",
@@ -179,6 +169,21 @@ std::vector<Cell> refine(Sizes& s) {
 }
 
 }  // namespace
+
+std::vector<double> size_function_at(const py::handle& f, const std::vector<double>& x, const std::vector<double>& y) {
+    py::array_t<double> xs(static_cast<py::ssize_t>(x.size())), ys(static_cast<py::ssize_t>(y.size()));
+    std::copy(x.begin(), x.end(), xs.mutable_data());
+    std::copy(y.begin(), y.end(), ys.mutable_data());
+    py::object got = f(xs, ys);
+    using Values = py::array_t<double, py::array::c_style | py::array::forcecast>;
+    Values values = Values::ensure(got);
+    if (!values) PyErr_Clear();
+    if (!values || (values.size() != 1 && values.size() != static_cast<py::ssize_t>(x.size())))
+        type_error("size", "a function giving one size for each point of its arrays", got);
+    const double* data = values.data();
+    if (values.size() == 1) return std::vector<double>(x.size(), data[0]);
+    return std::vector<double>(data, data + x.size());
+}
 
 std::string size_function_submesh(const py::handle& f, const std::vector<kirom::Domain>& domains) {
     Sizes sizes(f, bounding_square(domains));

@@ -15,6 +15,11 @@ namespace py = pybind11;
 inline constexpr int MAX_DEPTH = 10;
 inline constexpr std::size_t MAX_CELLS = 1 << 17;
 
+// f at the points (x[k], y[k]), called once on numpy arrays: one value per
+// point, or a single value (a constant function) for all; TypeError when f
+// gives neither.
+std::vector<double> size_function_at(const py::handle& f, const std::vector<double>& x, const std::vector<double>& y);
+
 // The submesh text (the KIROM submesh file's format) of a quadtree over the
 // square round the domains (arcs by their whole circle), each cell split
 // until f varies by less than a factor of 1.5 over its corners and centre,
