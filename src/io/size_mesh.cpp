@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "io/input_file.h"
 #include "io/input_numbers.h"
+#include "io/number_format.h"
 
 namespace {
 
@@ -15,12 +16,6 @@ double squared_distance(const SizeMesh& m, uint32_t a, uint32_t b) {
     double dx = m.x[a] - m.x[b];
     double dy = m.y[a] - m.y[b];
     return dx * dx + dy * dy;
-}
-
-std::string shown(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", v);
-    return text;
 }
 
 }  // namespace
@@ -64,7 +59,7 @@ void finish_size_mesh(SizeMesh& m, const std::string& name) {
         if (!m.has_size[i]) size_file_fault(name, "node " + std::to_string(m.tag[i]) + " has no size in the field");
         m.size[i] = scaled_size(m.size[i]);
         if (!(m.size[i] > 0) || !std::isfinite(m.size[i]))
-            size_file_fault(name, "node " + std::to_string(m.tag[i]) + ": size " + shown(m.size[i]) +
+            size_file_fault(name, "node " + std::to_string(m.tag[i]) + ": size " + shortest_text(m.size[i]) +
                                       " is not a positive number");
         if (!std::isfinite(m.x[i]) || !std::isfinite(m.y[i]))
             size_file_fault(name, "node " + std::to_string(m.tag[i]) + " has a coordinate that is not a number");

@@ -188,6 +188,23 @@ bool locate_existing_nodes() {
     return covered;
 }
 
+// The tables build_adjacency links the triangles with, freed once it has.
+struct LinkTables {
+    std::unique_ptr<Incidence, FreeMemory> incidence;
+    std::unique_ptr<SubmeshTriangle*, FreeMemory> listed;
+};
+
+// The submesh's node and triangle records, zero-filled, and the tables to
+// link them.
+LinkTables allocate_submesh(uint32_t node_count, uint32_t triangle_count) {
+    submesh.nodes = allocate<Node>(node_count);
+    submesh.node_count = node_count;
+    submesh.triangles = allocate<SubmeshTriangle>(triangle_count);
+    submesh.triangle_count = triangle_count;
+    return {std::unique_ptr<Incidence, FreeMemory>(allocate<Incidence>(node_count)),
+            std::unique_ptr<SubmeshTriangle*, FreeMemory>(allocate<SubmeshTriangle*>(3 * size_t{triangle_count}))};
+}
+
 // A solver's mesh (.msh, .vtu) as the submesh records, with the incidence
 // counts read_triangles makes for a submesh file.
 void take_size_mesh(const SizeMesh& m, Incidence* incidence, const std::string& name) {
@@ -238,14 +255,9 @@ void finish_loading(bool sound) {
 void load_submesh(const std::string& name, const std::string& field) {
     if (solver_mesh(name)) {
         SizeMesh m = name.ends_with(".msh") ? read_msh_size_field(name, field) : read_vtu_size_field(name, field);
-        submesh.nodes = allocate<Node>(m.x.size());
-        submesh.node_count = static_cast<uint32_t>(m.x.size());
-        submesh.triangles = allocate<SubmeshTriangle>(m.triangles.size());
-        submesh.triangle_count = static_cast<uint32_t>(m.triangles.size());
-        std::unique_ptr<Incidence, FreeMemory> incidence(allocate<Incidence>(m.x.size()));
-        std::unique_ptr<SubmeshTriangle*, FreeMemory> listed(allocate<SubmeshTriangle*>(3 * m.triangles.size()));
-        take_size_mesh(m, incidence.get(), name);
-        bool sound = build_adjacency(incidence.get(), listed.get());
+        LinkTables links = allocate_submesh(static_cast<uint32_t>(m.x.size()), static_cast<uint32_t>(m.triangles.size()));
+        take_size_mesh(m, links.incidence.get(), name);
+        bool sound = build_adjacency(links.incidence.get(), links.listed.get());
         if (sound && submesh_folds()) size_file_fault(name, "triangles fold over one another");
         return finish_loading(sound);
     }
@@ -253,20 +265,13 @@ void load_submesh(const std::string& name, const std::string& field) {
     LineReader reader(file.get(), name);
     uint32_t node_count = read_count(reader, "nodes");
     uint32_t triangle_count = read_count(reader, "triangles");
-    submesh.nodes = allocate<Node>(node_count);
-    submesh.node_count = node_count;
-    submesh.triangles = allocate<SubmeshTriangle>(triangle_count);
-    submesh.triangle_count = triangle_count;
-    std::unique_ptr<Incidence, FreeMemory> incidence(allocate<Incidence>(node_count));
-    std::unique_ptr<SubmeshTriangle*, FreeMemory> listed(
-        allocate<SubmeshTriangle*>(3 * size_t{triangle_count}));
+    LinkTables links = allocate_submesh(node_count, triangle_count);
 
     read_nodes(reader);
-    read_triangles(reader, incidence.get());
-    bool sound = build_adjacency(incidence.get(), listed.get());
+    read_triangles(reader, links.incidence.get());
+    bool sound = build_adjacency(links.incidence.get(), links.listed.get());
     if (sound && submesh_folds()) reader.fail_in_file(Message::CorruptInputFile, "triangles fold over one another");
     file.reset();
-    incidence.reset();
-    listed.reset();
+    links = {};
     finish_loading(sound);
 }
