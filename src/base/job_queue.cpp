@@ -159,3 +159,14 @@ void share_work(const std::function<void(int)>& job) {
     for (int spins = 0; shared->running.load(std::memory_order_acquire) != 0;)
         if (++spins >= SPINS_BEFORE_YIELD) std::this_thread::yield();
 }
+
+void share_parts(int parts, const std::function<void(int)>& part) {
+    if (parts <= 1 || sharing_workers() == 1) {
+        for (int p = 0; p < parts; ++p) part(p);
+        return;
+    }
+    std::atomic<int> next{0};
+    share_work([&](int) {
+        for (int p; (p = next.fetch_add(1, std::memory_order_relaxed)) < parts;) part(p);
+    });
+}

@@ -33,3 +33,8 @@ int sharing_workers();
 // does not run at all. So a job must take its work from what the calls
 // share (a counter of parts), and the calling thread's part must leave none.
 void share_work(const std::function<void(int)>& job);
+
+// Runs part(p) once for every p = 0 .. parts - 1, the parts taken in turn by
+// the workers that share_work shares among (on this thread alone when there
+// is one part or one worker). Parts must not depend on each other.
+void share_parts(int parts, const std::function<void(int)>& part);

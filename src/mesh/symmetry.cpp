@@ -1,9 +1,13 @@
 // The symmetry shortcut: a mirrored half meshed as the image of the other.
 #include "mesh/symmetry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "base/job_queue.h"
 #include "draw/drawing.h"
 #include "mesh/split_search.h"
 #include "store/elems.h"
@@ -40,13 +44,23 @@ struct MirrorPair {
     Node* back;
 };
 
-// Where a corner of a back-loop element goes in the front loop.
-Node* image_of(Node* c, const std::vector<MirrorPair>& pairs, int32_t nodes_before,
-               int32_t image_base) {
+// Records of a mirror per part of the work; a smaller mirror is one part.
+constexpr int32_t RECORDS_PER_PART = 16384;
+// Workers at most that attach the images to their corners.
+constexpr int MAX_ATTACH_PARTS = 64;
+
+int part_count(int32_t records) { return static_cast<int>((records + RECORDS_PER_PART - 1) / RECORDS_PER_PART); }
+
+// Where a corner of a back-loop element goes in the front loop: the pairs
+// are sorted by their back node.
+Node* image_of(Node* c, const std::vector<MirrorPair>& by_back, const NodePool& nodes,
+               int32_t nodes_before, int32_t image_base) {
     // Numbers follow pool order, so a back-loop node's offset is its image's.
-    if (c->number > nodes_before) return &meshing_node_pool().at(image_base + (c->number - 1 - nodes_before));
-    for (const MirrorPair& pair : pairs)
-        if (pair.back == c) return pair.front;
+    if (c->number > nodes_before) return &nodes.at(image_base + (c->number - 1 - nodes_before));
+    auto it = std::lower_bound(by_back.begin(), by_back.end(), c, [](const MirrorPair& pair, const Node* n) {
+        return std::less<>{}(pair.back, n);
+    });
+    if (it != by_back.end() && it->back == c) return it->front;
     return c;  // on the split line: its own image
 }
 
@@ -63,6 +77,8 @@ void mirror_back_loop(Node& a, Node& b, uint32_t n, Node* front_start, Node* bac
         l = l->next;
         m = m->prev;
     }
+    std::sort(pairs.begin(), pairs.end(),
+              [](const MirrorPair& p, const MirrorPair& q) { return std::less<>{}(p.back, q.back); });
     // The split line's edges are counted again by the mirrored elements.
     for (Node* p = a.prev; p != &b; p = p->prev) p->degree -= 1;
     a.degree -= 1;
@@ -73,37 +89,82 @@ void mirror_back_loop(Node& a, Node& b, uint32_t n, Node* front_start, Node* bac
     const double nx = (b.y - a.y) / length;
     const double ny = (a.x - b.x) / length;
 
-    const int32_t new_nodes = meshing_node_pool().count() - nodes_before;
-    const int32_t new_elements = meshing_element_pool().count() - elements_before;
-    const int32_t image_base = meshing_node_pool().count();
-    for (int32_t i = 0; i < new_nodes; ++i) {
-        const Node& p = meshing_node_pool().at(nodes_before + i);
-        const double d = current_ops.distance_to_line(a, b, p);
-        Node* image = new_node();
-        image->x = p.x + 2 * d * nx;
-        image->y = p.y + 2 * d * ny;
-        image->flags = p.flags;
-        image->domain = p.domain;
-        image->size = p.size;
-    }
+    NodePool& nodes = meshing_node_pool();
+    ElementPool& elements = meshing_element_pool();
+    const int32_t new_nodes = nodes.count() - nodes_before;
+    const int32_t new_elements = elements.count() - elements_before;
+    const int32_t image_base = nodes.count();
+    const int32_t element_base = elements.count();
+    // The records are handed out here, in order, untouched, and filled (and
+    // numbered as new_node and new_element number them) in parts that write
+    // nothing but their own records, so that their pages are first written
+    // on the workers too. The geometry runs on workers only where it is the
+    // default one, which any thread may call.
+    for (int32_t i = 0; i < new_nodes; ++i) nodes.take();
+    for (int32_t i = 0; i < new_elements; ++i) elements.take();
+    const bool apart = uses_default_geometry();
+    const auto share = [apart](int parts, const std::function<void(int)>& part) {
+        if (apart)
+            share_parts(parts, part);
+        else
+            for (int p = 0; p < parts; ++p) part(p);
+    };
+
+    share(part_count(new_nodes), [&](int part) {
+        const int32_t first = part * RECORDS_PER_PART;
+        const int32_t last = std::min(new_nodes, first + RECORDS_PER_PART);
+        for (int32_t i = first; i < last; ++i) {
+            const Node& p = nodes.at(nodes_before + i);
+            const double d = current_ops.distance_to_line(a, b, p);
+            Node& image = nodes.at(image_base + i);
+            image.number = image_base + i + 1;
+            image.x = p.x + 2 * d * nx;
+            image.y = p.y + 2 * d * ny;
+            image.flags = p.flags;
+            image.domain = p.domain;
+            image.size = p.size;
+        }
+    });
     mirror_split_ranges(nodes_before, image_base, new_nodes);
 
-    for (int32_t i = 0; i < new_elements; ++i) {
-        const Element& e = meshing_element_pool().at(elements_before + i);
-        Element* image = new_element();
-        Node* corner[4];
-        for (int c = 0; c < 4; ++c) {
-            corner[c] = image_of(e.nodes[c], pairs, nodes_before, image_base);
-            corner[c]->degree += 1;
-            attach_element(*corner[c], image);
+    // Each corner's list takes the images in element order, corner by
+    // corner, as one pass over them would. The nodes are shared among owners
+    // (blocks of the new nodes; the last owner also takes every older node),
+    // and each owner attaches, in that order, the corners it owns.
+    const int owners = std::clamp(std::min(sharing_workers(), part_count(new_elements)), 1, MAX_ATTACH_PARTS);
+    const int32_t block = std::max<int32_t>(1, (new_nodes + owners - 1) / owners);
+    std::vector<uint8_t> owner_of(static_cast<size_t>(new_elements) * 4);
+    // Reversed order keeps the mirrored element counter-clockwise.
+    share(part_count(new_elements), [&](int part) {
+        const int32_t first = part * RECORDS_PER_PART;
+        const int32_t last = std::min(new_elements, first + RECORDS_PER_PART);
+        for (int32_t i = first; i < last; ++i) {
+            const Element& e = elements.at(elements_before + i);
+            Element& image = elements.at(element_base + i);
+            image.number = element_base + i + 1;
+            for (int c = 0; c < 4; ++c) {
+                Node* corner = e.nodes[c];
+                const bool made = corner->number > nodes_before;
+                owner_of[size_t(i) * 4 + size_t(c)] =
+                    static_cast<uint8_t>(made ? (corner->number - 1 - nodes_before) / block : owners - 1);
+                image.nodes[3 - c] = image_of(corner, pairs, nodes, nodes_before, image_base);
+            }
+            image.area2 = e.area2;
+            image.domain = e.domain;
         }
-        // Reversed order keeps the mirrored element counter-clockwise.
-        image->nodes[0] = corner[3];
-        image->nodes[1] = corner[2];
-        image->nodes[2] = corner[1];
-        image->nodes[3] = corner[0];
-        image->area2 = e.area2;
-        image->domain = e.domain;
-        draw_element(*image);
-    }
+    });
+    share(owners, [&](int owner) {
+        for (int32_t i = 0; i < new_elements; ++i) {
+            const uint8_t* own = &owner_of[size_t(i) * 4];
+            if (own[0] != owner && own[1] != owner && own[2] != owner && own[3] != owner) continue;
+            Element& image = elements.at(element_base + i);
+            for (int c = 0; c < 4; ++c) {
+                if (own[c] != owner) continue;
+                Node& corner = *image.nodes[3 - c];
+                corner.degree += 1;
+                attach_element(corner, &image);
+            }
+        }
+    });
+    elements.for_each_in(element_base, element_base + new_elements, [](const Element& image) { draw_element(image); });
 }

@@ -18,6 +18,14 @@ GeometryOps default_geometry_ops() {
     };
 }
 
+bool uses_default_geometry() {
+    return current_ops.line_length == default_line_length && current_ops.cross == default_cross &&
+           current_ops.angle_at == default_angle_at &&
+           current_ops.points_coincide == default_points_coincide &&
+           current_ops.line_element_count == default_line_element_count &&
+           current_ops.distance_to_line == default_distance_to_line;
+}
+
 void reset_geometry_ops() { current_ops = default_geometry_ops(); }
 
 double default_line_length(Segment& s) {

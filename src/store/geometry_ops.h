@@ -134,6 +134,11 @@ void default_point_on_arc(const Arc& a, double s, Point& out);
 double default_angle_at(const Point& p, const Point& o, const Point& q);
 double default_distance_to_line(const Point& p, const Point& q, const Point& r);
 
+// Whether the current line length, cross product, angle, coincidence, line
+// element count and distance to a line are the default ones: these write
+// nowhere, so any thread may call them.
+bool uses_default_geometry();
+
 // (p.x - q.x)^2 + (p.y - q.y)^2.
 double squared_distance(const Point& p, const Point& q);
 
