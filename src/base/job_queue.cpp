@@ -21,6 +21,8 @@ std::deque<std::function<void()>> queue;
 // Jobs taken only when `queue` is empty.
 std::deque<std::function<void()>> later;
 thread_local bool queueing_later = false;
+// Jobs in `queue` and `later`: idle workers look here before they lock.
+std::atomic<int> waiting{0};
 // Queued plus running jobs.
 std::atomic<int> outstanding{0};
 std::atomic<bool> root_done{false};
@@ -30,11 +32,13 @@ std::atomic<unsigned> events{0};
 thread_local bool inside = false;
 
 bool take(std::function<void()>& job) {
+    if (waiting.load(std::memory_order_acquire) == 0) return false;
     std::lock_guard<std::mutex> lock(queue_mutex);
     std::deque<std::function<void()>>& from = queue.empty() ? later : queue;
     if (from.empty()) return false;
     job = std::move(from.front());
     from.pop_front();
+    waiting.fetch_sub(1, std::memory_order_relaxed);
     return true;
 }
 
@@ -100,6 +104,7 @@ void queue_job(std::function<void()> job) {
     {
         std::lock_guard<std::mutex> lock(queue_mutex);
         (queueing_later ? later : queue).push_back(std::move(job));
+        waiting.fetch_add(1, std::memory_order_release);
     }
     signal();
 }

@@ -8,6 +8,7 @@
 #include "base/workers.h"
 #include "improve/smoothing.h"
 #include "store/nodes.h"
+#include "store/pool_stripes.h"
 
 namespace {
 
@@ -140,12 +141,10 @@ SmoothingNet make_smoothing_net(bool shared) {
 }
 
 void store_positions(const SmoothingNet& net) {
-    int32_t i = 0;
-    node_pool.for_each([&](Node& n) {
+    for_each_in_stripes(node_pool, node_pool.count() >= PARALLEL_RECORDS, [&](Node& n, int32_t i) {
         if (net.movable[i]) {
             n.x = net.positions[i].x;
             n.y = net.positions[i].y;
         }
-        i += 1;
     });
 }

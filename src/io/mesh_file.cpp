@@ -10,14 +10,6 @@
 #include "store/live_counts.h"
 #include "store/nodes.h"
 
-// Whether every node's coordinates come from the default operation, which
-// any thread may call.
-static bool default_output_everywhere() {
-    for (uint32_t i = 0; i < domain_count(); ++i)
-        if (domain_table[i].ops.output_coordinates != default_output_coordinates) return false;
-    return true;
-}
-
 void write_mesh_file() {
     OutputFile f;
     if (settings.mesh_file == "stdout")

@@ -3,11 +3,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
+#include "base/workers.h"
 #include "size/barycentric.h"
 #include "size/point_location.h"
 #include "store/nodes.h"
+#include "store/pool_stripes.h"
 #include "store/submesh.h"
 
 double node_output_size(const Node& n) {
@@ -18,15 +21,28 @@ double node_output_size(const Node& n) {
     return length_out(at.size);
 }
 
+bool default_output_everywhere() {
+    for (uint32_t i = 0; i < domain_count(); ++i)
+        if (domain_table[i].ops.output_coordinates != default_output_coordinates) return false;
+    return true;
+}
+
+// Each stripe finds its first node at fault; the first of them is the first
+// in pool order.
 void require_finite_output_coordinates() {
-    const Node* bad = nullptr;
-    for_each_live_node([&](const Node& n) {
-        if (bad) return;
-        double c[3];
-        node_output_coordinates(n, c);
-        if (!std::isfinite(c[0]) || !std::isfinite(c[1]) || !std::isfinite(c[2])) bad = &n;
+    const bool shared = node_pool.count() >= PARALLEL_RECORDS && default_output_everywhere();
+    std::vector<const Node*> bad(static_cast<size_t>(shared ? worker_count() : 1), nullptr);
+    for_each_stripe(node_pool, shared, [&](int w, int32_t first, int32_t last) {
+        const Node*& mine = bad[static_cast<size_t>(w)];
+        node_pool.for_each_in(first, last, [&](const Node& n) {
+            if (mine || (n.flags & NODE_DELETED)) return;
+            double c[3];
+            node_output_coordinates(n, c);
+            if (!std::isfinite(c[0]) || !std::isfinite(c[1]) || !std::isfinite(c[2])) mine = &n;
+        });
     });
-    if (bad)
-        report_internal_error("node " + std::to_string(bad->number) +
-                              " has a coordinate that is not a finite number");
+    for (const Node* n : bad)
+        if (n)
+            report_internal_error("node " + std::to_string(n->number) +
+                                  " has a coordinate that is not a finite number");
 }

@@ -16,6 +16,10 @@ inline void node_output_coordinates(const Node& n, double out[3]) {
     }
 }
 
+// Whether every domain's output_coordinates is the default operation, which
+// any thread may call.
+bool default_output_everywhere();
+
 // The size a node got, in the input's units: with a submesh, the size field
 // where the node ended up (smoothing moves nodes after their size was set).
 double node_output_size(const Node& n);

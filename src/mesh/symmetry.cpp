@@ -9,6 +9,7 @@
 
 #include "base/job_queue.h"
 #include "draw/drawing.h"
+#include "draw/graphics.h"
 #include "mesh/split_search.h"
 #include "store/elems.h"
 #include "store/geometry_ops.h"
@@ -166,5 +167,6 @@ void mirror_back_loop(Node& a, Node& b, uint32_t n, Node* front_start, Node* bac
             }
         }
     });
-    elements.for_each_in(element_base, element_base + new_elements, [](const Element& image) { draw_element(image); });
+    if (graphics_installed())
+        elements.for_each_in(element_base, element_base + new_elements, [](const Element& image) { draw_element(image); });
 }
