@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """KIROM and Gmsh side by side on five domains.
 
-Usage: bench/side_by_side.py KIROM_BATCH [--sizes 1e4,1e5,1e6] [--threads N]
+Usage: bench/side_by_side.py KIROM_BATCH [--sizes 1e4,1e5,1e6] [--threads N[,M...]]
                              [--repeat R] [--keep DIR] [--no-gmsh]
 
 Cases: the unit square; the L-shape [0,2]^2 minus [1,2]^2; the plate
@@ -9,8 +9,17 @@ Cases: the unit square; the L-shape [0,2]^2 minus [1,2]^2; the plate
 10:1; a 4 x 4 grid of unit domains with a linear size gradient. The vertex
 sizes are scaled so that the ideal element count (the integral of 1/size^2
 over the domain) is each of the given sizes. Both programs get the same
-vertices and sizes. Runs are one process at a time, KIROM then Gmsh for each
-case, interleaved; with --repeat the fastest wall time of the repeats counts.
+vertices and sizes. Runs are one process at a time: for each case, R rounds,
+each of which runs KIROM at every thread count, then Gmsh at every thread
+count (-nt), interleaved. The median wall time of the rounds counts, and
+every round's time is printed. A Gmsh run that fails (it crashes now and
+then) is tried again, up to GMSH_TRIES times a round; the tries that failed
+are counted in the row. KIROM's mesh file must be the same for every thread
+count: the row says so or says which differ.
+
+With several thread counts a summary follows per case: KIROM's time at each
+count and its gain over the first count, Gmsh's time at each and its ratio
+over KIROM's at the same count.
 
 Per case: elements, wall seconds, elements per second, bytes per element
 (peak resident memory over elements), the Gmsh/KIROM wall-time ratio, and the
@@ -32,6 +41,7 @@ import tempfile
 import time
 
 GMSH_OPTIONS = "Mesh.Algorithm=6;Mesh.RecombineAll=1;Mesh.RecombinationAlgorithm=2;"
+GMSH_TRIES = 4
 
 
 # A domain is a list of (x, y, side) where side is the kind of the side that
@@ -229,15 +239,48 @@ def quality(xy, quads, np):
     return eta.mean(), eta.min(), jac.min()
 
 
+def median(values):
+    ordered = sorted(values)
+    middle = len(ordered) // 2
+    return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
+
+
+def file_digest(path):
+    import hashlib
+    digest = hashlib.sha256()
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 20), b""):
+            digest.update(block)
+    return digest.hexdigest()
+
+
+def measure_round(program, command, folder, mesh, kept):
+    """One round: wall seconds, peak, status and failed tries. The mesh of a
+    run that completed is kept as `kept`; Gmsh is tried again while it fails,
+    GMSH_TRIES times at most."""
+    failed = 0
+    while True:
+        seconds, peak, status = run(command, folder)
+        if status == 0 and os.path.exists(os.path.join(folder, mesh)):
+            os.replace(os.path.join(folder, mesh), os.path.join(folder, kept))
+        if program == "KIROM" or status == 0:
+            break
+        failed += 1
+        if failed >= GMSH_TRIES:
+            break
+    return seconds, peak, status, failed
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("kirom")
     parser.add_argument("--sizes", default="1e4,1e5,1e6")
-    parser.add_argument("--threads", type=int, default=1)
+    parser.add_argument("--threads", default="1")
     parser.add_argument("--repeat", type=int, default=1)
     parser.add_argument("--keep")
     parser.add_argument("--no-gmsh", action="store_true")
     args = parser.parse_args()
+    threads = [int(t) for t in args.threads.split(",")]
     kirom = os.path.abspath(args.kirom)
     gmsh = None if args.no_gmsh else shutil.which("gmsh")
     try:
@@ -246,11 +289,13 @@ def main():
         np = None
     scratch = args.keep or tempfile.mkdtemp(prefix="kirom-side-")
     os.makedirs(scratch, exist_ok=True)
-    print(f"KIROM -j {args.threads}; Gmsh -nt {args.threads}: {gmsh or 'not installed'}; "
-          f"cpus {os.cpu_count()}, load {os.getloadavg()[0]:.1f}")
-    print(f"{'case':16} {'ideal':>8} {'program':7} {'elements':>9} {'seconds':>8} "
+    counts = ",".join(map(str, threads))
+    print(f"KIROM -j {counts}; Gmsh -nt {counts}: {gmsh or 'not installed'}; "
+          f"cpus {os.cpu_count()}, load {os.getloadavg()[0]:.1f}; median of {args.repeat} rounds")
+    print(f"{'case':16} {'ideal':>8} {'program':7} {'thr':>3} {'elements':>9} {'seconds':>8} "
           f"{'elem/s':>9} {'B/elem':>7} {'ratio':>6} {'mean eta':>8} {'min eta':>8} "
-          f"{'min sJ':>7}")
+          f"{'min sJ':>7}  rounds")
+    summary = []
     for target in [float(s) for s in args.sizes.split(",")]:
         for name, make in CASES:
             domains, size = make()
@@ -263,44 +308,87 @@ def main():
                 f.write("Contour c.dat\nNoDraw\nOutput c.msh\n")
             with open(os.path.join(folder, "c.geo"), "w") as f:
                 f.write(geo_text(domains, size, h))
-            best = {}
+            runs = [("KIROM", t, [kirom, "-j", str(t), "c.par"], "c.msh", f"c-j{t}.msh")
+                    for t in threads]
+            if gmsh:
+                runs += [("Gmsh", t, [gmsh, "c.geo", "-2", "-nt", str(t), "-string", GMSH_OPTIONS,
+                                      "-o", "g.msh"], "g.msh", f"g-nt{t}.msh") for t in threads]
+            rounds = {(program, t): [] for program, t, _, _, _ in runs}
             for _ in range(args.repeat):
-                runs = [("KIROM", [kirom, "-j", str(args.threads), "c.par"])]
-                if gmsh:
-                    runs.append(("Gmsh", [gmsh, "c.geo", "-2", "-nt", str(args.threads),
-                                          "-string", GMSH_OPTIONS, "-o", "g.msh"]))
-                for program, command in runs:
-                    measured = run(command, folder)
-                    if program not in best or measured[0] < best[program][0]:
-                        best[program] = measured
+                for program, t, command, mesh, kept in runs:
+                    rounds[(program, t)].append(measure_round(program, command, folder, mesh, kept))
             rows = {}
-            for program, (seconds, peak, status) in best.items():
-                mesh = os.path.join(folder, "c.msh" if program == "KIROM" else "g.msh")
-                row = {"seconds": seconds, "peak": peak, "status": status, "elements": 0}
-                if status == 0 and os.path.exists(mesh) and np is not None:
+            for program, t, _, mesh, kept in runs:
+                measured = rounds[(program, t)]
+                ok = [m for m in measured if m[2] == 0]
+                seconds = median([m[0] for m in ok]) if ok else median([m[0] for m in measured])
+                row = {"seconds": seconds, "peak": max(m[1] for m in measured),
+                       "status": 0 if ok else measured[-1][2], "elements": 0,
+                       "failed": sum(m[3] for m in measured), "rounds": [m[0] for m in measured],
+                       "tries": sum(m[3] + (m[2] == 0) for m in measured),
+                       "mesh": os.path.join(folder, kept)}
+                if row["status"] == 0 and os.path.exists(row["mesh"]) and np is not None:
                     try:
                         if program == "KIROM":
-                            xy, quads = read_kirom(mesh, np)
+                            xy, quads = read_kirom(row["mesh"], np)
                         else:
-                            xy, quads, _ = read_gmsh(mesh, np)
+                            xy, quads, _ = read_gmsh(row["mesh"], np)
                         row["elements"] = len(quads)
                         row["quality"] = quality(xy, quads, np)
                     except Exception as error:  # a reader problem is reported, not fatal
                         row["error"] = str(error)
-                rows[program] = row
-            for program, row in rows.items():
+                rows[(program, t)] = row
+            kirom_meshes = [rows[("KIROM", t)]["mesh"] for t in threads]
+            digests = [file_digest(m) if os.path.exists(m) else None for m in kirom_meshes]
+            for (program, t), row in rows.items():
                 ratio = ""
-                if program == "Gmsh" and "KIROM" in rows and row["status"] == 0:
-                    ratio = f"{row['seconds'] / rows['KIROM']['seconds']:6.1f}"
+                kirom_row = rows[("KIROM", t)]
+                if program == "Gmsh" and row["status"] == 0 and kirom_row["status"] == 0:
+                    ratio = f"{row['seconds'] / kirom_row['seconds']:6.1f}"
                 n = row["elements"]
                 rate = f"{n / row['seconds']:9.0f}" if n else f"{'-':>9}"
                 per = f"{row['peak'] / n:7.0f}" if n else f"{'-':>7}"
                 q = row.get("quality")
                 qual = (f"{q[0]:8.3f} {q[1]:8.3f} {q[2]:7.3f}" if q else
                         f"status {row['status']} {row.get('error', '')}")
-                print(f"{name:16} {target:8.0e} {program:7} {n:9d} {row['seconds']:8.3f} "
-                      f"{rate} {per} {ratio:>6} {qual}")
+                note = " ".join(f"{r:.3f}" for r in row["rounds"])
+                if row["failed"]:
+                    note += f"; {row['failed']} of {row['tries']} tries failed"
+                print(f"{name:16} {target:8.0e} {program:7} {t:3d} {n:9d} {row['seconds']:8.3f} "
+                      f"{rate} {per} {ratio:>6} {qual}  {note}")
+            if len(threads) > 1:
+                same = all(d is not None and d == digests[0] for d in digests)
+                print(f"{'':16} {'':8} KIROM mesh files at -j {counts}: "
+                      + ("identical" if same else "DIFFER: " + " ".join(
+                          f"-j {t} {d[:12] if d else 'missing'}" for t, d in zip(threads, digests))))
+            summary.append((name, target, rows))
             sys.stdout.flush()
+    if len(threads) > 1:
+        first = threads[0]
+        print()
+        head = f"{'case':16} {'ideal':>8}"
+        for t in threads:
+            head += f" {'K -j' + str(t):>8}"
+        for t in threads[1:]:
+            head += f" {str(t) + '/' + str(first):>6}"
+        if gmsh:
+            for t in threads:
+                head += f" {'G -nt' + str(t):>8} {'G/K':>5}"
+        print(head)
+        for name, target, rows in summary:
+            line = f"{name:16} {target:8.0e}"
+            for t in threads:
+                line += f" {rows[('KIROM', t)]['seconds']:8.3f}"
+            for t in threads[1:]:
+                line += f" {rows[('KIROM', first)]['seconds'] / rows[('KIROM', t)]['seconds']:6.2f}"
+            if gmsh:
+                for t in threads:
+                    g = rows[("Gmsh", t)]
+                    if g["status"] == 0:
+                        line += f" {g['seconds']:8.3f} {g['seconds'] / rows[('KIROM', t)]['seconds']:5.1f}"
+                    else:
+                        line += f" {'failed':>8} {'-':>5}"
+            print(line)
     if not args.keep:
         shutil.rmtree(scratch, ignore_errors=True)
     return 0
