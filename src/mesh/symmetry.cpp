@@ -46,7 +46,7 @@ struct MirrorPair {
 };
 
 // Records of a mirror per part of the work; a smaller mirror is one part.
-constexpr int32_t RECORDS_PER_PART = 16384;
+constexpr int32_t RECORDS_PER_PART = 4096;
 // Workers at most that attach the images to their corners.
 constexpr int MAX_ATTACH_PARTS = 64;
 

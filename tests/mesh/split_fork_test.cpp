@@ -56,10 +56,14 @@ struct Shape {
     bool reflex;
 };
 
-// Domains of a few thousand elements: graded, mirrored halves, reflex nodes.
+// Domains of a few thousand elements (ten thousand for the large square):
+// graded, mirrored halves, reflex nodes.
 const Shape SHAPES[] = {
     {"graded", true, {{0, 0}, {40, 0}, {40, 40}, {0, 40}}, {60, 40, 20, 40}, 1.0, {0.5, 0.5, 1.5, 1.5}, false},
     {"square", false, {{0, 0}, {20, 0}, {20, 20}, {0, 20}}, {20, 20, 20, 20}, 1.0, {}, false},
+    // Its first halves are mirrored in several parts on several workers;
+    // the smaller loops fork.
+    {"large square", true, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {100, 100, 100, 100}, 1.0, {}, false},
     {"L-shape", true, {{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}, {40, 20, 20, 20, 20, 40}, 0.5, {}, true},
     {"C-shape",
      true,
