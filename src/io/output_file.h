@@ -40,9 +40,11 @@ public:
     const std::string& text() const { return memory_; }
     bool is_open() const { return target_ != Target::None; }
 
+    // A text of a quarter of the buffer or more is written as it is, after
+    // what the buffer holds, rather than copied into it.
     void put(std::string_view text) {
-        if (text.size() > SIZE - used_) flush();
-        if (text.size() > SIZE) {
+        if (text.size() > SIZE - used_ || text.size() >= SIZE / 4) flush();
+        if (text.size() >= SIZE / 4) {
             write_out(text.data(), text.size());
             return;
         }
