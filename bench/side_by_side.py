@@ -14,8 +14,10 @@ each of which runs KIROM at every thread count, then Gmsh at every thread
 count (-nt), interleaved. The median wall time of the rounds counts, and
 every round's time is printed. A Gmsh run that fails (it crashes now and
 then) is tried again, up to GMSH_TRIES times a round; the tries that failed
-are counted in the row. KIROM's mesh file must be the same for every thread
-count: the row says so or says which differ.
+are counted in the row, and a mesh with under nine tenths of the elements
+the same program made at another thread count is flagged as incomplete.
+KIROM's mesh file must be the same for every thread count: a line says so
+or says which differ.
 
 With several thread counts a summary follows per case: KIROM's time at each
 count and its gain over the first count, Gmsh's time at each and its ratio
@@ -271,6 +273,35 @@ def measure_round(program, command, folder, mesh, kept):
     return seconds, peak, status, failed
 
 
+def print_summary(summary, threads, gmsh):
+    """Per case: KIROM's time at each thread count, its gain over the first
+    count, and Gmsh's time at each count with its ratio over KIROM's."""
+    first = threads[0]
+
+    def kirom(t):
+        return lambda rows: f"{rows[('KIROM', t)]['seconds']:8.3f}"
+
+    def gain(t):
+        return lambda rows: f"{rows[('KIROM', first)]['seconds'] / rows[('KIROM', t)]['seconds']:6.2f}"
+
+    def peer(t):
+        def cell(rows):
+            g = rows[("Gmsh", t)]
+            if g["status"] != 0:
+                return f"{'failed':>8} {'-':>5}"
+            return f"{g['seconds']:8.3f} {g['seconds'] / rows[('KIROM', t)]['seconds']:5.1f}"
+        return cell
+
+    columns = [(f"{'K -j' + str(t):>8}", kirom(t)) for t in threads]
+    columns += [(f"{str(t) + '/' + str(first):>6}", gain(t)) for t in threads[1:]]
+    if gmsh:
+        columns += [(f"{'G -nt' + str(t):>8} {'G/K':>5}", peer(t)) for t in threads]
+    print()
+    print(f"{'case':16} {'ideal':>8} " + " ".join(head for head, _ in columns))
+    for name, target, rows in summary:
+        print(f"{name:16} {target:8.0e} " + " ".join(cell(rows) for _, cell in columns))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("kirom")
@@ -354,6 +385,9 @@ def main():
                 note = " ".join(f"{r:.3f}" for r in row["rounds"])
                 if row["failed"]:
                     note += f"; {row['failed']} of {row['tries']} tries failed"
+                most = max((r["elements"], u) for (p, u), r in rows.items() if p == program)
+                if n and n < 0.9 * most[0]:
+                    note += f"; incomplete? {most[0]} elements at {most[1]} threads"
                 print(f"{name:16} {target:8.0e} {program:7} {t:3d} {n:9d} {row['seconds']:8.3f} "
                       f"{rate} {per} {ratio:>6} {qual}  {note}")
             if len(threads) > 1:
@@ -364,31 +398,7 @@ def main():
             summary.append((name, target, rows))
             sys.stdout.flush()
     if len(threads) > 1:
-        first = threads[0]
-        print()
-        head = f"{'case':16} {'ideal':>8}"
-        for t in threads:
-            head += f" {'K -j' + str(t):>8}"
-        for t in threads[1:]:
-            head += f" {str(t) + '/' + str(first):>6}"
-        if gmsh:
-            for t in threads:
-                head += f" {'G -nt' + str(t):>8} {'G/K':>5}"
-        print(head)
-        for name, target, rows in summary:
-            line = f"{name:16} {target:8.0e}"
-            for t in threads:
-                line += f" {rows[('KIROM', t)]['seconds']:8.3f}"
-            for t in threads[1:]:
-                line += f" {rows[('KIROM', first)]['seconds'] / rows[('KIROM', t)]['seconds']:6.2f}"
-            if gmsh:
-                for t in threads:
-                    g = rows[("Gmsh", t)]
-                    if g["status"] == 0:
-                        line += f" {g['seconds']:8.3f} {g['seconds'] / rows[('KIROM', t)]['seconds']:5.1f}"
-                    else:
-                        line += f" {'failed':>8} {'-':>5}"
-            print(line)
+        print_summary(summary, threads, gmsh)
     if not args.keep:
         shutil.rmtree(scratch, ignore_errors=True)
     return 0
