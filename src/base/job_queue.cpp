@@ -1,6 +1,7 @@
 // The shared job queue: first queued, first taken.
 #include "base/job_queue.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <exception>
@@ -173,5 +174,13 @@ void share_parts(int parts, const std::function<void(int)>& part) {
     std::atomic<int> next{0};
     share_work([&](int) {
         for (int p; (p = next.fetch_add(1, std::memory_order_relaxed)) < parts;) part(p);
+    });
+}
+
+void share_ranges(int32_t count, int32_t size, const std::function<void(int32_t, int32_t)>& range) {
+    const int parts = static_cast<int>((int64_t(count) + size - 1) / size);
+    share_parts(parts, [&](int part) {
+        const int32_t first = part * size;
+        range(first, std::min(count, first + size));
     });
 }

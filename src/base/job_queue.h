@@ -1,5 +1,6 @@
 // Jobs the workers share while a piece of work that spawns parts runs.
 #pragma once
+#include <cstdint>
 #include <functional>
 
 // Runs root on the calling thread while every other worker takes the jobs
@@ -38,3 +39,7 @@ void share_work(const std::function<void(int)>& job);
 // the workers that share_work shares among (on this thread alone when there
 // is one part or one worker). Parts must not depend on each other.
 void share_parts(int parts, const std::function<void(int)>& part);
+
+// Runs range(first, last) over 0 .. count - 1 in ranges of `size` items (the
+// last one shorter), by share_parts.
+void share_ranges(int32_t count, int32_t size, const std::function<void(int32_t, int32_t)>& range);

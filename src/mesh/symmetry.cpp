@@ -15,6 +15,7 @@
 #include "store/geometry_ops.h"
 #include "store/meshing_pools.h"
 #include "store/nodes.h"
+#include "store/pool_stripes.h"
 #include "store/split_ranges.h"
 
 bool symmetric_halves(Node* p, Node* q) {
@@ -45,8 +46,6 @@ struct MirrorPair {
     Node* back;
 };
 
-// Records of a mirror per part of the work; a smaller mirror is one part.
-constexpr int32_t RECORDS_PER_PART = 4096;
 // Workers at most that attach the images to their corners.
 constexpr int MAX_ATTACH_PARTS = 64;
 
@@ -104,16 +103,14 @@ void mirror_back_loop(Node& a, Node& b, uint32_t n, Node* front_start, Node* bac
     for (int32_t i = 0; i < new_nodes; ++i) nodes.take();
     for (int32_t i = 0; i < new_elements; ++i) elements.take();
     const bool apart = uses_default_geometry();
-    const auto share = [apart](int parts, const std::function<void(int)>& part) {
+    const auto share = [apart](int32_t count, const std::function<void(int32_t, int32_t)>& range) {
         if (apart)
-            share_parts(parts, part);
+            share_ranges(count, RECORDS_PER_PART, range);
         else
-            for (int p = 0; p < parts; ++p) part(p);
+            range(0, count);
     };
 
-    share(part_count(new_nodes), [&](int part) {
-        const int32_t first = part * RECORDS_PER_PART;
-        const int32_t last = std::min(new_nodes, first + RECORDS_PER_PART);
+    share(new_nodes, [&](int32_t first, int32_t last) {
         for (int32_t i = first; i < last; ++i) {
             const Node& p = nodes.at(nodes_before + i);
             const double d = current_ops.distance_to_line(a, b, p);
@@ -136,9 +133,7 @@ void mirror_back_loop(Node& a, Node& b, uint32_t n, Node* front_start, Node* bac
     const int32_t block = std::max<int32_t>(1, (new_nodes + owners - 1) / owners);
     std::vector<uint8_t> owner_of(static_cast<size_t>(new_elements) * 4);
     // Reversed order keeps the mirrored element counter-clockwise.
-    share(part_count(new_elements), [&](int part) {
-        const int32_t first = part * RECORDS_PER_PART;
-        const int32_t last = std::min(new_elements, first + RECORDS_PER_PART);
+    share(new_elements, [&](int32_t first, int32_t last) {
         for (int32_t i = first; i < last; ++i) {
             const Element& e = elements.at(elements_before + i);
             Element& image = elements.at(element_base + i);
@@ -154,7 +149,7 @@ void mirror_back_loop(Node& a, Node& b, uint32_t n, Node* front_start, Node* bac
             image.domain = e.domain;
         }
     });
-    share(owners, [&](int owner) {
+    const auto attach = [&](int owner) {
         for (int32_t i = 0; i < new_elements; ++i) {
             const uint8_t* own = &owner_of[size_t(i) * 4];
             if (own[0] != owner && own[1] != owner && own[2] != owner && own[3] != owner) continue;
@@ -166,7 +161,11 @@ void mirror_back_loop(Node& a, Node& b, uint32_t n, Node* front_start, Node* bac
                 attach_element(corner, &image);
             }
         }
-    });
+    };
+    if (apart)
+        share_parts(owners, attach);
+    else
+        for (int owner = 0; owner < owners; ++owner) attach(owner);
     if (graphics_installed())
         elements.for_each_in(element_base, element_base + new_elements, [](const Element& image) { draw_element(image); });
 }

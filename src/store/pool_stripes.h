@@ -6,6 +6,9 @@
 
 // Pools of this many records and more are worth visiting on every worker.
 inline constexpr int32_t PARALLEL_RECORDS = 20000;
+// Records of one part of work shared in parts (share_ranges); fewer records
+// are one part.
+inline constexpr int32_t RECORDS_PER_PART = 4096;
 
 // Calls stripe(w, first, last) for every worker w with the pool indices
 // first .. last - 1 of its stripe, at the same time, when `shared`; else once,

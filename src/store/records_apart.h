@@ -5,9 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "base/job_queue.h"
 #include "store/elems.h"
 #include "store/meshing_pools.h"
 #include "store/nodes.h"
+#include "store/pool_stripes.h"
 #include "store/split_ranges.h"
 
 // Nodes, elements and split ranges made in pools of their own, numbered as
@@ -37,13 +39,20 @@ struct RecordsApart {
                 FixNode&& fix_node, FixElement&& fix_element) {
         const int32_t node_shift = to_nodes.count() - node_base;
         const int32_t element_shift = to_elements.count() - element_base;
-        nodes->for_each([&](Node& n) {
-            n.number += node_shift;
-            fix_node(n);
+        // Each record's changes are its own, so the workers share them.
+        const NodePool& from_nodes = *nodes;
+        share_ranges(from_nodes.count() - node_base, RECORDS_PER_PART, [&](int32_t first, int32_t last) {
+            from_nodes.for_each_in(node_base + first, node_base + last, [&](Node& n) {
+                n.number += node_shift;
+                fix_node(n);
+            });
         });
-        elements->for_each([&](Element& e) {
-            e.number += element_shift;
-            fix_element(e);
+        const ElementPool& from_elements = *elements;
+        share_ranges(from_elements.count() - element_base, RECORDS_PER_PART, [&](int32_t first, int32_t last) {
+            from_elements.for_each_in(element_base + first, element_base + last, [&](Element& e) {
+                e.number += element_shift;
+                fix_element(e);
+            });
         });
         for (SplitRange r : ranges) to_ranges.push_back({r.start + node_shift, r.end + node_shift});
         to_nodes.adopt(*nodes);
