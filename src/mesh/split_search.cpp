@@ -466,13 +466,14 @@ struct RowScorer {
     // loop has nodes, and gives up.
     bool gave_up() const { return last_resort && blocked_chords > n; }
 
-    // The score of the pair (A, B), B k sides after A, but its angle term:
-    // node preference, rounding (0 where unscored), length, area balance
-    // and side balance. L is |AB|, x and R the chord's real and rounded
-    // element counts, M = cross(B, A), S the area contribution of the sides
-    // from A to B and S_back that of the others.
-    PairScore pair_terms(const Node& A, const Node& B, uint32_t k, double fA, double L, double x,
-                         uint32_t R, double M, double S, double S_back) const {
+    // The score of the pair (A, B), B k sides after A and m before it, but
+    // its angle term: node preference, rounding (0 where unscored), length,
+    // area balance and side balance. L is |AB|, x and R the chord's real and
+    // rounded element counts, M = cross(B, A), S the area contribution of
+    // the sides from A to B and S_back that of the others.
+    PairScore pair_terms(const Node& A, const Node& B, uint32_t k, uint32_t m, double fA,
+                         double L, double x, uint32_t R, double M, double S,
+                         double S_back) const {
         PairScore s{w, A, B, fA, 0, {}};
         s.t[1] = (A.weight + B.weight) * 0.025;
         s.t[2] = rounding_scored ? std::fabs(x / R - 1) : 0.0;
@@ -480,7 +481,7 @@ struct RowScorer {
         const double N = std::fabs(2 * M + S - S_back) / area2;
         const double N3 = N * N * N;
         s.t[4] = 0.9 * N3 + 0.1 * N;
-        s.t[5] = std::fabs(static_cast<double>(k) - static_cast<double>(n - k));
+        s.t[5] = std::fabs(static_cast<double>(k) - static_cast<double>(m));
         s.fB = openness(B.angle);
         return s;
     }
@@ -495,6 +496,7 @@ struct RowScorer {
                                              double S, double fA, double threshold,
                                              SideHint& hint, Accept& accept, RowCounts& counts,
                                              Visibility test = Visibility::general) const {
+        const uint32_t m = n - k;
         const double S_back = area2 - S;
 
         Segment chord{A, B, 0};
@@ -510,7 +512,7 @@ struct RowScorer {
             R = round_to_parity(x, k % 2);
         }
         const double M = Geometry::cross(*B, *A);
-        PairScore s = pair_terms(*A, *B, k, fA, L, x, R, M, S, S_back);
+        PairScore s = pair_terms(*A, *B, k, m, fA, L, x, R, M, S, S_back);
         if (!(s.with(small ? 0.0 : s.angle_term(0, 0)) < threshold)) return threshold;
 
         // Floors of the differences come only on loops of more than six nodes.
