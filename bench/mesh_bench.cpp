@@ -69,6 +69,8 @@ struct Outcome {
     double cpu_seconds;
     double read_seconds;  // start-up, input, side discretization
     double stage_seconds[STAGE_COUNT];
+    long read_peak_kib;  // resident peak after reading, and after each stage
+    long stage_peak_kib[STAGE_COUNT];
     double export_seconds[3];  // in the order of export_suffixes
 };
 
@@ -125,11 +127,24 @@ std::vector<std::string> export_suffixes;
 void (*chosen[STAGE_COUNT])();
 Outcome outcome;
 
+// The process's resident peak so far, in KiB (VmHWM); 0 where unknown.
+long resident_peak_kib() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld", &kib) == 1) break;
+    std::fclose(f);
+    return kib;
+}
+
 template <Stage S>
 void timed_stage() {
     double start = now(CLOCK_MONOTONIC);
     chosen[S]();
     outcome.stage_seconds[S] += now(CLOCK_MONOTONIC) - start;
+    outcome.stage_peak_kib[S] = resident_peak_kib();
 }
 
 // Puts a timing wrapper around every global stage of the pipeline.
@@ -155,6 +170,7 @@ int run_pipeline(int argc, char** argv) {
     double cpu = now(CLOCK_PROCESS_CPUTIME_ID);
     run_driver(argc, argv);
     outcome.read_seconds = now(CLOCK_MONOTONIC) - wall;
+    outcome.read_peak_kib = resident_peak_kib();
     time_stages();
     run_pipeline_in_first_redraw();
     for (size_t i = 0; i < export_suffixes.size() && i < 3; ++i) {
@@ -248,6 +264,8 @@ void print_row(const char* name, const Measured& m, bool stages) {
     for (int k = 0; k < STAGE_COUNT; ++k) std::printf("  %s %.3f", STAGE_NAMES[k], o.stage_seconds[k]);
     for (size_t i = 0; i < export_suffixes.size() && i < 3; ++i)
         std::printf("  export %s %.3f", export_suffixes[i].c_str(), o.export_seconds[i]);
+    std::printf("\n    peak MiB after read %.1f", o.read_peak_kib / 1024.0);
+    for (int k = 0; k < STAGE_COUNT; ++k) std::printf("  %s %.1f", STAGE_NAMES[k], o.stage_peak_kib[k] / 1024.0);
     std::printf("\n");
 }
 
