@@ -12,7 +12,7 @@
 // contour file given instead of the built-in cases, one row each (the case
 // name is the file's), and sets no target. --stages adds the seconds spent
 // in each global stage after the meshing of the domains (input and side
-// discretization count as "read"); --write also
+// discretization count as "read"), and the resident peak after each; --write also
 // writes every mesh to an AVS UCD file (bench.inp), timed as "write";
 // --export msh, vtu or svg writes that export of every mesh, timed as
 // "export SUFFIX". --drawn-loops times the check of the drawn loops instead
@@ -20,7 +20,7 @@
 //
 // Cases: the unit square with one size everywhere, and a 4 x 1 rectangle
 // whose sizes shrink 8:1 from x = 0 to x = 4, each at about 10^3 to 10^6
-// elements (capped by --max-elements).
+// elements (capped by --max-elements; 1e7 goes on to ten million, about 3 GB).
 
 #include <sys/resource.h>
 #include <sys/wait.h>
