@@ -272,7 +272,8 @@ void print_row(const char* name, const Measured& m, bool stages) {
 struct Target {
     const Shape* shape;
     double elements;
-    double rate;  // elements per second at least
+    double rate;   // elements per second at least
+    double bytes;  // peak resident bytes per element below
 };
 
 }  // namespace
@@ -313,8 +314,10 @@ int main(int argc, char** argv) {
     scratch_dir = pattern;
     std::string remove = "rm -rf '" + scratch_dir + "'";
 
-    const Target targets[] = {{&SQUARE, 1e6, 200000}, {&GRADED, 1e5, 100000}};
-    const double BYTES_PER_ELEMENT = 400;
+    const Target targets[] = {{&SQUARE, 1e6, 200000, 400},
+                              {&GRADED, 1e5, 100000, 400},
+                              {&SQUARE, 1e7, 200000, 300},
+                              {&GRADED, 1e7, 100000, 300}};
     bool all_met = true;
 
     std::printf("%-16s %10s %10s %9s %9s %12s %12s %10s\n", "case", "elements", "nodes",
@@ -345,11 +348,11 @@ int main(int argc, char** argv) {
                 if (t.shape != s || t.elements != target) continue;
                 double rate = m.outcome.elements / m.outcome.seconds;
                 double bytes = double(m.peak_bytes) / m.outcome.elements;
-                bool met = rate >= t.rate && bytes < BYTES_PER_ELEMENT;
+                bool met = rate >= t.rate && bytes < t.bytes;
                 all_met = all_met && met;
                 std::printf("  target %s: >= %.0f elements/s (got %.0f), < %.0f bytes/element "
                             "(got %.1f)\n",
-                            met ? "met" : "MISSED", t.rate, rate, BYTES_PER_ELEMENT, bytes);
+                            met ? "met" : "MISSED", t.rate, rate, t.bytes, bytes);
             }
         }
     }
