@@ -5,11 +5,7 @@
 
 void* map_chunk(std::size_t bytes) {
     void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) return nullptr;
-    // Large pages where the system offers them: a chunk is filled from its
-    // start, so a run faults in far fewer pages.
-    madvise(memory, bytes, MADV_HUGEPAGE);
-    return memory;
+    return memory == MAP_FAILED ? nullptr : memory;
 }
 
 void unmap_chunk(void* chunk, std::size_t bytes) { munmap(chunk, bytes); }
