@@ -171,26 +171,35 @@ def geo_text(domains, size, h):
     return "\n".join(out) + "\n"
 
 
-def run(command, cwd):
+def run(command, cwd, program):
     """Wall seconds, peak resident bytes and status of one child process.
 
     The peak comes from /usr/bin/time, which forks from a small process: a
     child forked from this interpreter would count the interpreter's pages.
+    The child's error stream goes to PROGRAM-console.txt in cwd (console_tail).
     """
     report = os.path.join(cwd, "time.txt")
     timed = os.path.exists("/usr/bin/time")
     if timed:
         command = ["/usr/bin/time", "-o", report, "-f", "%M"] + command
     start = time.monotonic()
-    child = subprocess.Popen(command, cwd=cwd, stdin=subprocess.DEVNULL,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(child.pid, 0)
+    with open(os.path.join(cwd, f"{program}-console.txt"), "w") as console:
+        child = subprocess.Popen(command, cwd=cwd, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=console)
+        _, status, usage = os.wait4(child.pid, 0)
     seconds = time.monotonic() - start
     peak = usage.ru_maxrss * 1024
     if timed:
         with open(report) as f:
             peak = int(f.read().split()[-1]) * 1024
     return seconds, peak, os.waitstatus_to_exitcode(status)
+
+
+def console_tail(cwd, program):
+    """The last line the program's last run wrote to its error stream."""
+    with open(os.path.join(cwd, f"{program}-console.txt"), errors="replace") as f:
+        lines = [line.strip() for line in f if line.strip()]
+    return lines[-1] if lines else ""
 
 
 def kirom_counts(path):
@@ -312,13 +321,15 @@ def main():
                     runs.append(("Gmsh", [gmsh, "c.geo", "-2", "-nt", str(args.threads),
                                           "-string", GMSH_OPTIONS, "-o", "g.msh"]))
                 for program, command in runs:
-                    measured = run(command, folder)
+                    measured = run(command, folder, program)
                     if program not in best or measured[0] < best[program][0]:
                         best[program] = measured
             rows = {}
             for program, (seconds, peak, status) in best.items():
                 mesh = os.path.join(folder, "c.msh" if program == "KIROM" else "g.msh")
                 row = {"seconds": seconds, "peak": peak, "status": status, "elements": 0}
+                if status != 0:
+                    row["error"] = console_tail(folder, program)
                 if status == 0 and os.path.exists(mesh):
                     try:
                         if program == "KIROM":
