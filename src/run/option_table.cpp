@@ -299,6 +299,10 @@ const OptionEntry entries[] = {
      .help = "without keep_mesh, still measure the statistics and valid"},
 };
 
+// A field added to kirom::Options stops the build here until the table has
+// its entry (and this size is brought up to date).
+static_assert(sizeof(Options) == 312, "every field of kirom::Options needs its entry in the table");
+
 }  // namespace
 
 std::span<const OptionEntry> option_table() { return entries; }
