@@ -36,23 +36,26 @@ using kirom::Orientation;
 using kirom::SharedSides;
 using kirom::Smoothing;
 
-#define KIROM_CHOICE(E, name, keyword) {name, static_cast<int>(E), keyword}
-const OptionChoice languages[] = {KIROM_CHOICE(Language::English, "english", "English"),
-                                  KIROM_CHOICE(Language::Spanish, "spanish", "Spanish"),
-                                  KIROM_CHOICE(Language::Catalan, "catalan", "Catalan"),
-                                  KIROM_CHOICE(Language::French, "french", "French")};
-const OptionChoice numberings[] = {KIROM_CHOICE(Numbering::Standard, "standard", ""),
-                                   KIROM_CHOICE(Numbering::Frontal, "frontal", "Renum"),
-                                   KIROM_CHOICE(Numbering::Skyline, "skyline", "Skyline")};
-const OptionChoice smoothings[] = {KIROM_CHOICE(Smoothing::Standard, "standard", ""),
-                                   KIROM_CHOICE(Smoothing::Modified, "modified", "SmoothMod"),
-                                   KIROM_CHOICE(Smoothing::None, "none", "NoSmooth")};
-const OptionChoice shared_sides[] = {KIROM_CHOICE(SharedSides::Stitch, "stitch", ""),
-                                     KIROM_CHOICE(SharedSides::StitchQuietly, "stitch_quietly", "QuietContours"),
-                                     KIROM_CHOICE(SharedSides::Keep, "keep", "FixContours")};
-const OptionChoice orientations[] = {KIROM_CHOICE(Orientation::Portrait, "portrait", "Portrait"),
-                                     KIROM_CHOICE(Orientation::Landscape, "landscape", "Landscape")};
-#undef KIROM_CHOICE
+template <typename E>
+constexpr OptionChoice value(E e, const char* name, const char* keyword) {
+    return {name, static_cast<int>(e), keyword};
+}
+
+const OptionChoice languages[] = {value(Language::English, "english", "English"),
+                                  value(Language::Spanish, "spanish", "Spanish"),
+                                  value(Language::Catalan, "catalan", "Catalan"),
+                                  value(Language::French, "french", "French")};
+const OptionChoice numberings[] = {value(Numbering::Standard, "standard", ""),
+                                   value(Numbering::Frontal, "frontal", "Renum"),
+                                   value(Numbering::Skyline, "skyline", "Skyline")};
+const OptionChoice smoothings[] = {value(Smoothing::Standard, "standard", ""),
+                                   value(Smoothing::Modified, "modified", "SmoothMod"),
+                                   value(Smoothing::None, "none", "NoSmooth")};
+const OptionChoice shared_sides[] = {value(SharedSides::Stitch, "stitch", ""),
+                                     value(SharedSides::StitchQuietly, "stitch_quietly", "QuietContours"),
+                                     value(SharedSides::Keep, "keep", "FixContours")};
+const OptionChoice orientations[] = {value(Orientation::Portrait, "portrait", "Portrait"),
+                                     value(Orientation::Landscape, "landscape", "Landscape")};
 
 // A name with its line breaks made spaces: it stays on its keyword's line,
 // which then rejects it, instead of starting lines of its own.
