@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "base/assertion.h"
 #include "base/error.h"
 #include "base/settings.h"
 #include "base/stage_slots.h"
@@ -59,10 +60,11 @@ std::vector<uint32_t> domains_used() {
 
 bool statistics_ran() { return stage_slots.check_mesh == check_validity_with_statistics; }
 
-// A name of no known suffix is written as a picture.
+// Every caller names a known format.
 static void write_format(OutputFile& f, const std::string& name) {
     const ExportFormat* format = export_format_of(name);
-    (format ? format->write : write_svg)(f);
+    KIROM_ASSERT(format);
+    format->write(f);
 }
 
 void write_export(const std::string& name) {
