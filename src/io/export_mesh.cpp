@@ -5,10 +5,9 @@
 
 #include "base/error.h"
 #include "base/settings.h"
-#include "base/stage_slots.h"
+#include "base/run_shape.h"
 #include "io/export_parts.h"
 #include "io/output_file.h"
-#include "mesh/validity.h"
 #include "store/blocks.h"
 #include "store/elems.h"
 #include "store/nodes.h"
@@ -56,7 +55,7 @@ std::vector<uint32_t> domains_used() {
     return marked(used);
 }
 
-bool statistics_ran() { return stage_slots.check_mesh == check_validity_with_statistics; }
+bool statistics_ran() { return run_shape.statistics; }
 
 bool export_suffix_is(std::string_view name, std::string_view suffix) {
     return name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix;

@@ -6,13 +6,20 @@
 #include "io/output_file.h"
 #include "io/parameter_file.h"
 #include "io/submesh_reader.h"
+#include "run/run_shape_record.h"
 #include "run/stage_settings.h"
 #include "run/unscaled_probe.h"
 #include "store/spacing_cap.h"
 #include "store/unit_scale.h"
 
+// The submesh the settings name with its stages, then the record of what
+// the run is: the last of reading, for the run and its probes alike.
 static void load_named_submesh() {
-    if (!settings.submesh_file.empty()) load_submesh(settings.submesh_file, settings.submesh_field);
+    if (!settings.submesh_file.empty()) {
+        load_submesh(settings.submesh_file, settings.submesh_field);
+        apply_submesh_stages();
+    }
+    record_run_shape();
 }
 
 void finish_reading_input() {
