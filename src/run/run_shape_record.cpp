@@ -7,7 +7,7 @@
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
 #include "mesh/validity.h"
-#include "run/stage_settings.h"
+#include "run/submesh_stages.h"
 #include "store/blocks.h"
 #include "store/contour.h"
 #include "store/geometry_ops.h"

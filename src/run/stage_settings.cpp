@@ -1,4 +1,4 @@
-// The settings' stage choices put into the stage slots and hooks, and those of a loaded submesh.
+// The settings' stage choices put into the stage slots and hooks.
 #include "run/stage_settings.h"
 
 #include "base/hooks.h"
@@ -12,9 +12,6 @@
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
 #include "mesh/validity.h"
-#include "size/arc_tri.h"
-#include "size/line_tri1.h"
-#include "store/blocks.h"
 #include "store/contour.h"
 #include "store/stitch.h"
 
@@ -35,18 +32,4 @@ void apply_stage_settings() {
     if (settings.sides_never_equal) stage_slots.sides_equal = sides_never_equal;
     // keyword_frontal kept the list from overfilling.
     for (int i = 0; i < settings.frontal_layers; ++i) register_preprocess_hook(frontal_layer);
-}
-
-void use_submesh_operations(GeometryOps& ops) {
-    ops.line_subdivision = subdivide_line_by_submesh;
-    ops.arc_subdivision = subdivide_arc_by_submesh;
-    ops.line_element_count = default_line_element_count;
-    ops.arc_element_count = default_arc_element_count;
-}
-
-void apply_submesh_stages() {
-    use_submesh_operations(current_ops);
-    for (uint32_t d = 0; d < domain_count(); ++d) use_submesh_operations(domain_table[d].ops);
-    stage_slots.mesh_loop = convex_entry_no_symmetry;
-    stage_slots.mesh_loop_reflex = reflex_entry_no_symmetry;
 }

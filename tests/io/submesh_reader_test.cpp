@@ -7,7 +7,7 @@
 #include "io/submesh_reader.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
-#include "run/stage_settings.h"
+#include "run/submesh_stages.h"
 #include "size/arc_tri.h"
 #include "size/line_tri1.h"
 #include "size/submesh_support.h"

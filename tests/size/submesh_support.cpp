@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "io/submesh_reader.h"
-#include "run/stage_settings.h"
+#include "run/submesh_stages.h"
 #include "store/nodes.h"
 #include "store/submesh.h"
 
