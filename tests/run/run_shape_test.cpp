@@ -7,10 +7,12 @@
 #include "contour_text.h"
 #include "io/contour_file.h"
 #include "io/parameter_file.h"
+#include "run/domain_tasks.h"
 #include "run/read_input.h"
 #include "size/submesh_support.h"
 #include "store/blocks.h"
 #include "store/geometry_ops.h"
+#include "store/nodes.h"
 #include "test_support.h"
 
 namespace {
@@ -80,6 +82,31 @@ TEST_F(RunShapeTest, ReadingRecordsTheChoicesAndWhatWasReplaced) {
         EXPECT_EQ(run_shape.domain_stages, c.domain_stages);
         EXPECT_EQ(run_shape.sides_test_replaced, c.sides_test_replaced);
         EXPECT_EQ(run_shape.replaced_operations, c.replaced);
+    }
+}
+
+// Domains are meshed apart only in a run of the meshers alone on the
+// default geometry.
+TEST_F(RunShapeTest, AnyOtherShapeMeshesTheDomainsInTurn) {
+    const struct {
+        const char* name;
+        void (*change)(RunShape& r);
+    } cases[] = {
+        {"submesh", [](RunShape& r) { r.submesh = true; }},
+        {"meshers", [](RunShape& r) { r.meshers = Meshers::Replaced; }},
+        {"domain stages", [](RunShape& r) { r.domain_stages = true; }},
+        {"an operation", [](RunShape& r) { r.replaced_operations = OUTPUT; }},
+    };
+    Domain* d = new_domains(2);
+    d[0].first = new_node();
+    d[1].first = new_node();
+    EXPECT_TRUE(domains_mesh_alone(2));
+    run_shape.meshers = Meshers::NoSymmetry;
+    EXPECT_TRUE(domains_mesh_alone(2));
+    for (const auto& c : cases) {
+        reset_run_shape();
+        c.change(run_shape);
+        EXPECT_FALSE(domains_mesh_alone(2)) << c.name;
     }
 }
 
