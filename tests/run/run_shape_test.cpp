@@ -66,8 +66,8 @@ TEST_F(RunShapeTest, ReadingRecordsTheChoicesAndWhatWasReplaced) {
         SCOPED_TRACE(c.name);
         reset_program_state();
         ScratchDir dir;
-        const std::string sub = dir.write("plate.sub", submesh_text({{-1, -1, 0.5}, {3, -1, 0.5}, {3, 2, 0.5}, {-1, 2, 0.5}},
-                                                                    {{1, 2, 3}, {1, 3, 4}}));
+        const std::string sub = dir.write(
+            "plate.sub", submesh_text({{-1, -1, 0.5}, {3, -1, 0.5}, {3, 2, 0.5}, {-1, 2, 0.5}}, {{1, 2, 3}, {1, 3, 4}}));
         for (std::string line : c.lines) {
             if (const auto at = line.find('@'); at != std::string::npos) line.replace(at, 1, sub);
             process_parameter_line(line.c_str());
