@@ -2,16 +2,20 @@
 #include "io/node_coordinates.h"
 
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "base/run_shape.h"
 #include "base/workers.h"
 #include "size/barycentric.h"
 #include "size/point_location.h"
+#include "store/geometry_ops.h"
 #include "store/nodes.h"
 #include "store/pool_stripes.h"
 #include "store/submesh.h"
+#include "store/unit_scale.h"
 
 double node_output_size(const Node& n) {
     if (!submesh_loaded() || submesh.triangle_count == 0) return length_out(n.size);
@@ -22,9 +26,7 @@ double node_output_size(const Node& n) {
 }
 
 bool default_output_everywhere() {
-    for (uint32_t i = 0; i < domain_count(); ++i)
-        if (domain_table[i].ops.output_coordinates != default_output_coordinates) return false;
-    return true;
+    return (run_shape.replaced_operations & operation_bit(offsetof(GeometryOps, output_coordinates))) == 0;
 }
 
 // Each stripe finds its first node at fault; the first of them is the first

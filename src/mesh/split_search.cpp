@@ -692,7 +692,9 @@ void set_split_guess_shift(double shift) { guess_shift = shift; }
 
 bool find_split_line(const LoopTask& task, const double* weights, bool check_visibility,
                      SplitLine& best, const SplitQuality& quality) {
-    if (!uses_default_geometry())
+    // On the plane geometry the operations are inlined, and nothing the
+    // search calls writes anywhere, so rows may be scored on several threads.
+    if (!plane_geometry(current_ops))
         return find_best(RowScorer<TableGeometry>(task, weights, check_visibility, quality, false),
                          false, best);
     const RowScorer<DefaultGeometry> rows(task, weights, check_visibility, quality, true);

@@ -102,7 +102,7 @@ void mirror_back_loop(Node& a, Node& b, uint32_t n, Node* front_start, Node* bac
     // default one, which any thread may call.
     for (int32_t i = 0; i < new_nodes; ++i) nodes.take();
     for (int32_t i = 0; i < new_elements; ++i) elements.take();
-    const bool apart = uses_default_geometry();
+    const bool apart = plane_geometry(current_ops);
     const auto share = [apart](int32_t count, const std::function<void(int32_t, int32_t)>& range) {
         if (apart)
             share_ranges(count, RECORDS_PER_PART, range);

@@ -2,6 +2,7 @@
 #include "store/geometry_ops.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "store/subdivide.h"
 #include "store/unit_scale.h"
@@ -18,15 +19,22 @@ GeometryOps default_geometry_ops() {
     };
 }
 
-bool uses_default_geometry() {
-    return current_ops.line_length == default_line_length && current_ops.cross == default_cross &&
-           current_ops.angle_at == default_angle_at &&
-           current_ops.points_coincide == default_points_coincide &&
-           current_ops.line_element_count == default_line_element_count &&
-           current_ops.distance_to_line == default_distance_to_line;
+void reset_geometry_ops() { current_ops = default_geometry_ops(); }
+
+OperationSet operations_differing(const GeometryOps& a, const GeometryOps& b) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&a);
+    const auto* q = reinterpret_cast<const unsigned char*>(&b);
+    constexpr std::size_t SIZE = sizeof(void (*)());
+    OperationSet differing = 0;
+    for (std::size_t k = 0; k < OPERATION_COUNT; ++k)
+        if (std::memcmp(p + k * SIZE, q + k * SIZE, SIZE) != 0) differing |= OperationSet{1} << k;
+    return differing;
 }
 
-void reset_geometry_ops() { current_ops = default_geometry_ops(); }
+bool plane_geometry(const GeometryOps& ops) {
+    static const GeometryOps defaults = default_geometry_ops();
+    return (operations_differing(ops, defaults) & ~SIDE_SUBDIVISION) == 0;
+}
 
 double default_line_length(Segment& s) {
     s.length = plane_length(*s.a, *s.b);
