@@ -13,7 +13,8 @@ everywhere that asks for 1 to 1,500 elements, and at times sizes that vary
 by up to 1000:1, one vertex far finer than the others, a submesh size
 field (MSH 2.2) or Frontal layers. Each input is meshed once with -j 1
 (20 s limit); those whose mesh has at most E elements (default 1,000), and
-those that fail, are timed: best of 3 where the first run took under 2 s.
+those that make none but pass the element estimate at --max-elements E,
+are timed: best of 3 where the first run took under 2 s.
 
 Prints the distribution of the times per kind and overall, then every case
 over the limit (default 0.2 s) with its kind, status, elements and the
@@ -47,11 +48,7 @@ def regular(rng):
 
 
 def random_convex(rng):
-    n = int(round(math.exp(rng.uniform(math.log(3), math.log(2000)))))
-    b = rng.uniform(0.1, 1)
-    angles = sorted(rng.uniform(0, 2 * math.pi) for _ in range(n))
-    xy = [(math.cos(a), b * math.sin(a)) for a in angles]
-    xy = [p for i, p in enumerate(xy) if i == 0 or math.dist(p, xy[i - 1]) > 1e-9]
+    xy = gen.convex_points(rng)
     return [(xy, [None] * len(xy))]
 
 
@@ -113,16 +110,7 @@ def comb(rng):
 
 
 def spiral(rng):
-    turns, width = rng.uniform(0.75, 4), rng.uniform(0.1, 0.4)
-    n = int(rng.uniform(10, 200) * turns)
-    pitch = width * rng.uniform(1.5, 3)
-    outer, inner = [], []
-    for i in range(n + 1):
-        a = 2 * math.pi * turns * i / n
-        r = 1 + pitch * a / (2 * math.pi)
-        outer.append(((r + width / 2) * math.cos(a), (r + width / 2) * math.sin(a)))
-        inner.append(((r - width / 2) * math.cos(a), (r - width / 2) * math.sin(a)))
-    xy = inner[::-1] + outer
+    xy = gen.spiral_points(rng)
     return [(xy, [None] * len(xy))]
 
 
@@ -162,17 +150,13 @@ KINDS = {f.__name__: f for f in [regular, random_convex, star, digitized, disc, 
                                   slit, strip, lu_shape, holes, inclusions]}
 
 
-def signed_area(xy):
-    return sum(xy[i - 1][0] * xy[i][1] - xy[i][0] * xy[i - 1][1] for i in range(len(xy))) / 2
-
-
 def draw_case(rng, kind):
     """The contour text, the parameter lines, the submesh text (or None) and
     a note of what was drawn."""
     loops = KINDS[kind](rng)
     # Holes and inclusions are drawn by gen-domains with orientations of
     # their own; the area of the outer loop alone sizes them.
-    area = max(abs(signed_area(xy)) for xy, _ in loops)
+    area = max(abs(gen.signed_area(xy)) for xy, _ in loops)
     elements = math.exp(rng.uniform(0, math.log(1500)))
     h = math.sqrt(area / elements)
     mode = rng.choice(["one", "one", "ratio", "graded", "tiny", "field", "frontal"])
@@ -258,10 +242,10 @@ def write_case(folder, contour, params, submesh):
         f.write("run.par\n")
 
 
-def run_once(batch, folder, limit=20):
+def run_once(batch, folder, limit=20, options=()):
     start = time.monotonic()
     try:
-        done = subprocess.run([batch, "-j", "1", "run.par"], cwd=folder, stdin=subprocess.DEVNULL,
+        done = subprocess.run([batch, "-j", "1", *options, "run.par"], cwd=folder, stdin=subprocess.DEVNULL,
                               capture_output=True, text=True, errors="replace", timeout=limit)
     except subprocess.TimeoutExpired:
         return "timeout", limit, "", 0
@@ -279,13 +263,21 @@ def run_once(batch, folder, limit=20):
         os.remove(os.path.join(folder, "run.inp"))
     except (OSError, IndexError, ValueError):
         pass
+    if "estimated at least" in done.stderr:
+        verdict = "estimate above the limit"
     return done.returncode, seconds, verdict, elements
 
 
 def survey_case(batch, folder, max_elements):
     status, seconds, verdict, elements = run_once(batch, folder)
-    if status == 0 and elements > max_elements:
+    if elements > max_elements:
         return None
+    # A run that made no mesh is small when the element estimate lets it
+    # through at the limit.
+    if elements == 0 and status != 0:
+        limited = run_once(batch, folder, options=("--max-elements", str(max_elements)))
+        if limited[2] == "estimate above the limit":
+            return None
     if seconds < 2:
         for _ in range(2):
             seconds = min(seconds, run_once(batch, folder)[1])
