@@ -12,8 +12,12 @@
 // group are passed over when the chord's box misses theirs (no side can
 // touch the chord), its reflex nodes when the circle round them lies
 // farther from the chord's line than any of their reaches (with a margin of
-// 10^-9 of the loop's extent over every rounding). Wants finite coordinates
-// of at most 10^60. Reads the loop once.
+// 10^-9 of the loop's extent over every rounding). A chord from a node that
+// a reflex node near it along the loop reaches over (closer to it than the
+// reflex node's reach, less that margin) is blocked whatever its other end,
+// unless that end is the reflex node itself: no line through the node
+// passes farther from it. Wants finite coordinates of at most 10^60. Reads
+// the loop once.
 class LoopVisibility {
 public:
     LoopVisibility(const LoopTask& task, double clearance);
@@ -39,4 +43,9 @@ private:
     std::vector<double> margin_;  // reach plus the rounding margin
     std::vector<Run> runs_;
     std::vector<Run> groups_;
+    // Per node, two reflex nodes near it along the loop that block every
+    // chord from it (NO_NODE where there are fewer).
+    std::vector<uint32_t> blockers_;
+    void find_blockers(double extent);
+    bool blocked_at_end(uint32_t end, uint32_t other) const;
 };
