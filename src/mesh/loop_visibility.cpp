@@ -125,6 +125,11 @@ bool LoopVisibility::blocked(uint32_t i, uint32_t j, uint32_t& side_hint) const 
     auto counts = [&](uint32_t s) { return s != i && s != before_i && s != j && s != before_j; };
     const uint32_t h = side_hint;
     if (h < n_ && counts(h) && side_blocks(a, b, points_[h], points_[h + 1], box)) return true;
+    // A reflex node that blocked before, by the exact test alone (the tests
+    // before it below only pass over nodes that it would pass).
+    if (h >= n_ && h - n_ < n_ && h - n_ != i && h - n_ != j &&
+        plane_distance_to_line(a, b, points_[h - n_]) < reach_[h - n_])
+        return true;
 
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double length2 = dx * dx + dy * dy;
@@ -157,7 +162,10 @@ bool LoopVisibility::blocked(uint32_t i, uint32_t j, uint32_t& side_hint) const 
             for (uint32_t s = from; s < to; ++s) {
                 if (reach_[s] < 0 || s == i || s == j) continue;
                 if (std::fabs(signed_distance(points_[s].x, points_[s].y)) >= margin_[s]) continue;
-                if (plane_distance_to_line(a, b, points_[s]) < reach_[s]) return true;
+                if (plane_distance_to_line(a, b, points_[s]) < reach_[s]) {
+                    side_hint = n_ + s;
+                    return true;
+                }
             }
         }
     }

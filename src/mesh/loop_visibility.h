@@ -22,8 +22,9 @@ class LoopVisibility {
 public:
     LoopVisibility(const LoopTask& task, double clearance);
 
-    // side_hint: the side tested first (any value; UINT32_MAX for none),
-    // set to the side that blocks when one does.
+    // side_hint: the side tested first, or n plus the reflex node tested
+    // first (any value; UINT32_MAX for none), set to the side or n plus the
+    // reflex node that blocks when one does.
     bool blocked(uint32_t i, uint32_t j, uint32_t& side_hint) const;
 
 private:
