@@ -436,22 +436,31 @@ def field_msh(rng, lo, hi, n):
     """A MSH 2.2 grid of n x n quads over [lo, hi]^2 with a smooth size per node."""
     base, slope, bump = rng.uniform(0.08, 0.3), rng.uniform(-0.05, 0.05), rng.uniform(0, 0.5)
     cx, cy = rng.uniform(lo, hi), rng.uniform(lo, hi)
+
+    def size(x, y):
+        r = math.hypot(x - cx, y - cy) / (hi - lo)
+        return max(0.03, base * (1 + slope * x) * (1 - bump * math.exp(-8 * r * r)))
+    return grid_msh(lo, hi, n, size)
+
+
+def grid_msh(lo, hi, n, size, fmt=num):
+    """A MSH 2.2 grid of n x n quads over [lo, hi]^2 with size(x, y) per
+    node; fmt writes a coordinate or a size."""
     step = (hi - lo) / n
     lines = ["$MeshFormat", "2.2 0 8", "$EndMeshFormat", "$Nodes", str((n + 1) ** 2)]
     sizes = []
     for j in range(n + 1):
         for i in range(n + 1):
             x, y = lo + i * step, lo + j * step
-            lines.append(f"{j * (n + 1) + i + 1} {num(x)} {num(y)} 0")
-            r = math.hypot(x - cx, y - cy) / (hi - lo)
-            sizes.append(max(0.03, base * (1 + slope * x) * (1 - bump * math.exp(-8 * r * r))))
+            lines.append(f"{j * (n + 1) + i + 1} {fmt(x)} {fmt(y)} 0")
+            sizes.append(size(x, y))
     lines += ["$EndNodes", "$Elements", str(n * n)]
     for j in range(n):
         for i in range(n):
             a = j * (n + 1) + i + 1
             lines.append(f"{j * n + i + 1} 3 2 0 0 {a} {a + 1} {a + n + 2} {a + n + 1}")
     lines += ["$EndElements", "$NodeData", "1", '"size"', "1", "0", "3", "0", "1", str(len(sizes))]
-    lines += [f"{k + 1} {num(v)}" for k, v in enumerate(sizes)]
+    lines += [f"{k + 1} {fmt(v)}" for k, v in enumerate(sizes)]
     lines += ["$EndNodeData"]
     return "\n".join(lines) + "\n"
 
@@ -493,6 +502,21 @@ def write_polycrystal(folder, rng, no_draw):
                 + ("NoDraw\n" if no_draw else "") + "Output run.inp\n")
     with open(os.path.join(folder, "args"), "w") as f:
         f.write("run.par\n")
+
+
+def comb_points(teeth, width, gap, base, height):
+    """A comb's outline, counter-clockwise from its base's left end: teeth
+    of the width, gaps between, on a base; and its length."""
+    length = teeth * width + (teeth - 1) * gap
+    xy = [(0, 0), (length, 0)]
+    x = length
+    for t in range(teeth):
+        xy += [(x, base + height), (x - width, base + height)]
+        x -= width
+        if t < teeth - 1:
+            xy += [(x, base), (x - gap, base)]
+            x -= gap
+    return xy, length
 
 
 def spiral_points(rng):

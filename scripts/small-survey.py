@@ -97,15 +97,7 @@ def comb(rng):
     teeth = rng.randrange(2, 60)
     width, gap = rng.uniform(0.02, 1), rng.uniform(0.02, 1)
     base, height = rng.uniform(0.1, 1.5), rng.uniform(0.5, 5)
-    length = teeth * width + (teeth - 1) * gap
-    xy = [(0, 0), (length, 0)]
-    x = length
-    for t in range(teeth):
-        xy += [(x, base + height), (x - width, base + height)]
-        x -= width
-        if t < teeth - 1:
-            xy += [(x, base), (x - gap, base)]
-            x -= gap
+    xy, _ = gen.comb_points(teeth, width, gap, base, height)
     return [(xy, [None] * len(xy))]
 
 
@@ -210,23 +202,11 @@ def field_text(rng, half, h):
     to h, smooth, per node."""
     n = rng.randrange(2, 30)
     cx, cy = rng.uniform(-half, half) / 2, rng.uniform(-half, half) / 2
-    lines = ["$MeshFormat", "2.2 0 8", "$EndMeshFormat", "$Nodes", str((n + 1) ** 2)]
-    sizes = []
-    for j in range(n + 1):
-        for i in range(n + 1):
-            x, y = -half + 2 * half * i / n, -half + 2 * half * j / n
-            lines.append("%d %.9g %.9g 0" % (j * (n + 1) + i + 1, x, y))
-            r = math.hypot(x - cx, y - cy) / half
-            sizes.append(h * (0.1 + 0.9 * (1 - math.exp(-4 * r * r))))
-    lines += ["$EndNodes", "$Elements", str(n * n)]
-    for j in range(n):
-        for i in range(n):
-            a = j * (n + 1) + i + 1
-            lines.append(f"{j * n + i + 1} 3 2 0 0 {a} {a + 1} {a + n + 2} {a + n + 1}")
-    lines += ["$EndElements", "$NodeData", "1", '"size"', "1", "0", "3", "0", "1", str(len(sizes))]
-    lines += ["%d %.9g" % (k + 1, v) for k, v in enumerate(sizes)]
-    lines += ["$EndNodeData"]
-    return "\n".join(lines) + "\n"
+
+    def size(x, y):
+        r = math.hypot(x - cx, y - cy) / half
+        return h * (0.1 + 0.9 * (1 - math.exp(-4 * r * r)))
+    return gen.grid_msh(-half, half, n, size, lambda v: "%.9g" % v)
 
 
 def write_case(folder, contour, params, submesh):
