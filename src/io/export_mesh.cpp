@@ -3,12 +3,13 @@
 
 #include <map>
 
+#include "base/assertion.h"
 #include "base/error.h"
 #include "base/settings.h"
-#include "base/stage_slots.h"
+#include "base/run_shape.h"
+#include "io/export_formats.h"
 #include "io/export_parts.h"
 #include "io/output_file.h"
-#include "mesh/validity.h"
 #include "store/blocks.h"
 #include "store/elems.h"
 #include "store/nodes.h"
@@ -56,23 +57,13 @@ std::vector<uint32_t> domains_used() {
     return marked(used);
 }
 
-bool statistics_ran() { return stage_slots.check_mesh == check_validity_with_statistics; }
+bool statistics_ran() { return run_shape.statistics; }
 
-bool export_suffix_is(std::string_view name, std::string_view suffix) {
-    return name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
-}
-
-bool export_format_known(const std::string& name) {
-    return export_suffix_is(name, ".msh") || export_suffix_is(name, ".vtu") || export_suffix_is(name, ".svg");
-}
-
+// Every caller names a known format.
 static void write_format(OutputFile& f, const std::string& name) {
-    if (export_suffix_is(name, ".msh"))
-        write_msh(f);
-    else if (export_suffix_is(name, ".vtu"))
-        write_vtu(f);
-    else
-        write_svg(f);
+    const ExportFormat* format = export_format_of(name);
+    KIROM_ASSERT(format);
+    format->write(f);
 }
 
 void write_export(const std::string& name) {
