@@ -84,6 +84,24 @@ SizeSpread size_spread(const Domain& d) {
     return {smallest, std::fmin(largest, std::hypot(xmax - xmin, ymax - ymin))};
 }
 
+// The bounding box of every domain's vertices.
+struct Box {
+    double xmin, xmax, ymin, ymax;
+    bool holds(const Node& n) const { return n.x >= xmin && n.x <= xmax && n.y >= ymin && n.y <= ymax; }
+};
+
+Box domains_box() {
+    Box b{INFINITY, -INFINITY, INFINITY, -INFINITY};
+    for (uint32_t i = 0; i < domain_count(); ++i) {
+        const Node* p = domain_table[i].first;
+        do {
+            b = {std::fmin(b.xmin, p->x), std::fmax(b.xmax, p->x), std::fmin(b.ymin, p->y), std::fmax(b.ymax, p->y)};
+            p = p->next;
+        } while (p != domain_table[i].first);
+    }
+    return b;
+}
+
 [[noreturn]] void report_beyond_limit(const char* detail) {
     report_error(Message::NoRoomForNodes, detail);
 }
@@ -123,6 +141,19 @@ void check_element_estimate() {
                       " largest size or extent (kirom-batch --max-elements N)",
                       spread.smallest, domain_table[i].number,
                       static_cast<unsigned long long>(max_elements), spread.reference);
+        report_beyond_limit(detail);
+    }
+    // The same for the submesh's sizes where the domains lie.
+    if (!submesh.loaded || domain_count() == 0) return;
+    const Box box = domains_box();
+    const double extent = std::hypot(box.xmax - box.xmin, box.ymax - box.ymin);
+    for (uint32_t i = 0; i < submesh.node_count; ++i) {
+        const Node& n = submesh.nodes[i];
+        if (!box.holds(n) || !(extent / n.size > limit)) continue;
+        std::snprintf(detail, sizeof detail,
+                      "  submesh size %g at (%g, %g) is more than %llu times below %g, the domains'"
+                      " extent (kirom-batch --max-elements N)",
+                      n.size, n.x, n.y, static_cast<unsigned long long>(max_elements), extent);
         report_beyond_limit(detail);
     }
 }
