@@ -68,38 +68,33 @@ struct SizeSpread {
     double reference;
 };
 
-SizeSpread size_spread(const Domain& d) {
-    const Node* p = d.first;
-    double smallest = p->size, largest = p->size;
-    double xmin = p->x, xmax = p->x, ymin = p->y, ymax = p->y;
-    do {
-        smallest = std::fmin(smallest, p->size);
-        largest = std::fmax(largest, p->size);
-        xmin = std::fmin(xmin, p->x);
-        xmax = std::fmax(xmax, p->x);
-        ymin = std::fmin(ymin, p->y);
-        ymax = std::fmax(ymax, p->y);
-        p = p->next;
-    } while (p != d.first);
-    return {smallest, std::fmin(largest, std::hypot(xmax - xmin, ymax - ymin))};
-}
-
-// The bounding box of every domain's vertices.
+// The bounding box of loops' vertices.
 struct Box {
     double xmin, xmax, ymin, ymax;
     bool holds(const Node& n) const { return n.x >= xmin && n.x <= xmax && n.y >= ymin && n.y <= ymax; }
+    double diagonal() const { return std::hypot(xmax - xmin, ymax - ymin); }
 };
 
-Box domains_box() {
-    Box b{INFINITY, -INFINITY, INFINITY, -INFINITY};
-    for (uint32_t i = 0; i < domain_count(); ++i) {
-        const Node* p = domain_table[i].first;
-        do {
-            b = {std::fmin(b.xmin, p->x), std::fmax(b.xmax, p->x), std::fmin(b.ymin, p->y), std::fmax(b.ymax, p->y)};
-            p = p->next;
-        } while (p != domain_table[i].first);
-    }
-    return b;
+// Widens b to hold d's vertices.
+void widen(Box& b, const Domain& d) {
+    const Node* p = d.first;
+    do {
+        b = {std::fmin(b.xmin, p->x), std::fmax(b.xmax, p->x), std::fmin(b.ymin, p->y), std::fmax(b.ymax, p->y)};
+        p = p->next;
+    } while (p != d.first);
+}
+
+SizeSpread size_spread(const Domain& d) {
+    const Node* p = d.first;
+    double smallest = p->size, largest = p->size;
+    do {
+        smallest = std::fmin(smallest, p->size);
+        largest = std::fmax(largest, p->size);
+        p = p->next;
+    } while (p != d.first);
+    Box box{p->x, p->x, p->y, p->y};
+    widen(box, d);
+    return {smallest, std::fmin(largest, box.diagonal())};
 }
 
 [[noreturn]] void report_beyond_limit(const char* detail) {
@@ -145,8 +140,9 @@ void check_element_estimate() {
     }
     // The same for the submesh's sizes where the domains lie.
     if (!submesh.loaded || domain_count() == 0) return;
-    const Box box = domains_box();
-    const double extent = std::hypot(box.xmax - box.xmin, box.ymax - box.ymin);
+    Box box{INFINITY, -INFINITY, INFINITY, -INFINITY};
+    for (uint32_t i = 0; i < domain_count(); ++i) widen(box, domain_table[i]);
+    const double extent = box.diagonal();
     for (uint32_t i = 0; i < submesh.node_count; ++i) {
         const Node& n = submesh.nodes[i];
         if (!box.holds(n) || !(extent / n.size > limit)) continue;
