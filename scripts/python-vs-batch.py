@@ -13,7 +13,7 @@ batch run the same size in its contour file, and one in four meshes on four
 threads. Both write the mesh file, the contour dumps and .msh and .vtu
 exports: their bytes, the outcome (status 0, 1 with its message number, or
 3) and the console text must agree. Exits with status 1 when a case
-differs.
+differs, keeping those cases' folders.
 """
 import os
 import random
@@ -192,8 +192,13 @@ def main():
         if problems:
             differ += 1
             print(f"{name} ({how}): " + "; ".join(problems))
+        else:
+            shutil.rmtree(os.path.join(root, name))
+    if not differ:
+        shutil.rmtree(root)
     tally = ", ".join(f"{n} of status {s}" for s, n in sorted(outcomes.items()))
-    print(f"{len(cases) - differ} agree, {differ} differ ({tally}; cases in {root})")
+    kept = f"; the cases that differ are in {root}" if differ else ""
+    print(f"{len(cases) - differ} agree, {differ} differ ({tally}{kept})")
     sys.exit(1 if differ else 0)
 
 
