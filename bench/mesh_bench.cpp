@@ -12,7 +12,7 @@
 // contour file given instead of the built-in cases, one row each (the case
 // name is the file's), and sets no target. --stages adds the seconds spent
 // in each global stage after the meshing of the domains (input and side
-// discretization count as "read"); --write also
+// discretization count as "read"), and the resident peak after each; --write also
 // writes every mesh to an AVS UCD file (bench.inp), timed as "write";
 // --export msh, vtu or svg writes that export of every mesh, timed as
 // "export SUFFIX". --drawn-loops times the check of the drawn loops instead
@@ -20,7 +20,7 @@
 //
 // Cases: the unit square with one size everywhere, and a 4 x 1 rectangle
 // whose sizes shrink 8:1 from x = 0 to x = 4, each at about 10^3 to 10^6
-// elements (capped by --max-elements).
+// elements (capped by --max-elements; 1e7 goes on to ten million, about 3 GB).
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -69,6 +69,8 @@ struct Outcome {
     double cpu_seconds;
     double read_seconds;  // start-up, input, side discretization
     double stage_seconds[STAGE_COUNT];
+    long read_peak_kib;  // resident peak after reading, and after each stage
+    long stage_peak_kib[STAGE_COUNT];
     double export_seconds[3];  // in the order of export_suffixes
 };
 
@@ -125,11 +127,24 @@ std::vector<std::string> export_suffixes;
 void (*chosen[STAGE_COUNT])();
 Outcome outcome;
 
+// The process's resident peak so far, in KiB (VmHWM); 0 where unknown.
+long resident_peak_kib() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld", &kib) == 1) break;
+    std::fclose(f);
+    return kib;
+}
+
 template <Stage S>
 void timed_stage() {
     double start = now(CLOCK_MONOTONIC);
     chosen[S]();
     outcome.stage_seconds[S] += now(CLOCK_MONOTONIC) - start;
+    outcome.stage_peak_kib[S] = resident_peak_kib();
 }
 
 // Puts a timing wrapper around every global stage of the pipeline.
@@ -155,6 +170,7 @@ int run_pipeline(int argc, char** argv) {
     double cpu = now(CLOCK_PROCESS_CPUTIME_ID);
     run_driver(argc, argv);
     outcome.read_seconds = now(CLOCK_MONOTONIC) - wall;
+    outcome.read_peak_kib = resident_peak_kib();
     time_stages();
     run_pipeline_in_first_redraw();
     for (size_t i = 0; i < export_suffixes.size() && i < 3; ++i) {
@@ -248,13 +264,16 @@ void print_row(const char* name, const Measured& m, bool stages) {
     for (int k = 0; k < STAGE_COUNT; ++k) std::printf("  %s %.3f", STAGE_NAMES[k], o.stage_seconds[k]);
     for (size_t i = 0; i < export_suffixes.size() && i < 3; ++i)
         std::printf("  export %s %.3f", export_suffixes[i].c_str(), o.export_seconds[i]);
+    std::printf("\n    peak MiB after read %.1f", o.read_peak_kib / 1024.0);
+    for (int k = 0; k < STAGE_COUNT; ++k) std::printf("  %s %.1f", STAGE_NAMES[k], o.stage_peak_kib[k] / 1024.0);
     std::printf("\n");
 }
 
 struct Target {
     const Shape* shape;
     double elements;
-    double rate;  // elements per second at least
+    double rate;   // elements per second at least
+    double bytes;  // peak resident bytes per element below
 };
 
 }  // namespace
@@ -295,8 +314,10 @@ int main(int argc, char** argv) {
     scratch_dir = pattern;
     std::string remove = "rm -rf '" + scratch_dir + "'";
 
-    const Target targets[] = {{&SQUARE, 1e6, 200000}, {&GRADED, 1e5, 100000}};
-    const double BYTES_PER_ELEMENT = 400;
+    const Target targets[] = {{&SQUARE, 1e6, 200000, 400},
+                              {&GRADED, 1e5, 100000, 400},
+                              {&SQUARE, 1e7, 200000, 300},
+                              {&GRADED, 1e7, 100000, 300}};
     bool all_met = true;
 
     std::printf("%-16s %10s %10s %9s %9s %12s %12s %10s\n", "case", "elements", "nodes",
@@ -327,11 +348,11 @@ int main(int argc, char** argv) {
                 if (t.shape != s || t.elements != target) continue;
                 double rate = m.outcome.elements / m.outcome.seconds;
                 double bytes = double(m.peak_bytes) / m.outcome.elements;
-                bool met = rate >= t.rate && bytes < BYTES_PER_ELEMENT;
+                bool met = rate >= t.rate && bytes < t.bytes;
                 all_met = all_met && met;
                 std::printf("  target %s: >= %.0f elements/s (got %.0f), < %.0f bytes/element "
                             "(got %.1f)\n",
-                            met ? "met" : "MISSED", t.rate, rate, BYTES_PER_ELEMENT, bytes);
+                            met ? "met" : "MISSED", t.rate, rate, t.bytes, bytes);
             }
         }
     }

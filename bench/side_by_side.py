@@ -3,6 +3,7 @@
 
 Usage: bench/side_by_side.py KIROM_BATCH [--sizes 1e4,1e5,1e6] [--threads N]
                              [--repeat R] [--keep DIR] [--no-gmsh]
+                             [--cases square,graded,...]
 
 Cases: the unit square; the L-shape [0,2]^2 minus [1,2]^2; the plate
 [-1,1]^2 with a hole of radius 0.5, as four domains; a 4 x 1 rectangle graded
@@ -17,7 +18,14 @@ Per case: elements, wall seconds, elements per second, bytes per element
 quality of both meshes, computed here in one way for both: mean and minimum
 eta (per element the smallest corner mean ratio 2 det(e1, e2) / (|e1|^2 +
 |e2|^2) of the two sides e1, e2 leaving a corner; 1 for a square) and the
-minimum scaled Jacobian (per corner det(e1, e2) / (|e1| |e2|)).
+minimum scaled Jacobian (per corner det(e1, e2) / (|e1| |e2|)). After the
+last size, the cost exponent of each case and program: the slope of log
+seconds over log elements from each size to the next and from the first to
+the last (1 for a cost that grows as the element count).
+
+--cases keeps the cases whose names start with the given words. Ten million
+elements (--sizes 1e7) take a few seconds and about 3 GB per case for KIROM;
+give --no-gmsh there, Gmsh takes hours.
 
 Gmsh runs when it is on PATH (and --no-gmsh is not given); quality needs numpy and meshio (Debian's
 python3-numpy and python3-meshio). The script reports and exits 0.
@@ -163,20 +171,22 @@ def geo_text(domains, size, h):
     return "\n".join(out) + "\n"
 
 
-def run(command, cwd):
+def run(command, cwd, program):
     """Wall seconds, peak resident bytes and status of one child process.
 
     The peak comes from /usr/bin/time, which forks from a small process: a
     child forked from this interpreter would count the interpreter's pages.
+    The child's error stream goes to PROGRAM-console.txt in cwd (console_tail).
     """
     report = os.path.join(cwd, "time.txt")
     timed = os.path.exists("/usr/bin/time")
     if timed:
         command = ["/usr/bin/time", "-o", report, "-f", "%M"] + command
     start = time.monotonic()
-    child = subprocess.Popen(command, cwd=cwd, stdin=subprocess.DEVNULL,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(child.pid, 0)
+    with open(os.path.join(cwd, f"{program}-console.txt"), "w") as console:
+        child = subprocess.Popen(command, cwd=cwd, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=console)
+        _, status, usage = os.wait4(child.pid, 0)
     seconds = time.monotonic() - start
     peak = usage.ru_maxrss * 1024
     if timed:
@@ -185,22 +195,34 @@ def run(command, cwd):
     return seconds, peak, os.waitstatus_to_exitcode(status)
 
 
-def read_kirom(path, np):
+def console_tail(cwd, program):
+    """The last line the program's last run wrote to its error stream."""
+    with open(os.path.join(cwd, f"{program}-console.txt"), errors="replace") as f:
+        lines = [line.strip() for line in f if line.strip()]
+    return lines[-1] if lines else ""
+
+
+def kirom_counts(path):
+    """Nodes and elements of a KIROM mesh file, from its second line."""
     with open(path) as f:
         f.readline()
         counts = f.readline().split()
-        nodes, elements = int(counts[0]), int(counts[1])
-        number = {}
-        xy = np.empty((nodes, 2))
-        for i in range(nodes):
-            parts = f.readline().split()
-            number[int(parts[0])] = i
-            xy[i] = float(parts[1]), float(parts[2])
-        quads = np.empty((elements, 4), dtype=np.int64)
-        for i in range(elements):
-            parts = f.readline().split()
-            quads[i] = [number[int(p)] for p in parts[3:7]]
-    return xy, quads
+    return int(counts[0]), int(counts[1])
+
+
+def read_kirom(path, np):
+    nodes, elements = kirom_counts(path)
+    with open(path, "rb") as f:
+        f.readline()
+        f.readline()
+        # Rows "number x y z", then "number 0 quad a b c d": numbers only
+        # once the word is gone, parsed in one pass.
+        rows = np.array(f.read().replace(b" quad", b"").split(), dtype=np.float64)
+    table = rows[:4 * nodes].reshape(nodes, 4)
+    corners = rows[4 * nodes:].reshape(elements, 6)[:, 2:].astype(np.int64)
+    index = np.zeros(int(table[:, 0].max()) + 1, dtype=np.int64)
+    index[table[:, 0].astype(np.int64)] = np.arange(nodes)
+    return table[:, 1:3], index[corners]
 
 
 def read_gmsh(path, np):
@@ -229,6 +251,28 @@ def quality(xy, quads, np):
     return eta.mean(), eta.min(), jac.min()
 
 
+def exponent(a, b):
+    """Slope of log seconds over log elements from run a to run b."""
+    if a[0] == b[0] or a[1] <= 0 or b[1] <= 0:
+        return None
+    return math.log(b[1] / a[1]) / math.log(b[0] / a[0])
+
+
+def print_exponents(growth):
+    """The cost exponent of every case and program measured at two sizes or more."""
+    measured = {key: runs for key, runs in growth.items() if len(runs) > 1}
+    if not measured:
+        return
+    print("cost exponent (slope of log seconds over log elements)")
+    for (name, program), runs in measured.items():
+        steps = [exponent(runs[i], runs[i + 1]) for i in range(len(runs) - 1)]
+        whole = exponent(runs[0], runs[-1])
+        text = " ".join(f"{x:5.2f}" if x is not None else "    -" for x in steps)
+        overall = f"{whole:5.2f}" if whole is not None else "-"
+        print(f"{name:16} {program:7} {runs[0][0]:9d} to {runs[-1][0]:9d}: {overall}"
+              f"   by step: {text}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("kirom")
@@ -237,7 +281,12 @@ def main():
     parser.add_argument("--repeat", type=int, default=1)
     parser.add_argument("--keep")
     parser.add_argument("--no-gmsh", action="store_true")
+    parser.add_argument("--cases")
     args = parser.parse_args()
+    cases = CASES
+    if args.cases:
+        words = args.cases.split(",")
+        cases = [c for c in CASES if any(c[0].startswith(w) for w in words)]
     kirom = os.path.abspath(args.kirom)
     gmsh = None if args.no_gmsh else shutil.which("gmsh")
     try:
@@ -251,8 +300,10 @@ def main():
     print(f"{'case':16} {'ideal':>8} {'program':7} {'elements':>9} {'seconds':>8} "
           f"{'elem/s':>9} {'B/elem':>7} {'ratio':>6} {'mean eta':>8} {'min eta':>8} "
           f"{'min sJ':>7}")
+    # (case, program) -> [(elements, seconds)] over the sizes, for the exponents.
+    growth = {}
     for target in [float(s) for s in args.sizes.split(",")]:
-        for name, make in CASES:
+        for name, make in cases:
             domains, size = make()
             h = math.sqrt(unit_count(domains, size) / target)
             folder = os.path.join(scratch, f"{name.replace(' ', '_')}-{int(target)}")
@@ -270,24 +321,31 @@ def main():
                     runs.append(("Gmsh", [gmsh, "c.geo", "-2", "-nt", str(args.threads),
                                           "-string", GMSH_OPTIONS, "-o", "g.msh"]))
                 for program, command in runs:
-                    measured = run(command, folder)
+                    measured = run(command, folder, program)
                     if program not in best or measured[0] < best[program][0]:
                         best[program] = measured
             rows = {}
             for program, (seconds, peak, status) in best.items():
                 mesh = os.path.join(folder, "c.msh" if program == "KIROM" else "g.msh")
                 row = {"seconds": seconds, "peak": peak, "status": status, "elements": 0}
-                if status == 0 and os.path.exists(mesh) and np is not None:
+                if status != 0:
+                    row["error"] = console_tail(folder, program)
+                if status == 0 and os.path.exists(mesh):
                     try:
                         if program == "KIROM":
-                            xy, quads = read_kirom(mesh, np)
-                        else:
-                            xy, quads, _ = read_gmsh(mesh, np)
-                        row["elements"] = len(quads)
-                        row["quality"] = quality(xy, quads, np)
+                            row["elements"] = kirom_counts(mesh)[1]
+                        if np is not None:
+                            if program == "KIROM":
+                                xy, quads = read_kirom(mesh, np)
+                            else:
+                                xy, quads, _ = read_gmsh(mesh, np)
+                            row["elements"] = len(quads)
+                            row["quality"] = quality(xy, quads, np)
                     except Exception as error:  # a reader problem is reported, not fatal
                         row["error"] = str(error)
                 rows[program] = row
+                if row["elements"]:
+                    growth.setdefault((name, program), []).append((row["elements"], seconds))
             for program, row in rows.items():
                 ratio = ""
                 if program == "Gmsh" and "KIROM" in rows and row["status"] == 0:
@@ -301,6 +359,7 @@ def main():
                 print(f"{name:16} {target:8.0e} {program:7} {n:9d} {row['seconds']:8.3f} "
                       f"{rate} {per} {ratio:>6} {qual}")
             sys.stdout.flush()
+    print_exponents(growth)
     if not args.keep:
         shutil.rmtree(scratch, ignore_errors=True)
     return 0

@@ -99,7 +99,8 @@ ShapeTestsOff::ShapeTestsOff() { shape_tests = false; }
 
 ShapeTestsOff::~ShapeTestsOff() { shape_tests = true; }
 
-bool corner_shape_passes(const Element& e, int32_t k) {
+// corner_shape_passes with the square of e's longest side given.
+static bool shape_passes(const Element& e, int32_t k, double longest2) {
     if (!shape_tests) return true;
     const Node& o = *e.nodes[k];
     const Node& next = *e.nodes[(k + 1) % 4];
@@ -107,7 +108,6 @@ bool corner_shape_passes(const Element& e, int32_t k) {
     double ux = next.x - o.x, uy = next.y - o.y;
     double vx = prev.x - o.x, vy = prev.y - o.y;
     double u2 = ux * ux + uy * uy, v2 = vx * vx + vy * vy;
-    double longest2 = side_squares(e.nodes).longest2;
     bool flat = !(ux * vy - uy * vx >= DEGENERATE_SHAPE * std::sqrt(u2 * v2));
     bool u_short = side_too_short(u2, longest2), v_short = side_too_short(v2, longest2);
     if (!flat && !u_short && !v_short) return true;
@@ -116,31 +116,62 @@ bool corner_shape_passes(const Element& e, int32_t k) {
     return !(u_short && !u_boundary) && !(v_short && !v_boundary) && !(flat && !(u_boundary && v_boundary));
 }
 
+bool corner_shape_passes(const Element& e, int32_t k) {
+    return shape_passes(e, k, side_squares(e.nodes).longest2);
+}
+
+namespace {
+
+// What the checks of an element's four corners share, found once for all.
+struct ElementShape {
+    bool degenerate;
+    double longest2;
+};
+
+ElementShape element_shape(const Element& e) { return {degenerate(e), side_squares(e.nodes).longest2}; }
+
 // Written so that a Jacobian or a shape that is not a number fails too.
-bool corner_passes(const Element& e, int32_t k, const CornerJacobian& j) {
-    return j.det >= e.area2 * EPS && !degenerate(e) && corner_shape_passes(e, k);
+bool passes(const Element& e, int32_t k, const CornerJacobian& j, const ElementShape& shape) {
+    return j.det >= e.area2 * EPS && !shape.degenerate && shape_passes(e, k, shape.longest2);
 }
 
-bool element_passes(const Element& e) {
+// The failing corners of e.
+uint32_t failing_corners(const Element& e) {
+    const ElementShape shape = element_shape(e);
+    uint32_t failing = 0;
     for (int32_t k = 0; k < 4; ++k)
-        if (!corner_passes(e, k, corner_jacobian(e, k))) return false;
-    return true;
+        if (!passes(e, k, corner_jacobian(e, k), shape)) failing += 1;
+    return failing;
 }
 
-bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j) {
-    if (corner_passes(e, k, j)) return false;
+// report_if_invalid with e's shape given.
+bool report_failure(const Element& e, int32_t k, const CornerJacobian& j, const ElementShape& shape) {
+    if (passes(e, k, j, shape)) return false;
     const Node& corner = *e.nodes[k];
     console_printf(" ... Node %d -- Element %d -> Jac = %lf (%lf,%lf)\n", k, e.number, area_out(j.det),
                    length_out(corner.x), length_out(corner.y));
     return true;
 }
 
+}  // namespace
+
+bool corner_passes(const Element& e, int32_t k, const CornerJacobian& j) {
+    return passes(e, k, j, element_shape(e));
+}
+
+bool element_passes(const Element& e) { return failing_corners(e) == 0; }
+
+bool report_if_invalid(const Element& e, int32_t k, const CornerJacobian& j) {
+    return report_failure(e, k, j, element_shape(e));
+}
+
 bool element_distortion(const Element& e, bool report, uint32_t& failures, double& distortion) {
+    const ElementShape shape = element_shape(e);
     bool measurable = true;
     double sum = 0;
     for (int32_t k = 0; k < 4; ++k) {
         CornerJacobian j = corner_jacobian(e, k);
-        if (report ? report_if_invalid(e, k, j) : !corner_passes(e, k, j)) {
+        if (report ? report_failure(e, k, j, shape) : !passes(e, k, j, shape)) {
             failures += 1;
             measurable = false;
         } else if (j.det > 0) {
@@ -173,9 +204,7 @@ uint32_t failing_corner_count() {
         uint32_t mine = 0;
         element_pool.for_each_in(stripe_start(count, w, workers), stripe_start(count, w + 1, workers),
                                  [&](const Element& e) {
-                                     if (e.flags & ELEM_DELETED) return;
-                                     for (int32_t k = 0; k < 4; ++k)
-                                         if (!corner_passes(e, k, corner_jacobian(e, k))) mine += 1;
+                                     if (!(e.flags & ELEM_DELETED)) mine += failing_corners(e);
                                  });
         failing[w] = mine;
     });

@@ -24,7 +24,7 @@ struct NodePlace {
 // put back by the split (a field of NodePlace) or kept as the parts leave it
 // (and then handed over from a fork's stand-ins with the degree and list):
 // decide which, then set the size here.
-static_assert(sizeof(Node) == 168, "a new Node field: see NodePlace");
+static_assert(sizeof(Node) == 160, "a new Node field: see NodePlace");
 
 inline NodePlace place_of(const Node& n) { return {n.prev, n.next, n.angle, n.area_term}; }
 

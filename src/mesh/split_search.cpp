@@ -150,20 +150,77 @@ struct RowCounts {
     uint32_t accepted = 0;
 };
 
+// S of the pairs of one row: the doubled-area contribution of the sides from
+// A to B, summed in the loop's order from A's next node on as B advances.
+struct SideSum {
+    Node* end;
+    double S = 0.0;
+
+    explicit SideSum(Node* A) : end(A->next) { S = S + end->area_term; }
+
+    // S up to B, which is the current end or a node after it.
+    double to(const Node* B) {
+        while (end != B) next();
+        return S;
+    }
+
+    // S up to the node after the current end.
+    double next() {
+        end = end->next;
+        S = S + end->area_term;
+        return S;
+    }
+};
+
+// One pair's score, built as the search learns the pair: first the terms
+// that need no partial angle, t[1] to t[5], then the angle term t[0].
+//
+// Every weight is non-negative (a term need not be: a reflex contour node's
+// weight of -1 makes t[1] negative), and rounded addition, multiplication by
+// a non-negative factor and division by a positive one are monotonic. So
+// with a lower value of t[0] in place of its own, the weighted sum never
+// exceeds the score, and a pair whose bound is not below the threshold
+// cannot qualify.
+struct PairScore {
+    const double* w;
+    const Node& A;
+    const Node& B;
+    double fA, fB;      // openness of A's and of B's angle
+    double t[6];
+
+    // t[0] on a loop of more than six nodes, from the differences of the
+    // partial angles, dA = |a1 - a2| at A and dB = |a3 - a4| at B: a chord
+    // should bisect wide angles at both ends. Node angles are not negative
+    // and fA, fB are in [0, 1], so it does not fall as dA or dB grows (where
+    // both angles are 0 it is NaN, and so is the score). The bounds take
+    // lower values of the differences: 0 for one not known yet, and before
+    // an arc cosine a floor of its difference from the argument
+    // (split_angle_floor).
+    double angle_term(double dA, double dB) const {
+        const double d = dB + dA;
+        // Differences of 0 add 0, so the first bound costs no division. (The
+        // quotient is 0 there too, but for an angles' sum of 0, where a node's
+        // angle is not positive and fails its partial angles anyway.)
+        return (d == 0 ? 0.0 : d * fB * fA / (A.angle + B.angle)) + 1 - fA * fB;
+    }
+
+    // t[0] on a loop of at most six nodes: the four partial angles' distance
+    // from right angles. Never below 0, the bound before they are known.
+    static double right_angle_term(double a1, double a2, double a3, double a4) {
+        return (std::fabs(a4 - HALF_PI) + std::fabs(a3 - HALF_PI) + std::fabs(a2 - HALF_PI) +
+                std::fabs(a1 - HALF_PI)) *
+               ONE_OVER_TWO_PI;
+    }
+
+    // The score with angle term t0, or the bound where t0 bounds it.
+    double with(double t0) {
+        t[0] = t0;
+        return weighted_sum6(t, w);
+    }
+};
+
 // The loop's per-search quantities, and the scoring of one row: the pairs
 // (A, B) for one A, B in enumeration order.
-//
-// Every weight of the score is non-negative (a term need not be: a reflex
-// contour node's weight of -1 makes t1 negative), and rounded addition,
-// multiplication by a non-negative factor and division by a positive one are
-// monotonic. So the score's own sum, with a lower value in place of the angle
-// term t0, never exceeds the score: a pair whose bound is not below the
-// threshold cannot qualify. The first bound takes for t0 what it is with both
-// partial-angle differences at zero (0 on a small loop, 1 - fA fB otherwise),
-// and is tested before the two arc cosines; the second adds A's difference
-// |a1 - a2| and is tested before B's arc cosine. On large loops, each of the
-// two arc cosines is preceded by the same bound with a lower value of its
-// difference (split_angle_floor), from its argument.
 template <class Geometry>
 struct RowScorer {
     const uint32_t n;
@@ -273,14 +330,14 @@ struct RowScorer {
         const Visibility test =
             counting && visibility ? Visibility::per_loop : Visibility::general;
         const double fA = openness(A->angle);
-        // S: doubled-area contribution of the sides from A to B, grown as B advances.
-        double S = 0.0;
-        S = S + A->next->area_term;
+        SideSum sides(A);
         SideHint hint;
         uint32_t k = 1;
-        for (Node* B = A->next->next; B != F; B = B->next) {
+        // B, the end of the sides summed, from A.next.next on up to F.prev.
+        while (sides.end->next != F) {
             k += 1;
-            S = S + B->area_term;
+            const double S = sides.next();
+            Node* const B = sides.end;
             threshold = score_pair<counting>(A, B, row, k, S, fA, threshold, hint, accept, counts,
                                              test);
         }
@@ -315,9 +372,7 @@ struct RowScorer {
         filter->mark_row(row, plan.keep.data());
         Node* const A = filter->node(row);
         const double fA = openness(A->angle);
-        double S = 0.0;
-        S = S + A->next->area_term;
-        const Node* summed = A->next;
+        SideSum sides(A);
         SideHint hint;
         for (uint32_t j = row + 2; j < n; ++j) {
             if (plan.keep[j] == 0 || !filter->end_may_pass(row, j)) continue;
@@ -326,13 +381,9 @@ struct RowScorer {
                 continue;
             }
             Node* const B = filter->node(j);
-            while (summed != B) {
-                summed = summed->next;
-                S = S + summed->area_term;
-            }
             threshold =
-                score_pair<true>(A, B, row, j - row, S, fA, threshold, hint, accept, counts,
-                                 visibility_first ? Visibility::passed : Visibility::per_loop);
+                score_pair<true>(A, B, row, j - row, sides.to(B), fA, threshold, hint, accept,
+                                 counts, visibility_first ? Visibility::passed : Visibility::per_loop);
         }
         if (check_visibility && !visibility_first &&
             counts.visibility_tests > counts.angle_passes / 4 * 3)
@@ -362,22 +413,16 @@ struct RowScorer {
         const uint32_t stride = std::max<uint32_t>(1, half / GUESS_ROWS);
         Node* A = F;
         for (uint32_t row = 0; row + half < n; row += stride) {
-            // S summed as the row's scan sums it, up to the chord's end.
-            double S = 0.0;
-            S = S + A->next->area_term;
-            Node* B = A->next;
-            for (uint32_t k = 2; k <= half; ++k) {
-                B = B->next;
-                S = S + B->area_term;
-            }
+            SideSum sides(A);
+            Node* B = A;
+            for (uint32_t k = 0; k < half; ++k) B = B->next;
             const double fA = openness(A->angle);
-            score_pair<false>(A, B, row, half, S, fA, NO_SCORE, hint, keep, counts,
+            score_pair<false>(A, B, row, half, sides.to(B), fA, NO_SCORE, hint, keep, counts,
                               Visibility::later);
             if (row + half + 1 < n) {
                 B = B->next;
-                S = S + B->area_term;
-                score_pair<false>(A, B, row, half + 1, S, fA, NO_SCORE, hint, keep, counts,
-                                  Visibility::later);
+                score_pair<false>(A, B, row, half + 1, sides.to(B), fA, NO_SCORE, hint, keep,
+                                  counts, Visibility::later);
             }
             for (uint32_t step = 0; step < stride; ++step) A = A->next;
         }
@@ -421,9 +466,31 @@ struct RowScorer {
     // loop has nodes, and gives up.
     bool gave_up() const { return last_resort && blocked_chords > n; }
 
+    // The score of the pair (A, B), B k sides after A and m before it, but
+    // its angle term: node preference, rounding (0 where unscored), length,
+    // area balance and side balance. L is |AB|, x and R the chord's real and
+    // rounded element counts, M = cross(B, A), S the area contribution of
+    // the sides from A to B and S_back that of the others.
+    PairScore pair_terms(const Node& A, const Node& B, uint32_t k, uint32_t m, double fA,
+                         double L, double x, uint32_t R, double M, double S,
+                         double S_back) const {
+        PairScore s{w, A, B, fA, 0, {}};
+        s.t[1] = (A.weight + B.weight) * 0.025;
+        s.t[2] = rounding_scored ? std::fabs(x / R - 1) : 0.0;
+        s.t[3] = L / D;
+        const double N = std::fabs(2 * M + S - S_back) / area2;
+        const double N3 = N * N * N;
+        s.t[4] = 0.9 * N3 + 0.1 * N;
+        s.t[5] = std::fabs(static_cast<double>(k) - static_cast<double>(m));
+        s.fB = openness(B.angle);
+        return s;
+    }
+
     // Scores the pair (A, B), A the row-th node from F and B k sides after
     // it, with S the area contribution of the sides between; returns the
-    // threshold, lowered by accept when the pair may become the best.
+    // threshold, lowered by accept when the pair may become the best. Each
+    // bound, tested before the partial angles that would cost more, is the
+    // score with a lower value of its angle term (PairScore).
     template <bool counting, class Accept>
     [[gnu::always_inline]] double score_pair(Node* A, Node* B, uint32_t row, uint32_t k,
                                              double S, double fA, double threshold,
@@ -434,9 +501,9 @@ struct RowScorer {
 
         Segment chord{A, B, 0};
         const double L = Geometry::length(chord);
-        // With a rounding weight of zero, t3 adds exactly nothing to a
+        // With a rounding weight of zero, t[2] adds exactly nothing to a
         // finite score, so the element count is needed only for a pair
-        // that qualifies (a non-finite t3 makes the score NaN, which
+        // that qualifies (a non-finite t[2] makes the score NaN, which
         // never does).
         double x = 0;
         uint32_t R = 1;
@@ -445,31 +512,20 @@ struct RowScorer {
             R = round_to_parity(x, k % 2);
         }
         const double M = Geometry::cross(*B, *A);
-        double t[6];
-        t[1] = (A->weight + B->weight) * 0.025;
-        t[2] = rounding_scored ? std::fabs(x / R - 1) : 0.0;
-        t[3] = L / D;
-        const double N = std::fabs(2 * M + S - S_back) / area2;
-        const double N3 = N * N * N;
-        t[4] = 0.9 * N3 + 0.1 * N;
-        t[5] = std::fabs(static_cast<double>(k) - static_cast<double>(m));
-        const double fB = openness(B->angle);
-        t[0] = small ? 0.0 : 1 - fA * fB;
-        if (!(weighted_sum6(t, w) < threshold)) return threshold;
+        PairScore s = pair_terms(*A, *B, k, m, fA, L, x, R, M, S, S_back);
+        if (!(s.with(small ? 0.0 : s.angle_term(0, 0)) < threshold)) return threshold;
 
+        // Floors of the differences come only on loops of more than six nodes.
         const bool floors = !half_cosines.empty();
         AngleCosine cA;
         const bool cosine_A = floors && Geometry::angle_cosine(*B, *A, *A->next, cA);
         if (cosine_A) {
             const double d = split_angle_floor(cA, A->angle, half_cosines[row]);
-            if (d > 0) {
-                t[0] = d * fB * fA / (A->angle + B->angle) + 1 - fA * fB;
-                if (!(weighted_sum6(t, w) < threshold)) {
-                    // Counted as the angle test would count it.
-                    if (counting && angles_fail(cA, A->angle, rest_cosines[row]))
-                        counts.angle_fails += 1;
-                    return threshold;
-                }
+            if (d > 0 && !(s.with(s.angle_term(d, 0)) < threshold)) {
+                // Counted as the angle test would count it.
+                if (counting && angles_fail(cA, A->angle, rest_cosines[row]))
+                    counts.angle_fails += 1;
+                return threshold;
             }
         }
         const double a1 =
@@ -479,23 +535,16 @@ struct RowScorer {
             if (counting) counts.angle_fails += 1;
             return threshold;
         }
-        if (!small) {
-            // B's difference |a3 - a4| at zero; a pair that qualifies
-            // has A->angle + B->angle > 0.
-            t[0] = std::fabs(a1 - a2) * fB * fA / (A->angle + B->angle) + 1 - fA * fB;
-            if (!(weighted_sum6(t, w) < threshold)) return threshold;
-        }
+        const double dA = std::fabs(a1 - a2);
+        if (!small && !(s.with(s.angle_term(dA, 0)) < threshold)) return threshold;
         AngleCosine cB;
         const bool cosine_B = floors && Geometry::angle_cosine(*B->prev, *B, *A, cB);
         if (cosine_B) {
             const double d = split_angle_floor(cB, B->angle, half_cosines[row + k]);
-            if (d > 0) {
-                t[0] = (d + std::fabs(a1 - a2)) * fB * fA / (A->angle + B->angle) + 1 - fA * fB;
-                if (!(weighted_sum6(t, w) < threshold)) {
-                    if (counting && !angles_fail(cB, B->angle, rest_cosines[row + k]))
-                        counts.angle_passes += 1;
-                    return threshold;
-                }
+            if (d > 0 && !(s.with(s.angle_term(dA, d)) < threshold)) {
+                if (counting && !angles_fail(cB, B->angle, rest_cosines[row + k]))
+                    counts.angle_passes += 1;
+                return threshold;
             }
         }
         const double a3 =
@@ -504,14 +553,8 @@ struct RowScorer {
         if (a3 < min_angle || a4 < min_angle) return threshold;
         if (counting) counts.angle_passes += 1;
 
-        if (small)
-            t[0] = (std::fabs(a4 - HALF_PI) + std::fabs(a3 - HALF_PI) + std::fabs(a2 - HALF_PI) +
-                    std::fabs(a1 - HALF_PI)) *
-                   ONE_OVER_TWO_PI;
-        else
-            t[0] = (std::fabs(a3 - a4) + std::fabs(a1 - a2)) * fB * fA / (A->angle + B->angle) +
-                   1 - fA * fB;
-        const double score = weighted_sum6(t, w);
+        const double score = s.with(small ? PairScore::right_angle_term(a1, a2, a3, a4)
+                                          : s.angle_term(dA, std::fabs(a3 - a4)));
 
         if (!(score < threshold) || B == A->prev) return threshold;
         if (test == Visibility::later)

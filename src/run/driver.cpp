@@ -1,6 +1,8 @@
 // The pipeline's stage order, and the window program's run around it.
 #include "run/driver.h"
 
+#include <malloc.h>
+
 #include <string>
 
 #include "base/console.h"
@@ -165,6 +167,10 @@ void build_mesh() {
     stage_slots.renumber();
     check_stage("renumber", CHECKS_AFTER_STITCHING);
     progress_stage("smoothing");
+    // The smoothing's own tables make the run's peak of memory: first the
+    // heap gives back to the system what the meshing freed (on every worker's
+    // arena), which it otherwise keeps to the end of the run.
+    malloc_trim(0);
     stage_slots.smooth();
     check_stage("smooth", CHECKS_AFTER_STITCHING);
     // Only a mesh that would fail the check is mended; a mended topology

@@ -1,6 +1,8 @@
 // ElementList: growth and removal.
 #include "store/element_list.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -9,15 +11,14 @@
 void ElementList::put(int32_t count, Element* e) {
     KIROM_ASSERT(count >= 0);
     uint32_t n = static_cast<uint32_t>(count);
-    uint32_t capacity = heap_ ? capacity_ : INLINE;
+    const size_t capacity = heap_ ? malloc_usable_size(heap_) / sizeof(Element*) : INLINE;
     if (n >= capacity) {
-        uint32_t grown = capacity * 2;
+        const size_t grown = 2 * size_t{n};
         auto** bigger = static_cast<Element**>(std::malloc(grown * sizeof(Element*)));
         if (!bigger) report_error(Message::AllocationFailed);
         std::memcpy(bigger, heap_ ? heap_ : inline_, n * sizeof(Element*));
         std::free(heap_);
         heap_ = bigger;
-        capacity_ = grown;
     }
     (*this)[count] = e;
 }

@@ -6,8 +6,9 @@ struct Element;
 
 // The elements that use a node, in the order they were attached. Holds the
 // first entries inline and grows on the heap without a valence limit. The
-// count lives in Node::element_count; this only stores the references.
-// Zero-filled memory is a valid empty list.
+// count lives in Node::element_count, and the heap block's capacity is what
+// the allocator reports for it; this only stores the references, in as few
+// bytes as a node can give. Zero-filled memory is a valid empty list.
 class ElementList {
 public:
     static constexpr uint32_t INLINE = 6;
@@ -25,5 +26,4 @@ public:
 private:
     Element* inline_[INLINE];
     Element** heap_;
-    uint32_t capacity_;
 };

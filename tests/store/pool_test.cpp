@@ -65,6 +65,16 @@ TEST_F(Pools, ElementListsGrowWithoutALimit) {
     EXPECT_EQ(n->elements[0], made[1]);
     EXPECT_EQ(element_position(*n, made[24]), 23);
     EXPECT_EQ(element_position(*n, made[0]), -1);
+    // Shrunk below the inline room and grown again past its heap block:
+    // the block's capacity is the allocator's, whatever the count was.
+    while (n->element_count > 3) detach_element_at(*n, 0);
+    std::vector<Element*> kept{made[22], made[23], made[24]};
+    for (int i = 0; i < 60; ++i) {
+        kept.push_back(new_element());
+        attach_element(*n, kept.back());
+    }
+    ASSERT_EQ(n->element_count, 63);
+    for (int i = 0; i < 63; ++i) EXPECT_EQ(n->elements[i], kept[i]);
 }
 
 TEST_F(Pools, TruncateGivesBackRecordsZeroFilledAtAndBetweenChunkEnds) {
