@@ -6,26 +6,19 @@
 // format of the file's suffix.
 #include <unistd.h>
 
-#include <cerrno>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "base/error.h"
-#include "base/unfinished_files.h"
 #include "batch_progress.h"
-#include "io/export_mesh.h"
-#include "io/input_file.h"
 #include "kirom/kirom.h"
-#include "run/driver.h"
+#include "run/startup.h"
 
-static const char USAGE[] =
+static const char SYNOPSIS[] =
     "Usage: kirom-batch [PARAMETER_FILE]\n"
     "       kirom-batch --postscript PARAMETER_FILE\n"
     "       kirom-batch [-j THREADS] [--postscript] [--export FILE]... [--max-elements N]\n"
@@ -35,33 +28,20 @@ static const char USAGE[] =
     "Meshes the domains named in PARAMETER_FILE without a window and writes the\n"
     "mesh and dump files the parameter file asks for. Without PARAMETER_FILE the\n"
     "name is read from standard input.\n"
-    "\n"
-    "  -j THREADS    threads for the work that does not depend on its order\n"
-    "                (default: the machine's hardware threads); the output is\n"
-    "                the same for every count\n"
-    "  --postscript  after meshing, also write one PostScript hardcopy of the\n"
-    "                whole geometry with the mesh, as the window's menu entry\n"
-    "                \"Output .ps file\" would (BASE_1.ps, BASE from the Portrait or\n"
-    "                Landscape line, \"output\" by default)\n"
-    "  --export FILE after meshing, also write the mesh to FILE in the format\n"
-    "                its suffix names: .msh (Gmsh MSH 2.2), .vtu (VTK XML\n"
-    "                unstructured grid) or .svg (a picture); may be repeated\n"
-    "  --export-size the .msh and .vtu exports also give the size each node got\n"
-    "                (a $NodeData view or point data \"size\"), which a later\n"
-    "                run can take as its size field: Submesh FILE.msh\n"
-    "  --size-scale F\n"
-    "                multiply every vertex and submesh size by F (a positive\n"
-    "                number) before anything else: 0.5 gives about four times\n"
-    "                the elements\n"
-    "  --max-elements N\n"
-    "                stop with message 3 before meshing when the domains would\n"
-    "                need more than N elements (50000000 by default)\n"
-    "  --progress    show the stage, the domains done and the elements made while\n"
-    "                the run goes on, and a summary line at its end (shown by\n"
-    "                default when standard error is a terminal)\n"
-    "  -q, --quiet   leave out the banner, the progress and the summary\n"
-    "  --help, -h    print this text\n"
-    "  --version     print the version\n"
+    "\n";
+
+// The options of kirom-batch itself, after those that set library options.
+static const kirom::CommandLineOption own_options[] = {
+    {"--progress", nullptr,
+     "show the stage, the domains done and the elements made while\n"
+     "the run goes on, and a summary line at its end (shown by\n"
+     "default when standard error is a terminal)"},
+    {"-q, --quiet", nullptr, "leave out the banner, the progress and the summary"},
+    {"--help, -h", nullptr, "print this text"},
+    {"--version", nullptr, "print the version"},
+};
+
+static const char EXIT_STATUS[] =
     "\n"
     "Exit status:\n"
     "  0  finished: every parameter line understood, at least one element, and\n"
@@ -72,49 +52,45 @@ static const char USAGE[] =
     "     was made or an element failed the validity check (the files are\n"
     "     still written)\n";
 
-// A positive finite number.
-static bool parse_scale(const char* text, double& scale) {
-    char* end = nullptr;
-    double value = std::strtod(text, &end);
-    if (end == text || *end != 0 || !(value > 0) || !std::isfinite(value)) return false;
-    scale = value;
-    return true;
+// "  FLAG ARGUMENT" in a column of 16 characters (on a line of its own when
+// longer), then the help lines, each indented to the column.
+static void put_option(std::string& text, const kirom::CommandLineOption& o) {
+    const std::string head = std::string(o.flag) + (o.argument ? std::string(" ") + o.argument : "");
+    text += "  " + head + (head.size() < 14 ? std::string(14 - head.size(), ' ') : "\n" + std::string(16, ' '));
+    for (const char* line = o.help; *line;) {
+        const char* end = std::strchr(line, '\n');
+        if (!end) end = line + std::strlen(line);
+        if (line != o.help) text += std::string(16, ' ');
+        text.append(line, end).append("\n");
+        line = *end ? end + 1 : end;
+    }
 }
 
-// A positive whole number of elements.
-static bool parse_limit(const char* text, uint64_t& limit) {
-    char* end = nullptr;
-    errno = 0;
-    unsigned long long value = std::strtoull(text, &end, 10);
-    if (errno != 0 || end == text || *end != 0 || text[0] == '-' || value == 0) return false;
-    limit = value;
-    return true;
+static std::string usage() {
+    std::string text = SYNOPSIS;
+    for (const kirom::CommandLineOption& o : kirom::command_line_options()) put_option(text, o);
+    for (const kirom::CommandLineOption& o : own_options) put_option(text, o);
+    return text + EXIT_STATUS;
 }
 
 // The line that names what is wrong, then the usage.
 static int wrong_command_line(const std::string& what) {
     std::fprintf(stderr, "kirom-batch: %s\n", what.c_str());
-    std::fputs(USAGE, stderr);
+    std::fputs(usage().c_str(), stderr);
     return 2;
 }
 
 static std::string quoted(const char* text) { return std::string("\"") + text + "\""; }
 
-// The text of "-j N" or "-jN" at argv[i] (i moves past N), null when N is
-// missing.
-static const char* thread_count_text(int argc, char** argv, int& i) {
-    if (argv[i][2]) return argv[i] + 2;
-    return i + 1 < argc ? argv[++i] : nullptr;
-}
-
-// The count the text gives: 0 when it is not a positive whole number, more
-// than kirom::MAX_THREADS as given.
-static long thread_count(const char* text) {
-    char* end = nullptr;
-    errno = 0;
-    long n = std::strtol(text, &end, 10);
-    if (*text == '\0' || *end != '\0' || n < 1) return 0;
-    return errno == ERANGE ? kirom::MAX_THREADS + 1 : n;
+// The library option that arg names, or null. A one-letter flag ("-j")
+// may have its argument attached ("-j8").
+static const kirom::CommandLineOption* library_option(const char* arg) {
+    static const std::vector<kirom::CommandLineOption> options = kirom::command_line_options();
+    for (const kirom::CommandLineOption& o : options) {
+        const std::size_t n = std::strlen(o.flag);
+        if (std::strncmp(arg, o.flag, n) == 0 && (arg[n] == '\0' || (n == 2 && o.argument))) return &o;
+    }
+    return nullptr;
 }
 
 // The console text goes to the process's streams as the run makes it; with
@@ -137,14 +113,10 @@ static bool flush_console(void*) { return std::fflush(stdout) == 0 && !std::ferr
 
 static int run_batch(int argc, char** argv) {
     const unsigned hardware = std::thread::hardware_concurrency();
-    int threads = hardware == 0 ? 1 : static_cast<int>(hardware);
-    bool postscript = false;
+    kirom::Options o;
+    o.threads = hardware == 0 ? 1 : static_cast<int>(hardware);
     bool progress = isatty(STDERR_FILENO) == 1;
     bool quiet = false;
-    bool export_sizes = false;
-    double size_scale = 1;
-    std::vector<std::string> exports;
-    uint64_t max_elements = kirom::Options().max_elements;
     // Start-up sees the program name and the arguments that are not options.
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
@@ -152,44 +124,25 @@ static int run_batch(int argc, char** argv) {
         if (arg[0] != '-' || arg[1] == '\0') {
             rest.push_back(argv[i]);
         } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-            std::fputs(USAGE, stdout);
+            std::fputs(usage().c_str(), stdout);
             return 0;
         } else if (std::strcmp(arg, "--version") == 0) {
             std::puts("kirom-batch " KIROM_VERSION);
             return 0;
-        } else if (std::strncmp(arg, "-j", 2) == 0) {
-            const char* text = thread_count_text(argc, argv, i);
-            if (!text) return wrong_command_line("-j needs a number of threads");
-            const long n = thread_count(text);
-            if (n == 0) return wrong_command_line("-j needs a positive number, not " + quoted(text));
-            if (n > kirom::MAX_THREADS)
-                return wrong_command_line("-j takes at most " + std::to_string(kirom::MAX_THREADS) + " threads, not " + quoted(text));
-            threads = static_cast<int>(n);
-        } else if (std::strcmp(arg, "--postscript") == 0) {
-            postscript = true;
-        } else if (std::strcmp(arg, "--export-size") == 0) {
-            export_sizes = true;
-        } else if (std::strcmp(arg, "--size-scale") == 0) {
-            if (i + 1 == argc) return wrong_command_line("--size-scale needs a factor");
-            if (!parse_scale(argv[i + 1], size_scale))
-                return wrong_command_line("--size-scale needs a positive number, not " + quoted(argv[i + 1]));
-            i += 1;
         } else if (std::strcmp(arg, "--progress") == 0) {
             progress = true;
         } else if (std::strcmp(arg, "-q") == 0 || std::strcmp(arg, "--quiet") == 0) {
             quiet = true;
-        } else if (std::strcmp(arg, "--export") == 0) {
-            if (i + 1 == argc) return wrong_command_line("--export needs a file name");
-            if (!export_format_known(argv[i + 1]))
-                return wrong_command_line("--export " + quoted(argv[i + 1]) + " names no known format (.msh, .vtu or .svg)");
-            exports.push_back(argv[++i]);
-        } else if (std::strcmp(arg, "--max-elements") == 0) {
-            if (i + 1 == argc) return wrong_command_line("--max-elements needs a number of elements");
-            if (!parse_limit(argv[i + 1], max_elements))
-                return wrong_command_line("--max-elements needs a positive number, not " + quoted(argv[i + 1]));
-            i += 1;
         } else {
-            return wrong_command_line("unknown option " + quoted(arg));
+            // The library names an unknown option as such.
+            const kirom::CommandLineOption* option = library_option(arg);
+            const char* value = nullptr;
+            if (option && option->argument) {
+                const char* attached = arg + std::strlen(option->flag);
+                value = *attached ? attached : i + 1 < argc ? argv[++i] : nullptr;
+            }
+            std::string fault = kirom::set_command_line_option(o, option ? option->flag : arg, value);
+            if (!fault.empty()) return wrong_command_line(fault);
         }
     }
     bool options = static_cast<int>(rest.size()) < argc;
@@ -198,18 +151,11 @@ static int run_batch(int argc, char** argv) {
         return wrong_command_line("one PARAMETER_FILE only, not also " + quoted(rest[2]));
     // The prompt, the banner and "help"; the library does the rest.
     progress = progress && !quiet;
-    startup(static_cast<int>(rest.size()), rest.data(), !quiet);
-    kirom::Options o;
+    const std::string parameter_file = startup(static_cast<int>(rest.size()), rest.data(), !quiet);
     o.contour_files = true;
-    o.exports = exports;
-    o.hardcopy = postscript;
     o.keep_exports = false;
     o.keep_mesh = false;
-    o.threads = threads;
-    o.max_elements = max_elements;
     o.keep_statistics = progress;
-    o.export_sizes = export_sizes;
-    o.size_scale = size_scale;
     std::optional<BatchProgress> shown;
     if (progress) shown.emplace(isatty(STDERR_FILENO) == 1);
     try {
@@ -218,7 +164,7 @@ static int run_batch(int argc, char** argv) {
         if (shown) {
             double seconds = shown->elapsed();
             shown.reset();
-            print_summary(m, exports, seconds);
+            print_summary(m, o.exports, seconds);
         }
         return m.as_asked ? 0 : 3;
     } catch (const kirom::Error&) {
@@ -227,6 +173,6 @@ static int run_batch(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-    remove_unfinished_files_on_signals();
-    end_program(run_batch(argc, argv));
+    kirom::remove_unfinished_files_on_signals();
+    return run_batch(argc, argv);
 }

@@ -38,6 +38,7 @@
 #include "base/stage_slots.h"
 #include "base/workers.h"
 #include "drawn_loops_bench.h"
+#include "io/export_formats.h"
 #include "io/export_mesh.h"
 #include "run/driver.h"
 #include "run/large_stack.h"
@@ -296,7 +297,7 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--drawn-loops") == 0)
             return run_drawn_loops_bench();
         else if (std::strcmp(argv[i], "--export") == 0 && i + 1 < argc && export_suffixes.size() < 3 &&
-                 export_format_known(std::string("bench.") + argv[i + 1]))
+                 export_format_of(std::string("bench.") + argv[i + 1]))
             export_suffixes.push_back(argv[++i]);
         else {
             std::fprintf(stderr,

@@ -1,52 +1,34 @@
 #include "python_options.h"
 
 #include <map>
+#include <span>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "python_values.h"
+#include "run/option_table.h"
 
 namespace {
 
 using kirom::Options;
 
-template <typename E>
-using Names = std::vector<std::pair<const char*, E>>;
-
-const Names<kirom::Numbering> numberings = {{"standard", kirom::Numbering::Standard},
-                                            {"frontal", kirom::Numbering::Frontal},
-                                            {"skyline", kirom::Numbering::Skyline}};
-const Names<kirom::Smoothing> smoothings = {{"standard", kirom::Smoothing::Standard},
-                                            {"modified", kirom::Smoothing::Modified},
-                                            {"none", kirom::Smoothing::None}};
-const Names<kirom::SharedSides> shared_sides = {{"stitch", kirom::SharedSides::Stitch},
-                                                {"stitch_quietly", kirom::SharedSides::StitchQuietly},
-                                                {"keep", kirom::SharedSides::Keep}};
-const Names<kirom::Language> languages = {{"english", kirom::Language::English},
-                                          {"spanish", kirom::Language::Spanish},
-                                          {"catalan", kirom::Language::Catalan},
-                                          {"french", kirom::Language::French}};
-const Names<kirom::Orientation> orientations = {{"portrait", kirom::Orientation::Portrait},
-                                                {"landscape", kirom::Orientation::Landscape}};
-
-template <typename E>
-std::string names_of(const Names<E>& names) {
+std::string names_of(std::span<const OptionChoice> choices) {
     std::string text;
-    for (const auto& [name, value] : names) text += (text.empty() ? "'" : ", '") + std::string(name) + "'";
+    for (const OptionChoice& c : choices) text += (text.empty() ? "'" : ", '") + std::string(c.name) + "'";
     return text;
 }
 
-template <typename E>
-E choice(const py::handle& v, const Names<E>& names, const std::string& place) {
+void set_choice(Options& o, const ChoiceField& field, const py::handle& v, const std::string& place) {
     std::string name = text_value(v, place);
-    for (const auto& [n, value] : names)
-        if (name == n) return value;
-    value_error(place, "'" + name + "' is none of " + names_of(names));
+    for (const OptionChoice& c : field.choices)
+        if (name == c.name) return field.set(o, c.value);
+    value_error(place, "'" + name + "' is none of " + names_of(field.choices));
 }
 
-template <typename E>
-std::string name_of(E value, const Names<E>& names) {
-    for (const auto& [n, v] : names)
-        if (v == value) return std::string("'") + n + "'";
+std::string name_of(const ChoiceField& field, const Options& o) {
+    for (const OptionChoice& c : field.choices)
+        if (c.value == field.get(o)) return std::string("'") + c.name + "'";
     return "";
 }
 
@@ -69,36 +51,10 @@ std::map<int, std::string> names_value(const py::handle& v, const std::string& p
     return names;
 }
 
-std::string shown(bool b) { return b ? "True" : "False"; }
-std::string shown(const std::string& s) { return "'" + s + "'"; }
-std::string shown(double d) { return py::cast<std::string>(py::repr(py::float_(d))); }
-template <typename N>
-std::string shown(N n) { return std::to_string(n); }
-
-struct Entry {
-    const char* name;
-    const char* help;
-    void (*set)(Options&, const py::handle&, const std::string& place);
-    std::string (*shown_default)(const Options&);
-};
-
-// An entry for the field Member, read by read(value, place).
-template <auto Member, auto read>
-Entry field(const char* name, const char* help) {
-    return {name, help, [](Options& o, const py::handle& v, const std::string& p) { o.*Member = read(v, p); },
-            [](const Options& o) { return shown(o.*Member); }};
-}
-
-template <auto Member, const auto& names>
-Entry named(const char* name, const char* help) {
-    return {name, help, [](Options& o, const py::handle& v, const std::string& p) { o.*Member = choice(v, names, p); },
-            [](const Options& o) { return name_of(o.*Member, names); }};
-}
-
-int64_t positive_whole(const py::handle& v, const std::string& p) {
+uint64_t positive_whole(const py::handle& v, const std::string& p) {
     int64_t n = whole_value(v, p);
     if (n < 1) value_error(p, std::to_string(n) + " is not a positive number");
-    return n;
+    return static_cast<uint64_t>(n);
 }
 
 void set_zoom(Options& o, const py::handle& v, const std::string& p) {
@@ -108,43 +64,62 @@ void set_zoom(Options& o, const py::handle& v, const std::string& p) {
     for (size_t i = 0; i < 3; ++i) o.zoom_values[i] = real_value(z[i], p + "[" + std::to_string(i) + "]");
 }
 
-// Every field of kirom::Options.
-const Entry entries[] = {
-    field<&Options::symmetry, bool_value>("symmetry", "False: do not mirror symmetric halves (NoSimmetry)"),
-    named<&Options::numbering, numberings>("numbering", "element numbering: 'standard', 'frontal' (Renum) or 'skyline' (Skyline)"),
-    named<&Options::smoothing, smoothings>("smoothing", "'standard', 'modified' (SmoothMod) or 'none' (NoSmooth)"),
-    field<&Options::constrained_smoothing, bool_value>("constrained_smoothing", "constrained smoothing of frontal-layer nodes (CSmooth), with constraint_factor"),
-    field<&Options::constraint_factor, real_value>("constraint_factor", "the factor of CSmooth"),
-    field<&Options::statistics, bool_value>("statistics", "distortion, angle and size statistics (Statistics)"),
-    named<&Options::shared_sides, shared_sides>("shared_sides", "'stitch', 'stitch_quietly' (QuietContours) or 'keep' (FixContours)"),
-    field<&Options::frontal_layers, int_value>("frontal_layers", "layers of elements along every boundary (Frontal lines); more than 32: message 22"),
-    field<&Options::clean_layer_nodes, bool_value>("clean_layer_nodes", "frontal-layer nodes may be cleaned up (FCosmetics)"),
-    field<&Options::smooth_layer_nodes, bool_value>("smooth_layer_nodes", "frontal-layer nodes may be smoothed (FSmooth)"),
-    named<&Options::language, languages>("language", "of the messages: 'english', 'spanish', 'catalan' or 'french'"),
-    field<&Options::mesh_file, text_value>("mesh_file", "write the mesh file (Output NAME; 'stdout' allowed); '': none"),
-    field<&Options::draw, bool_value>("draw", "False: NoDraw"),
-    named<&Options::orientation, orientations>("orientation", "of PostScript hardcopies: 'portrait' or 'landscape'"),
-    field<&Options::plot_base_name, text_value>("plot_base_name", "base name of PostScript hardcopies"),
-    {"zoom", "three numbers (Zoom X Y H; no effect)", set_zoom, [](const Options&) { return std::string("None"); }},
-    field<&Options::contour_files, bool_value>("contour_files", "write contour_N.dat in the current folder"),
-    {"exports", "files to write after the run (.msh, .vtu, .svg), as kirom-batch --export",
-     [](Options& o, const py::handle& v, const std::string& p) { o.exports = texts_value(v, p); },
-     [](const Options&) { return std::string("[]"); }},
-    field<&Options::export_sizes, bool_value>("export_sizes", "the .msh and .vtu exports give every node's size, as kirom-batch --export-size"),
-    field<&Options::size_scale, real_value>("size_scale", "multiplies every vertex and submesh size, as kirom-batch --size-scale"),
-    field<&Options::hardcopy, bool_value>("hardcopy", "the PostScript hardcopy, as kirom-batch --postscript"),
-    field<&Options::keep_exports, bool_value>("keep_exports", "keep the export texts for Mesh.write"),
-    field<&Options::keep_mesh, bool_value>("keep_mesh", "False: the Mesh holds only as_asked, the counts, the file and the console text"),
-    field<&Options::keep_statistics, bool_value>("keep_statistics", "without keep_mesh, still measure the statistics and valid"),
-    field<&Options::threads, int_value>("threads", "threads for work independent of its order (1 to 1024); the same mesh for any count"),
-    field<&Options::max_elements, positive_whole>("max_elements", "estimated elements beyond which the run stops (message 3)"),
-    {"code_names", "names of codes, {code: name} (Name lines)",
-     [](Options& o, const py::handle& v, const std::string& p) { o.code_names = names_value(v, p); },
-     [](const Options&) { return std::string("{}"); }},
-    {"domain_names", "names of domains, {domain from 1: name} (Material lines)",
-     [](Options& o, const py::handle& v, const std::string& p) { o.domain_names = names_value(v, p); },
-     [](const Options&) { return std::string("{}"); }},
-};
+// The Python value of a field of each type.
+bool value_of(bool, const py::handle& v, const std::string& p) { return bool_value(v, p); }
+int value_of(int, const py::handle& v, const std::string& p) { return int_value(v, p); }
+double value_of(double, const py::handle& v, const std::string& p) { return real_value(v, p); }
+uint64_t value_of(uint64_t, const py::handle& v, const std::string& p) { return positive_whole(v, p); }
+std::string value_of(const std::string&, const py::handle& v, const std::string& p) { return text_value(v, p); }
+std::vector<std::string> value_of(const std::vector<std::string>&, const py::handle& v, const std::string& p) {
+    return texts_value(v, p);
+}
+std::map<int, std::string> value_of(const std::map<int, std::string>&, const py::handle& v, const std::string& p) {
+    return names_value(v, p);
+}
+
+// How help() shows a default.
+std::string shown(bool b) { return b ? "True" : "False"; }
+std::string shown(const std::string& s) { return "'" + s + "'"; }
+std::string shown(double d) { return py::cast<std::string>(py::repr(py::float_(d))); }
+std::string shown(const std::vector<std::string>&) { return "[]"; }
+std::string shown(const std::map<int, std::string>&) { return "{}"; }
+template <typename N>
+std::string shown(N n) { return std::to_string(n); }
+
+void set_field(Options& o, const OptionField& field, const py::handle& v, const std::string& place) {
+    std::visit(
+        [&](const auto& f) {
+            using F = std::decay_t<decltype(f)>;
+            if constexpr (std::is_same_v<F, ChoiceField>)
+                set_choice(o, f, v, place);
+            else if constexpr (std::is_same_v<F, ZoomField>)
+                set_zoom(o, v, place);
+            else
+                o.*f = value_of(o.*f, v, place);
+        },
+        field);
+}
+
+std::string shown_default(const OptionField& field) {
+    static const Options defaults;
+    return std::visit(
+        [](const auto& f) -> std::string {
+            using F = std::decay_t<decltype(f)>;
+            if constexpr (std::is_same_v<F, ChoiceField>)
+                return name_of(f, defaults);
+            else if constexpr (std::is_same_v<F, ZoomField>)
+                return "None";
+            else
+                return shown(defaults.*f);
+        },
+        field);
+}
+
+const OptionEntry* entry_named(const std::string& name) {
+    for (const OptionEntry& e : option_table())
+        if (name == e.name) return &e;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -153,18 +128,19 @@ kirom::Options options_of(const py::dict& d) {
     for (auto [key, value] : d) {
         std::string name = text_value(key, "options key");
         std::string place = "options['" + name + "']";
-        const Entry* entry = nullptr;
-        for (const Entry& e : entries)
-            if (name == e.name) entry = &e;
+        const OptionEntry* entry = entry_named(name);
         if (!entry) value_error(place, "no such option (help(kirom.mesh) lists them)");
-        entry->set(o, value, place);
+        set_field(o, entry->field, value, place);
     }
     return o;
 }
 
 std::string options_help() {
-    const Options defaults;
     std::string text;
-    for (const Entry& e : entries) text += "  " + std::string(e.name) + " = " + e.shown_default(defaults) + ": " + e.help + "\n";
+    for (const OptionEntry& e : option_table()) {
+        text += "  " + std::string(e.name) + " = " + shown_default(e.field) + ": " + e.help;
+        if (e.command.flag) text += std::string(", as kirom-batch ") + e.command.flag;
+        text += "\n";
+    }
     return text;
 }

@@ -1,5 +1,5 @@
-// The options of kirom.mesh: one table of names, help texts and setters
-// over kirom::Options.
+// The options of kirom.mesh: the fields of the table of options, each read
+// from Python by its type.
 #pragma once
 #include <pybind11/pybind11.h>
 

@@ -231,4 +231,26 @@ KIROM_API Progress progress();
 // parameter file would give them.
 KIROM_API std::string parameter_lines(const Options& options);
 
+// kirom-batch's command-line options that set a field of Options, in the
+// order of its --help: the flag, its argument's placeholder (null for a
+// switch) and the lines of its help text.
+struct CommandLineOption {
+    const char* flag;
+    const char* argument;
+    const char* help;
+};
+KIROM_API std::vector<CommandLineOption> command_line_options();
+
+// Sets the field that the flag names from its argument (null for a switch,
+// or when the argument is missing). Returns "" or what is wrong, as the
+// line kirom-batch prints after "kirom-batch: " ("--size-scale needs a
+// positive number, not "0"").
+KIROM_API std::string set_command_line_option(Options& options, const std::string& flag, const char* argument);
+
+// For programs: SIGINT, SIGTERM, SIGHUP and SIGXFSZ first remove the
+// temporary files of the outputs being written, then end the process as the
+// signal would have; a signal that is ignored stays ignored. The library
+// itself leaves the signals alone.
+KIROM_API void remove_unfinished_files_on_signals();
+
 }  // namespace kirom

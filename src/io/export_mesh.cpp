@@ -3,9 +3,11 @@
 
 #include <map>
 
+#include "base/assertion.h"
 #include "base/error.h"
 #include "base/settings.h"
 #include "base/stage_slots.h"
+#include "io/export_formats.h"
 #include "io/export_parts.h"
 #include "io/output_file.h"
 #include "mesh/validity.h"
@@ -58,21 +60,11 @@ std::vector<uint32_t> domains_used() {
 
 bool statistics_ran() { return stage_slots.check_mesh == check_validity_with_statistics; }
 
-bool export_suffix_is(std::string_view name, std::string_view suffix) {
-    return name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
-}
-
-bool export_format_known(const std::string& name) {
-    return export_suffix_is(name, ".msh") || export_suffix_is(name, ".vtu") || export_suffix_is(name, ".svg");
-}
-
+// Every caller names a known format.
 static void write_format(OutputFile& f, const std::string& name) {
-    if (export_suffix_is(name, ".msh"))
-        write_msh(f);
-    else if (export_suffix_is(name, ".vtu"))
-        write_vtu(f);
-    else
-        write_svg(f);
+    const ExportFormat* format = export_format_of(name);
+    KIROM_ASSERT(format);
+    format->write(f);
 }
 
 void write_export(const std::string& name) {

@@ -2,7 +2,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "store/coded_edges.h"
@@ -29,9 +28,7 @@ std::vector<uint32_t> domains_used();
 // and size log ratio.
 bool statistics_ran();
 
-// The file types an export can have, by suffix.
-bool export_suffix_is(std::string_view name, std::string_view suffix);
-
+// The writers of the formats (export_formats.h lists them by suffix).
 void write_msh(OutputFile& f);
 void write_vtu(OutputFile& f);
 void write_svg(OutputFile& f);

@@ -164,6 +164,12 @@ const char* process_parameter_line(const char* line) {
     return nullptr;
 }
 
+std::vector<std::string> parameter_keywords() {
+    std::vector<std::string> names;
+    for (const Keyword& k : keywords) names.push_back(k.name);
+    return names;
+}
+
 bool read_parameter_lines(const std::string& name) {
     InputFile file(open_parameter_file(name));
     LineReader reader(file.get(), name);

@@ -1,6 +1,7 @@
 // The parameter file's lines, read into the settings.
 #pragma once
 #include <string>
+#include <vector>
 
 // Reads every line of the named file (error 8 when it cannot be opened):
 // contour files are read as their lines are met, the other keywords fill
@@ -12,6 +13,10 @@ bool read_parameter_lines(const std::string& name);
 // keyword the line was read as ("#" for a comment), or null for a rejected
 // line, which marks the run as not what was asked.
 const char* process_parameter_line(const char* line);
+
+// The keywords of the table, in its order (only their first four
+// characters count when a line is read).
+std::vector<std::string> parameter_keywords();
 
 // For a run whose only input is a parameter file without a Contour line:
 // the line `  no Contour line in "NAME"`, and the run is not what was asked.

@@ -24,6 +24,7 @@
 #include "run/domain_tasks.h"
 #include "run/drawn_geometry.h"
 #include "run/stage_check.h"
+#include "run/startup.h"
 #include "store/blocks.h"
 #include "store/coded_edges.h"
 #include "store/contour.h"

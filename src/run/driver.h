@@ -1,11 +1,7 @@
-// The pipeline's stage order, start-up and the window program's run.
+// The pipeline's stage order and the window program's run.
 #pragma once
 
 struct Domain;
-
-// Banner, parameter file name (prompted for without an argument; "help"
-// ends the program with status 0) and the default stages.
-void startup(int argc, char** argv, bool banner = true);
 
 // Start-up, prepare_pipeline, fit_view and the window's creation; the
 // pipeline itself runs in run_pipeline_in_first_redraw.

@@ -1,6 +1,5 @@
 // The library's input: parameter file, contour files and domains built in
 // memory, read through the same readers as the programs' files.
-#include <cstdio>
 #include <string>
 
 #include "base/settings.h"
@@ -11,26 +10,21 @@
 #include "kirom/kirom.h"
 #include "run/driver.h"
 #include "run/library_run.h"
+#include "run/option_table.h"
 #include "run/read_input.h"
 
 namespace {
 
 const kirom::Input* library_input = nullptr;
 
-std::string real(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", v);
-    return text;
-}
-
 // A side's kind lines, as a contour file gives them after its end vertex.
 std::string side_lines(const kirom::Vertex& v) {
     if (v.side == kirom::SideKind::Line) return "lin\n";
-    return "arc\n" + real(v.radius) + "\n";
+    return "arc\n" + exact_number(v.radius) + "\n";
 }
 
 std::string vertex_line(const kirom::Vertex& v) {
-    return real(v.x) + " " + real(v.y) + " " + real(v.size) + " " + std::to_string(v.code) + "\n";
+    return exact_number(v.x) + " " + exact_number(v.y) + " " + exact_number(v.size) + " " + std::to_string(v.code) + "\n";
 }
 
 // The read_input slot of a library run.

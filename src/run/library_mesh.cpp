@@ -7,7 +7,7 @@
 #include "base/error.h"
 #include "base/key_wait.h"
 #include "base/run_progress.h"
-#include "base/workers.h"
+#include "io/export_formats.h"
 #include "io/export_mesh.h"
 #include "io/output_file.h"
 #include "kirom/kirom.h"
@@ -16,7 +16,6 @@
 #include "run/large_stack.h"
 #include "run/library_run.h"
 #include "run/program_state.h"
-#include "store/element_estimate.h"
 
 namespace {
 
@@ -88,8 +87,6 @@ struct Run {
 void run_pipeline_once(void* data) {
     Run& r = *static_cast<Run*>(data);
     skip_key_waits();
-    set_worker_count(r.options.threads);
-    max_elements = r.options.max_elements;
     apply_library_options(r.options);
     use_library_input(r.input);
     prepare_pipeline();
@@ -155,11 +152,10 @@ Mesh mesh(const Input& input, const Options& options, const Console& console) {
 }
 
 void Mesh::write(const std::string& name) const {
-    auto text = exports.end();
-    for (auto i = exports.begin(); i != exports.end(); ++i)
-        if (export_format_known(name) && name.ends_with(i->first)) text = i;
+    const ExportFormat* format = export_format_of(name);
+    auto text = format ? exports.find(format->suffix) : exports.end();
     if (text == exports.end())
-        throw Error(0, "", "  no export kept for \"" + name + "\" (.msh, .vtu or .svg)");
+        throw Error(0, "", "  no export kept for \"" + name + "\" (" + export_suffix_list() + ")");
     ConsoleTarget target{nullptr, {}, {}};
     std::lock_guard<std::mutex> hold(library_lock);
     try {

@@ -3,6 +3,7 @@
 
 #include "base/run_outcome.h"
 #include "base/settings.h"
+#include "io/export_formats.h"
 #include "io/export_mesh.h"
 #include "io/export_parts.h"
 #include "io/node_coordinates.h"
@@ -77,6 +78,6 @@ kirom::Mesh collect_mesh(const kirom::Options& o) {
     for (const auto& [domain, name] : settings.domain_names) m.domain_names[static_cast<int>(domain)] = name;
     collect_statistics(m);
     if (o.keep_exports)
-        for (const char* suffix : {".msh", ".vtu", ".svg"}) m.exports[suffix] = export_text(std::string("x") + suffix);
+        for (const ExportFormat& f : export_formats()) m.exports[f.suffix] = export_text(std::string("x") + f.suffix);
     return m;
 }

@@ -8,13 +8,15 @@
 // The pieces of a library run (kirom.h is the entrance).
 
 // Throws std::invalid_argument, naming the option, for an option that no
-// run could take: threads outside 1 to MAX_THREADS, a negative count of Frontal
-// layers, an export of unknown suffix, no element allowed, or a name with a
-// line break (it would become more parameter lines).
+// run could take (the checks of the table of options): threads outside 1 to
+// MAX_THREADS, a negative count of Frontal layers, an export of unknown
+// suffix, no element allowed, a size scale that is not a positive number,
+// or a file name with a line break (it would become more parameter lines).
 void check_library_options(const kirom::Options& options);
 
-// Processes the keyword lines the options stand for, then sets the names
-// whole and the contour dump's files switch.
+// Processes the keyword lines the options stand for, then sets what each
+// option gives the run beyond them: names whole, the contour dump's files
+// switch, the thread count, the element limit, the size scale.
 void apply_library_options(const kirom::Options& options);
 
 // The text of a contour file holding the domains.

@@ -7,7 +7,7 @@
 #include "base/stage_slots.h"
 #include "io/input_file.h"
 #include "run/default_slots.h"
-#include "run/driver.h"
+#include "run/startup.h"
 #include "store/geometry_ops.h"
 
 static const char* const banner_lines[] = {
@@ -46,7 +46,7 @@ static bool read_word(std::string& word) {
     return true;
 }
 
-void startup(int argc, char** argv, bool banner) {
+std::string startup(int argc, char** argv, bool banner) {
     if (argc < 2) {
         console_printf("\n\n     Input file: ");
         std::string word;
@@ -62,4 +62,5 @@ void startup(int argc, char** argv, bool banner) {
     }
     fill_default_slots();
     current_ops = default_geometry_ops();
+    return parameter_file;
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # check_install.sh BUILD_DIR PREFIX SOURCE_DIR VERSION
 # Installs BUILD_DIR into PREFIX and checks the programs, their man pages
-# (every option of the usage and every parameter keyword documented) and the
-# documentation with the examples.
+# (every option of the usage documented; OptionTables.* checks the keywords)
+# and the documentation with the examples.
 set -u
 build=$1 prefix=$2 source=$3 version=$4
 failed=0
@@ -28,9 +28,6 @@ for p in $programs; do
   text=$(sed 's/\\-/-/g' "$page")
   for option in $(grep -o -- '--[a-z]*\| -h\b' <<<"$usage" | sort -u); do
     grep -q -- "$option" <<<"$text" || fail "$p.1 does not describe $option"
-  done
-  for keyword in $(grep -o '{"[A-Z][A-Za-z]*",' "$source/src/io/parameter_file.cpp" | tr -d '{",'); do
-    grep -qw "$keyword" <<<"$text" || fail "$p.1 does not name the keyword $keyword"
   done
   for status in 0 1; do
     grep -q "^\.B $status\$" "$page" || fail "$p.1 has no exit status $status"

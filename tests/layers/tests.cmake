@@ -9,3 +9,7 @@ add_test(NAME Layers.UpwardIncludeFails
                  -P ${PROJECT_SOURCE_DIR}/scripts/check-layers.cmake)
 set_tests_properties(Layers.UpwardIncludeFails PROPERTIES
   PASS_REGULAR_EXPRESSION "src/low/low.h includes \"high/high.h\": high/ lies above low/")
+# kirom-batch sees the core through kirom.h and the start-up header only.
+add_test(NAME Layers.BatchUsesThePublicHeader
+         COMMAND ${CMAKE_COMMAND} -DAPP_DIR=${PROJECT_SOURCE_DIR}/app
+                 -P ${PROJECT_SOURCE_DIR}/scripts/check-batch-includes.cmake)
