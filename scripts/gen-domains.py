@@ -28,6 +28,9 @@ stay as they were:
   to 60 grains (scripts/polycrystal.py).
 - count // 10 finely drawn convex outlines: circles and ellipses of 100 to
   2000 vertices, sizes from the vertex spacing to 200 times it;
+- count // 20 small shapes that mesh slowly for their size
+  (scripts/small-survey.py): spirals and random convex polygons of up to
+  2000 vertices sized for at most 1,000 elements;
 - count // 10 shapes over size fields in MSH 4.1 or .vtu (ASCII, inline
   binary or raw appended arrays), some with --size-scale or --export-size.
 """
@@ -433,36 +436,51 @@ def write_drawn_case(folder, rng, no_draw):
         f.write("run.par\n")
 
 
-def field_grid(rng, lo, hi, n):
-    """An n x n grid of quads over [lo, hi]^2 with a smooth size per node:
-    the nodes (x, y), the quads' corner places and the sizes."""
+def smooth_size(rng, lo, hi):
+    """A smooth size function over [lo, hi]^2."""
     base, slope, bump = rng.uniform(0.08, 0.3), rng.uniform(-0.05, 0.05), rng.uniform(0, 0.5)
     cx, cy = rng.uniform(lo, hi), rng.uniform(lo, hi)
-    step = (hi - lo) / n
-    nodes, sizes = [], []
-    for j in range(n + 1):
-        for i in range(n + 1):
-            x, y = lo + i * step, lo + j * step
-            nodes.append((x, y))
-            r = math.hypot(x - cx, y - cy) / (hi - lo)
-            sizes.append(max(0.03, base * (1 + slope * x) * (1 - bump * math.exp(-8 * r * r))))
-    quads = []
-    for j in range(n):
-        for i in range(n):
-            a = j * (n + 1) + i
-            quads.append((a, a + 1, a + n + 2, a + n + 1))
-    return nodes, quads, sizes
+
+    def size(x, y):
+        r = math.hypot(x - cx, y - cy) / (hi - lo)
+        return max(0.03, base * (1 + slope * x) * (1 - bump * math.exp(-8 * r * r)))
+    return size
 
 
 def field_msh(rng, lo, hi, n):
     """A MSH 2.2 grid of n x n quads over [lo, hi]^2 with a smooth size per node."""
-    nodes, quads, sizes = field_grid(rng, lo, hi, n)
-    lines = ["$MeshFormat", "2.2 0 8", "$EndMeshFormat", "$Nodes", str(len(nodes))]
-    lines += [f"{k + 1} {num(x)} {num(y)} 0" for k, (x, y) in enumerate(nodes)]
-    lines += ["$EndNodes", "$Elements", str(len(quads))]
-    lines += [f"{k + 1} 3 2 0 0 " + " ".join(str(c + 1) for c in q) for k, q in enumerate(quads)]
+    return grid_msh(lo, hi, n, smooth_size(rng, lo, hi))
+
+
+def field_grid(rng, lo, hi, n):
+    """An n x n grid of quads over [lo, hi]^2 with a smooth size per node:
+    the nodes (x, y), the quads' corner places and the sizes."""
+    size = smooth_size(rng, lo, hi)
+    step = (hi - lo) / n
+    nodes = [(lo + i * step, lo + j * step) for j in range(n + 1) for i in range(n + 1)]
+    quads = [(j * (n + 1) + i, j * (n + 1) + i + 1, (j + 1) * (n + 1) + i + 1, (j + 1) * (n + 1) + i)
+             for j in range(n) for i in range(n)]
+    return nodes, quads, [size(x, y) for x, y in nodes]
+
+
+def grid_msh(lo, hi, n, size, fmt=num):
+    """A MSH 2.2 grid of n x n quads over [lo, hi]^2 with size(x, y) per
+    node; fmt writes a coordinate or a size."""
+    step = (hi - lo) / n
+    lines = ["$MeshFormat", "2.2 0 8", "$EndMeshFormat", "$Nodes", str((n + 1) ** 2)]
+    sizes = []
+    for j in range(n + 1):
+        for i in range(n + 1):
+            x, y = lo + i * step, lo + j * step
+            lines.append(f"{j * (n + 1) + i + 1} {fmt(x)} {fmt(y)} 0")
+            sizes.append(size(x, y))
+    lines += ["$EndNodes", "$Elements", str(n * n)]
+    for j in range(n):
+        for i in range(n):
+            a = j * (n + 1) + i + 1
+            lines.append(f"{j * n + i + 1} 3 2 0 0 {a} {a + 1} {a + n + 2} {a + n + 1}")
     lines += ["$EndElements", "$NodeData", "1", '"size"', "1", "0", "3", "0", "1", str(len(sizes))]
-    lines += [f"{k + 1} {num(v)}" for k, v in enumerate(sizes)]
+    lines += [f"{k + 1} {fmt(v)}" for k, v in enumerate(sizes)]
     lines += ["$EndNodeData"]
     return "\n".join(lines) + "\n"
 
@@ -574,6 +592,69 @@ def write_polycrystal(folder, rng, no_draw):
         f.write("run.par\n")
 
 
+def comb_points(teeth, width, gap, base, height):
+    """A comb's outline, counter-clockwise from its base's left end: teeth
+    of the width, gaps between, on a base; and its length."""
+    length = teeth * width + (teeth - 1) * gap
+    xy = [(0, 0), (length, 0)]
+    x = length
+    for t in range(teeth):
+        xy += [(x, base + height), (x - width, base + height)]
+        x -= width
+        if t < teeth - 1:
+            xy += [(x, base), (x - gap, base)]
+            x -= gap
+    return xy, length
+
+
+def spiral_points(rng):
+    """A strip wound 0.75 to 4 times round a unit circle: a long loop whose
+    every chord but the short ones is blocked by the next turn."""
+    turns, width = rng.uniform(0.75, 4), rng.uniform(0.1, 0.4)
+    n = int(rng.uniform(10, 200) * turns)
+    pitch = width * rng.uniform(1.5, 3)
+    outer, inner = [], []
+    for i in range(n + 1):
+        a = 2 * math.pi * turns * i / n
+        r = 1 + pitch * a / (2 * math.pi)
+        outer.append(((r + width / 2) * math.cos(a), (r + width / 2) * math.sin(a)))
+        inner.append(((r - width / 2) * math.cos(a), (r - width / 2) * math.sin(a)))
+    return inner[::-1] + outer
+
+
+def convex_points(rng):
+    """3 to 2000 points at random angles on an ellipse."""
+    n = int(round(math.exp(rng.uniform(math.log(3), math.log(2000)))))
+    b = rng.uniform(0.1, 1)
+    angles = sorted(rng.uniform(0, 2 * math.pi) for _ in range(n))
+    xy = [(math.cos(a), b * math.sin(a)) for a in angles]
+    return [p for i, p in enumerate(xy) if i == 0 or math.dist(p, xy[i - 1]) > 1e-9]
+
+
+def signed_area(xy):
+    return sum(xy[i - 1][0] * xy[i][1] - xy[i][0] * xy[i - 1][1] for i in range(len(xy))) / 2
+
+
+def small_shape(rng):
+    """A spiral or a random convex polygon sized for about 1 to 1,000
+    elements: one size, sizes graded by up to 1000:1 along x, or one vertex
+    up to 10^12 times finer."""
+    xy = (spiral_points if rng.random() < 0.6 else convex_points)(rng)
+    h = math.sqrt(signed_area(xy) / math.exp(rng.uniform(0, math.log(1000))))
+    mode, ratio = rng.choice(["one", "graded", "tiny"]), 10 ** rng.uniform(1, 3)
+    if mode == "graded":
+        # Sizes r^-t over t in [0, 1] ask for (r^2 - 1) / (2 ln r) times the elements.
+        h *= math.sqrt((ratio * ratio - 1) / (2 * math.log(ratio)))
+    x0, x1 = min(x for x, _ in xy), max(x for x, _ in xy)
+    s = [h * ratio ** -((x - x0) / (x1 - x0)) if mode == "graded" else h for x, _ in xy]
+    if mode == "tiny":
+        s[rng.randrange(len(s))] = h * 10 ** -rng.uniform(1, 12)
+    c = codes(rng, len(xy))
+    # Nine digits: rounding to 6 decimals would make a tiny size 0.
+    return [loop_text([(x, y, s[i], c[i]) for i, (x, y) in enumerate(xy)], [None] * len(xy),
+                      lambda v: "%.9g" % v)]
+
+
 def main():
     out = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 300
@@ -607,6 +688,9 @@ def main():
     fine = random.Random(f"fine outlines {seed}")
     for k in range(count // 10):
         write_case(os.path.join(out, f"fine{k:04d}"), fine, k % 3 == 2, [fine_outline])
+    small = random.Random(f"small shapes {seed}")
+    for k in range(count // 20):
+        write_case(os.path.join(out, f"small{k:04d}"), small, k % 3 == 2, [small_shape])
     field_files = random.Random(f"field files {seed}")
     for k in range(count // 10):
         write_field_file_case(os.path.join(out, f"ffile{k:04d}"), field_files)

@@ -42,15 +42,7 @@ def comb(rng):
     teeth = rng.randrange(2, 7)
     width, gap = rng.uniform(0.2, 1), rng.uniform(0.2, 1)
     base, height = rng.uniform(0.3, 1.5), rng.uniform(0.5, 3)
-    length = teeth * width + (teeth - 1) * gap
-    xy = [(0, 0), (length, 0)]
-    x = length
-    for t in range(teeth):
-        xy += [(x, base + height), (x - width, base + height)]
-        x -= width
-        if t < teeth - 1:
-            xy += [(x, base), (x - gap, base)]
-            x -= gap
+    xy, length = gen.comb_points(teeth, width, gap, base, height)
     # Arcs bulge by at most 0.45 of the narrowest part, so that the outline
     # stays simple even where two arcs face each other across a gap.
     bulge = 0.45 * min(width, gap, base)

@@ -6,11 +6,10 @@
 #include "base/assertion.h"
 #include "base/error.h"
 #include "base/settings.h"
-#include "base/stage_slots.h"
+#include "base/run_shape.h"
 #include "io/export_formats.h"
 #include "io/export_parts.h"
 #include "io/output_file.h"
-#include "mesh/validity.h"
 #include "store/blocks.h"
 #include "store/elems.h"
 #include "store/nodes.h"
@@ -58,7 +57,7 @@ std::vector<uint32_t> domains_used() {
     return marked(used);
 }
 
-bool statistics_ran() { return stage_slots.check_mesh == check_validity_with_statistics; }
+bool statistics_ran() { return run_shape.statistics; }
 
 // Every caller names a known format.
 static void write_format(OutputFile& f, const std::string& name) {

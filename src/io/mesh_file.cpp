@@ -1,21 +1,23 @@
 // The write_mesh stage: the AVS UCD mesh file.
 #include "io/mesh_file.h"
 
+#include <cstddef>
+
 #include "base/error.h"
+#include "base/run_shape.h"
 #include "base/settings.h"
 #include "io/node_coordinates.h"
 #include "io/output_file.h"
 #include "io/rows_on_workers.h"
 #include "store/elems.h"
+#include "store/geometry_ops.h"
 #include "store/live_counts.h"
 #include "store/nodes.h"
 
 // Whether every node's coordinates come from the default operation, which
 // any thread may call.
 static bool default_output_everywhere() {
-    for (uint32_t i = 0; i < domain_count(); ++i)
-        if (domain_table[i].ops.output_coordinates != default_output_coordinates) return false;
-    return true;
+    return (run_shape.replaced_operations & operation_bit(offsetof(GeometryOps, output_coordinates))) == 0;
 }
 
 void write_mesh_file() {

@@ -9,6 +9,7 @@
 #include "size/point_location.h"
 #include "store/nodes.h"
 #include "store/submesh.h"
+#include "store/unit_scale.h"
 
 double node_output_size(const Node& n) {
     if (!submesh_loaded() || submesh.triangle_count == 0) return length_out(n.size);

@@ -1,19 +1,11 @@
 // The three coordinates the output files give a node.
 #pragma once
 #include "store/blocks.h"
-#include "store/unit_scale.h"
 
 // The three coordinates the output files give a node: those of its domain's
 // output_coordinates operation, or the default ones for a node without one.
 inline void node_output_coordinates(const Node& n, double out[3]) {
-    auto output = n.domain ? n.domain->ops.output_coordinates : default_output_coordinates;
-    if (output == default_output_coordinates) {
-        out[0] = length_out(n.x);
-        out[1] = length_out(n.y);
-        out[2] = 0;
-    } else {
-        output(n, out);
-    }
+    (n.domain ? n.domain->ops.output_coordinates : default_output_coordinates)(n, out);
 }
 
 // The size a node got, in the input's units: with a submesh, the size field

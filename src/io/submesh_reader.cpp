@@ -9,19 +9,13 @@
 #include "base/console.h"
 #include "base/error.h"
 #include "base/line_reader.h"
-#include "base/stage_slots.h"
 #include "io/input_file.h"
 #include "io/input_numbers.h"
 #include "io/number_format.h"
 #include "io/size_mesh.h"
-#include "mesh/mesh_reflex.h"
-#include "mesh/mesh_std.h"
-#include "size/arc_tri.h"
 #include "size/barycentric.h"
-#include "size/line_tri1.h"
 #include "size/point_location.h"
 #include "size/submesh_fold.h"
-#include "store/blocks.h"
 #include "store/nodes.h"
 #include "store/submesh.h"
 #include "store/unit_scale.h"
@@ -229,22 +223,10 @@ void take_size_mesh(const SizeMesh& m, Incidence* incidence, const std::string& 
 
 bool solver_mesh(const std::string& name) { return name.ends_with(".msh") || name.ends_with(".vtu"); }
 
-void use_submesh_operations(GeometryOps& ops) {
-    ops.line_subdivision = subdivide_line_by_submesh;
-    ops.arc_subdivision = subdivide_arc_by_submesh;
-    ops.line_element_count = default_line_element_count;
-    ops.arc_element_count = default_arc_element_count;
-}
-
-// Locates the nodes made so far and switches to the submesh operations;
-// message 20 when the triangles were badly oriented or a node lies outside.
+// Locates the nodes made so far and marks the submesh loaded; message 20
+// when the triangles were badly oriented or a node lies outside.
 void finish_loading(bool sound) {
     if (!locate_existing_nodes()) sound = false;
-
-    use_submesh_operations(current_ops);
-    for (uint32_t d = 0; d < domain_count(); ++d) use_submesh_operations(domain_table[d].ops);
-    stage_slots.mesh_loop = convex_entry_no_symmetry;
-    stage_slots.mesh_loop_reflex = reflex_entry_no_symmetry;
     submesh.loaded = true;
 
     if (!sound) report_error(Message::SubmeshBadlyOrientedOrTooSmall);

@@ -3,12 +3,12 @@
 #include <string>
 
 // Reads the triangle submesh file, builds the triangle adjacency, locates
-// every node of the node pool in it and takes its size there, and switches
-// the subdivision operations (current and of every domain) and the meshers
-// to the submesh variants. Messages: 8 (cannot open), 9 (short or malformed
-// file; or a submesh that folds over itself, with the line `  in "NAME"`),
-// 1 (allocation), 13 (location), 20 (bad orientation or a node outside,
-// after their console lines).
+// every node of the node pool in it and takes its size there, and marks the
+// submesh loaded; the run then puts the submesh's operations and meshers into
+// the domains and stage slots. Messages: 8 (cannot open), 9 (short or
+// malformed file; or a submesh that folds over itself, with the line
+// `  in "NAME"`), 1 (allocation), 13 (location), 20 (bad orientation or a
+// node outside, after their console lines).
 //
 // A name ending in .msh (MSH 2.2 or 4.1 ASCII) or .vtu (VTK XML
 // unstructured grid) is read as a solver's mesh with a size per node: its

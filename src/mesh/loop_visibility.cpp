@@ -16,6 +16,10 @@ constexpr uint32_t RUN_NODES = 16;
 constexpr double RELATIVE_MARGIN = 1.0e-9;
 // Below this squared chord length, every reflex node is tested exactly.
 constexpr double SHORTEST_SQUARED = 1.0e-200;
+// Reflex nodes this many steps along the loop before and after a node are
+// looked at as blockers of every chord from it.
+constexpr uint32_t BLOCKER_STEPS = 8;
+constexpr uint32_t NO_NODE = UINT32_MAX;
 
 }  // namespace
 
@@ -82,6 +86,32 @@ LoopVisibility::LoopVisibility(const LoopTask& task, double clearance) : n_(task
     for (size_t from = 0; from < runs_.size(); from += GROUP_RUNS)
         groups_.push_back(
             join(runs_.data() + from, runs_.data() + std::min(runs_.size(), from + GROUP_RUNS)));
+    find_blockers(extent);
+}
+
+void LoopVisibility::find_blockers(double extent) {
+    blockers_.assign(2 * static_cast<size_t>(n_), NO_NODE);
+    const uint32_t steps = std::min(BLOCKER_STEPS, (n_ - 1) / 2);
+    for (uint32_t i = 0; i < n_; ++i) {
+        uint32_t found = 0;
+        for (uint32_t d = 1; d <= 2 * steps && found < 2; ++d) {
+            // i + 1, i - 1, i + 2, ...
+            const uint32_t step = (d + 1) / 2;
+            const uint32_t s = d % 2 == 1 ? (i + step) % n_ : (i + n_ - step) % n_;
+            if (!(reach_[s] >= 0)) continue;
+            // The distance of s from any line through i is at most their
+            // distance; the computed one is off by far less than the margin.
+            const double apart = std::hypot(points_[s].x - points_[i].x, points_[s].y - points_[i].y);
+            if (apart * (1 + RELATIVE_MARGIN) + RELATIVE_MARGIN * extent < reach_[s])
+                blockers_[2 * static_cast<size_t>(i) + found++] = s;
+        }
+    }
+}
+
+bool LoopVisibility::blocked_at_end(uint32_t end, uint32_t other) const {
+    const uint32_t b0 = blockers_[2 * static_cast<size_t>(end)];
+    const uint32_t b1 = blockers_[2 * static_cast<size_t>(end) + 1];
+    return (b0 != NO_NODE && b0 != other) || (b1 != NO_NODE && b1 != other);
 }
 
 bool LoopVisibility::blocked(uint32_t i, uint32_t j, uint32_t& side_hint) const {
@@ -95,9 +125,15 @@ bool LoopVisibility::blocked(uint32_t i, uint32_t j, uint32_t& side_hint) const 
     auto counts = [&](uint32_t s) { return s != i && s != before_i && s != j && s != before_j; };
     const uint32_t h = side_hint;
     if (h < n_ && counts(h) && side_blocks(a, b, points_[h], points_[h + 1], box)) return true;
+    // A reflex node that blocked before, by the exact test alone (the tests
+    // before it below only pass over nodes that it would pass).
+    if (h >= n_ && h - n_ < n_ && h - n_ != i && h - n_ != j &&
+        plane_distance_to_line(a, b, points_[h - n_]) < reach_[h - n_])
+        return true;
 
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double length2 = dx * dx + dy * dy;
+    if (length2 > SHORTEST_SQUARED && (blocked_at_end(i, j) || blocked_at_end(j, i))) return true;
     // NaN for a chord too short: every comparison with it fails, so every
     // reflex node goes to the exact test.
     const double inverse = length2 > SHORTEST_SQUARED ? 1 / std::sqrt(length2) : NAN;
@@ -126,7 +162,10 @@ bool LoopVisibility::blocked(uint32_t i, uint32_t j, uint32_t& side_hint) const 
             for (uint32_t s = from; s < to; ++s) {
                 if (reach_[s] < 0 || s == i || s == j) continue;
                 if (std::fabs(signed_distance(points_[s].x, points_[s].y)) >= margin_[s]) continue;
-                if (plane_distance_to_line(a, b, points_[s]) < reach_[s]) return true;
+                if (plane_distance_to_line(a, b, points_[s]) < reach_[s]) {
+                    side_hint = n_ + s;
+                    return true;
+                }
             }
         }
     }

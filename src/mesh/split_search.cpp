@@ -75,17 +75,6 @@ struct DefaultGeometry {
     }
 };
 
-// Whether the whole search runs on the default operations: then they are
-// inlined, and nothing it calls writes anywhere, so rows may be scored on
-// several threads.
-bool uses_default_geometry() {
-    return current_ops.line_length == default_line_length && current_ops.cross == default_cross &&
-           current_ops.angle_at == default_angle_at &&
-           current_ops.points_coincide == default_points_coincide &&
-           current_ops.line_element_count == default_line_element_count &&
-           current_ops.distance_to_line == default_distance_to_line;
-}
-
 // Loops this large have their rows scored through the partial-angle filter
 // after a row in which more than half of the pairs passed the bound only to
 // fail the partial angles, or in which many chords met the visibility test
@@ -703,7 +692,9 @@ void set_split_guess_shift(double shift) { guess_shift = shift; }
 
 bool find_split_line(const LoopTask& task, const double* weights, bool check_visibility,
                      SplitLine& best, const SplitQuality& quality) {
-    if (!uses_default_geometry())
+    // On the plane geometry the operations are inlined, and nothing the
+    // search calls writes anywhere, so rows may be scored on several threads.
+    if (!plane_geometry(current_ops))
         return find_best(RowScorer<TableGeometry>(task, weights, check_visibility, quality, false),
                          false, best);
     const RowScorer<DefaultGeometry> rows(task, weights, check_visibility, quality, true);

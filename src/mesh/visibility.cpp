@@ -42,9 +42,8 @@ bool split_line_blocked(const Node& a, const Node& b, double clearance) {
 }
 
 bool split_line_blocked(const Node& a, const Node& b, double clearance, const Node*& side_hint) {
-    // With the default distance and length, the distance is inlined.
-    if (current_ops.distance_to_line == default_distance_to_line &&
-        current_ops.line_length == default_line_length)
+    // On the plane geometry the distance is inlined.
+    if (plane_geometry(current_ops))
         return blocked(a, b, clearance, side_hint, [](const Point& p, const Point& q, const Point& r) {
             return plane_distance_to_line(p, q, r);
         });

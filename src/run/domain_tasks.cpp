@@ -4,26 +4,20 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <cstring>
 #include <vector>
 
 #include "base/console.h"
-#include "base/hooks.h"
-#include "base/stage_slots.h"
 #include "base/job_queue.h"
 #include "base/run_progress.h"
+#include "base/run_shape.h"
 #include "base/workers.h"
 #include "draw/graphics.h"
-#include "mesh/mesh_reflex.h"
-#include "mesh/mesh_std.h"
 #include "mesh/split_fork.h"
 #include "run/driver.h"
 #include "store/blocks.h"
-#include "store/geometry_ops.h"
 #include "store/loop_copy.h"
 #include "store/meshing_pools.h"
 #include "store/records_apart.h"
-#include "store/submesh.h"
 
 namespace {
 
@@ -52,26 +46,19 @@ struct Batch {
     }
 };
 
-bool default_ops(const Domain& d) {
-    const GeometryOps defaults = default_geometry_ops();
-    return std::memcmp(&d.ops, &defaults, sizeof defaults) == 0;
-}
-
 }  // namespace
 
 bool domains_mesh_alone(unsigned count) {
     // An installed backend sees what meshing draws, in the order it is drawn
     // (mirrored elements also under NoDraw). Without one drawing reaches
     // nobody, whatever the drawing switch says.
-    if (graphics_installed() || submesh.triangle_count > 0) return false;
-    const StageSlots& s = stage_slots;
-    const bool meshers = (s.mesh_loop == convex_entry || s.mesh_loop == convex_entry_no_symmetry) &&
-                         (s.mesh_loop_reflex == reflex_entry || s.mesh_loop_reflex == reflex_entry_no_symmetry);
-    if (!meshers || s.spare_after_mesh != do_nothing_for_domain || s.spare_before_post_hooks != do_nothing_for_domain ||
-        !domain_hooks_empty())
-        return false;
+    if (graphics_installed()) return false;
+    // Meshing apart runs the meshers alone, which then touch only the
+    // domain's loop and what they make.
+    const RunShape& r = run_shape;
+    if (r.submesh || r.meshers == Meshers::Replaced || r.domain_stages || r.replaced_operations != 0) return false;
     for (unsigned i = 0; i < count; ++i)
-        if (!domain_table[i].first || !default_ops(domain_table[i])) return false;
+        if (!domain_table[i].first) return false;
     return true;
 }
 

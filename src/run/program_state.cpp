@@ -7,6 +7,7 @@
 #include "base/key_wait.h"
 #include "base/run_outcome.h"
 #include "base/run_progress.h"
+#include "base/run_shape.h"
 #include "base/settings.h"
 #include "base/stage_slots.h"
 #include "base/unfinished_files.h"
@@ -49,6 +50,7 @@ void reset_program_state() {
     reset_unit_scale();
     fill_default_slots();
     reset_hooks();
+    reset_run_shape();
     reset_settings();
     reset_messages();
     reset_run_outcome();

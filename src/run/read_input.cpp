@@ -6,13 +6,21 @@
 #include "io/output_file.h"
 #include "io/parameter_file.h"
 #include "io/submesh_reader.h"
+#include "run/run_shape_record.h"
 #include "run/stage_settings.h"
+#include "run/submesh_stages.h"
 #include "run/unscaled_probe.h"
 #include "store/spacing_cap.h"
 #include "store/unit_scale.h"
 
-static void load_named_submesh() {
-    if (!settings.submesh_file.empty()) load_submesh(settings.submesh_file, settings.submesh_field);
+// The submesh the settings name with its stages, then the record of what
+// the run is: what reading ends with, for the run and its probes alike.
+static void end_reading() {
+    if (!settings.submesh_file.empty()) {
+        load_submesh(settings.submesh_file, settings.submesh_field);
+        apply_submesh_stages();
+    }
+    record_run_shape();
 }
 
 void finish_reading_input() {
@@ -20,16 +28,16 @@ void finish_reading_input() {
     // Before the submesh is located and the sides are discretized: geometry
     // far from the unit's size is scaled, unless it meshes soundly as it is.
     int k = wanted_unit_exponent();
-    if (k != 0 && !unscaled_run_sound(load_named_submesh)) apply_unit_scale(k);
+    if (k != 0 && !unscaled_run_sound(end_reading)) apply_unit_scale(k);
     // Vertices much closer than their sizes: meshed as they are when that is
     // sound (the same probe, now of the geometry as it stands), otherwise
     // with every size capped at twice the vertex spacing, or at the spacing
     // where that is not sound either.
-    if (sizes_above_spacing() && !unscaled_run_sound(load_named_submesh)) {
+    if (sizes_above_spacing() && !unscaled_run_sound(end_reading)) {
         cap_sizes_by_spacing(2);
-        if (!unscaled_run_sound(load_named_submesh)) cap_sizes_by_spacing(1);
+        if (!unscaled_run_sound(end_reading)) cap_sizes_by_spacing(1);
     }
-    load_named_submesh();
+    end_reading();
     if (settings.write_mesh && settings.mesh_file != "stdout") refuse_input_as_output(settings.mesh_file);
 }
 

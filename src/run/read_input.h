@@ -7,5 +7,7 @@ void read_parameter_file();
 // The end of reading, once every contour is read: the settings' stage
 // choices into the stages (stage_settings.h), the unit scale of geometry far
 // from the unit's size (unit_scale.h) where it would not mesh soundly as it
-// is (unscaled_probe.h), then the submesh the settings name.
+// is (unscaled_probe.h), then the submesh the settings name with its
+// operations and meshers, and last the record of what the run is
+// (base/run_shape.h).
 void finish_reading_input();

@@ -2,6 +2,7 @@
 #include "store/geometry_ops.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "store/subdivide.h"
 #include "store/unit_scale.h"
@@ -19,6 +20,21 @@ GeometryOps default_geometry_ops() {
 }
 
 void reset_geometry_ops() { current_ops = default_geometry_ops(); }
+
+OperationSet operations_differing(const GeometryOps& a, const GeometryOps& b) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&a);
+    const auto* q = reinterpret_cast<const unsigned char*>(&b);
+    constexpr std::size_t SIZE = sizeof(void (*)());
+    OperationSet differing = 0;
+    for (std::size_t k = 0; k < OPERATION_COUNT; ++k)
+        if (std::memcmp(p + k * SIZE, q + k * SIZE, SIZE) != 0) differing |= OperationSet{1} << k;
+    return differing;
+}
+
+bool plane_geometry(const GeometryOps& ops) {
+    static const GeometryOps defaults = default_geometry_ops();
+    return (operations_differing(ops, defaults) & ~SIDE_SUBDIVISION) == 0;
+}
 
 double default_line_length(Segment& s) {
     s.length = plane_length(*s.a, *s.b);

@@ -1,6 +1,7 @@
 // GeometryOps: the geometry operations of a domain, the current set and the tolerances.
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "store/records.h"
@@ -44,6 +45,33 @@ struct GeometryOps {
 };
 
 extern GeometryOps current_ops;
+
+// A set of operations: bit k stands for the k-th member of GeometryOps in
+// the order declared, so that a set taken from the tables covers every
+// operation, also one added later.
+using OperationSet = uint32_t;
+inline constexpr std::size_t OPERATION_COUNT = sizeof(GeometryOps) / sizeof(void (*)());
+static_assert(sizeof(GeometryOps) == OPERATION_COUNT * sizeof(void (*)()) && OPERATION_COUNT <= 32,
+              "GeometryOps holds only function pointers, one bit of OperationSet each");
+
+// The bit of the operation at offsetof(GeometryOps, member).
+constexpr OperationSet operation_bit(std::size_t offset) {
+    return OperationSet{1} << (offset / sizeof(void (*)()));
+}
+
+// The side subdivisions, which place nodes along sides and split lines;
+// a submesh replaces them.
+inline constexpr OperationSet SIDE_SUBDIVISION =
+    operation_bit(offsetof(GeometryOps, line_subdivision)) | operation_bit(offsetof(GeometryOps, arc_subdivision));
+
+// The operations whose entries in a and b differ.
+OperationSet operations_differing(const GeometryOps& a, const GeometryOps& b);
+
+// Whether ops are the default operations but for the side subdivisions:
+// then the plane formulas below give every other operation's values, and
+// calling them writes nothing but their own arguments, so that code may
+// inline them and call them on several threads.
+bool plane_geometry(const GeometryOps& ops);
 
 // The default table: straight and circular sides, output (x, y, 0) in the
 // input's units.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "base/run_shape.h"
 #include "base/stage_slots.h"
 #include "store/blocks.h"
 #include "store/contour.h"
@@ -37,6 +38,12 @@ void fold(ContourSide& kept, ContourSide& twin, const SidePlaces& places) {
         twin.domain->sides[found->second] = &kept;
 }
 
+// Two cuts are the same cut when the default test says so.
+bool sides_join(const ContourSide& s, const ContourSide& t) {
+    if (s.cut && t.cut) return sides_equal_default(s, t);
+    return stage_slots.sides_equal(s, t);
+}
+
 // Cells of 2^-27 (twice the coincidence tolerance) over the plane. Scaling
 // by a power of two is exact, so two points closer than 2^-28 in x fall in
 // the same or adjacent columns, and likewise in y.
@@ -45,7 +52,8 @@ constexpr double CELLS_PER_UNIT = 134217728.0;  // 2^27
 PlaneCell cell_of(const Point& p) { return plane_cell(p, CELLS_PER_UNIT); }
 
 // The list positions of the sides ending in each cell, ascending. Finds the
-// twin the default test would find, without comparing every pair.
+// twin that a test joining only sides the default test joins would find,
+// without comparing every pair.
 class EndIndex {
 public:
     explicit EndIndex(const std::vector<ContourSide*>& list) : list_(list) {
@@ -67,7 +75,7 @@ public:
                 if (found == cells_.end()) continue;
                 const std::vector<std::size_t>& at = found->second;
                 for (auto j = std::upper_bound(at.begin(), at.end(), k); j != at.end() && *j < best; ++j)
-                    if (!removed[*j] && sides_equal_default(*list_[k], *list_[*j])) {
+                    if (!removed[*j] && sides_join(*list_[k], *list_[*j])) {
                         best = *j;
                         break;
                     }
@@ -79,12 +87,6 @@ private:
     const std::vector<ContourSide*>& list_;
     std::unordered_map<PlaneCell, std::vector<std::size_t>, PlaneCellHash> cells_;
 };
-
-// Two cuts are the same cut when the default test says so.
-bool sides_join(const ContourSide& s, const ContourSide& t) {
-    if (s.cut && t.cut) return sides_equal_default(s, t);
-    return stage_slots.sides_equal(s, t);
-}
 
 std::size_t scan_for_twin(const std::vector<ContourSide*>& list, std::size_t k,
                           const std::vector<char>& removed) {
@@ -98,10 +100,11 @@ std::size_t scan_for_twin(const std::vector<ContourSide*>& list, std::size_t k,
 void fold_shared_sides(std::vector<ContourSide*>& list) {
     SidePlaces places = places_in_domains();
     std::vector<char> removed(list.size(), 0);
-    // Only the default test with the default coincidence can be answered
-    // from the end index; any other test is asked about every later side.
-    bool indexed = stage_slots.sides_equal == sides_equal_default &&
-                   current_ops.points_coincide == default_points_coincide;
+    // With the default coincidence, a test that joins only sides the default
+    // test joins (that test, or one that joins none) is asked about the
+    // sides the end index finds; any other test about every later side.
+    const OperationSet coincidence = operation_bit(offsetof(GeometryOps, points_coincide));
+    bool indexed = !run_shape.sides_test_replaced && (run_shape.replaced_operations & coincidence) == 0;
     std::optional<EndIndex> index;
     if (indexed) index.emplace(list);
     for (std::size_t k = 0; k < list.size(); ++k) {

@@ -7,6 +7,7 @@
 #include "io/submesh_reader.h"
 #include "mesh/mesh_reflex.h"
 #include "mesh/mesh_std.h"
+#include "run/submesh_stages.h"
 #include "size/arc_tri.h"
 #include "size/line_tri1.h"
 #include "size/submesh_support.h"
@@ -47,7 +48,7 @@ TEST_F(SubmeshReaderTest, OppositeSensesAreReportedTwiceThenMessage20) {
               "big enough.\n");
 }
 
-TEST_F(SubmeshReaderTest, ConsistentSquareLinksNeighboursAndSwitchesOperations) {
+TEST_F(SubmeshReaderTest, ConsistentSquareLinksNeighboursAndItsStagesSwitchOperations) {
     std::vector<Node*> loop = make_loop({{0.25, 0.5, 9}, {0.75, 0.5, 9}});
     Domain* d = new_domains(2);
     std::string console;
@@ -64,6 +65,10 @@ TEST_F(SubmeshReaderTest, ConsistentSquareLinksNeighboursAndSwitchesOperations) 
     EXPECT_DOUBLE_EQ(loop[0]->size, 2.25);
     EXPECT_DOUBLE_EQ(loop[1]->size, 2.25);
     EXPECT_TRUE(submesh_loaded());
+    // The reader leaves the operations and meshers to the run.
+    EXPECT_EQ(operations_differing(current_ops, default_geometry_ops()), 0u);
+    EXPECT_EQ(stage_slots.mesh_loop, convex_entry);
+    apply_submesh_stages();
     for (const GeometryOps* ops : {&current_ops, &d[0].ops, &d[1].ops}) {
         EXPECT_EQ(ops->line_subdivision, subdivide_line_by_submesh);
         EXPECT_EQ(ops->arc_subdivision, subdivide_arc_by_submesh);

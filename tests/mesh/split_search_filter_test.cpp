@@ -29,7 +29,9 @@ class SplitSearchFilter : public KiromTest {
 protected:
     // Loops of 60 to 300 nodes (the largest is searched on the workers):
     // folded (random points in random order), star-shaped with deep
-    // notches, and a zigzag band.
+    // notches, a zigzag band, and spiral strips whose size is well above
+    // their spacing (each reflex node reaches over its neighbours), one of
+    // them far from the origin.
     std::vector<std::vector<Node*>> loops() {
         std::vector<std::vector<Node*>> all;
         std::mt19937 rng(7);
@@ -53,6 +55,17 @@ protected:
         for (int i = 0; i <= 40; ++i) band.push_back({0.25 * i, i % 2 ? 1.0 : 0.0});
         for (int i = 40; i >= 0; --i) band.push_back({0.25 * i, (i % 2 ? 1.0 : 0.0) + 0.05});
         all.push_back(make_loop(band, 0.1));
+        for (const double shift : {0.0, 1e5}) {
+            std::vector<LoopPoint> inner, outer;
+            for (int i = 0; i <= 60; ++i) {
+                const double t = 2.5 * TWO_PI * i / 60, r = 1 + 0.1 * t;
+                inner.push_back({shift + (r - 0.1) * std::cos(t), (r - 0.1) * std::sin(t)});
+                outer.push_back({shift + (r + 0.1) * std::cos(t), (r + 0.1) * std::sin(t)});
+            }
+            std::vector<LoopPoint> strip(inner.rbegin(), inner.rend());
+            strip.insert(strip.end(), outer.begin(), outer.end());
+            all.push_back(make_loop(strip, 1.0));
+        }
         return all;
     }
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "io/submesh_reader.h"
+#include "run/submesh_stages.h"
 #include "store/nodes.h"
 #include "store/submesh.h"
 
@@ -27,6 +28,7 @@ std::string submesh_text(const std::vector<SubmeshNode>& nodes,
 void load_test_submesh(const ScratchDir& dir, const std::vector<SubmeshNode>& nodes,
                        const std::vector<SubmeshCorners>& triangles) {
     load_submesh(dir.write("test.sub", submesh_text(nodes, triangles)));
+    apply_submesh_stages();
 }
 
 std::vector<Node*> make_loop(const std::vector<SubmeshNode>& points) {

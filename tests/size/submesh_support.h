@@ -14,7 +14,8 @@ using SubmeshCorners = std::array<int, 3>;
 std::string submesh_text(const std::vector<SubmeshNode>& nodes,
                          const std::vector<SubmeshCorners>& triangles);
 
-// Writes the submesh to dir and loads it.
+// Writes the submesh to dir and loads it, with the operations and meshers a
+// run takes with it.
 void load_test_submesh(const ScratchDir& dir, const std::vector<SubmeshNode>& nodes,
                        const std::vector<SubmeshCorners>& triangles);
 

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "base/run_shape.h"
 #include "base/stage_slots.h"
 #include "contour_text.h"
 #include "store/blocks.h"
@@ -12,6 +13,12 @@ namespace {
 // The default test behind another address, so that every later side is
 // asked about instead of the end index.
 bool same_as_default(const ContourSide& s, const ContourSide& t) { return sides_equal_default(s, t); }
+
+int asked = 0;
+bool counted_never_equal(const ContourSide&, const ContourSide&) {
+    asked += 1;
+    return false;
+}
 
 // What folding decided: for every listed side its pool place, its twin's
 // start number and the domains' side arrays as pool places.
@@ -62,6 +69,33 @@ TEST_F(SharedSidesTest, IndexFindsTheSameTwinsAsComparingEveryPair) {
     EXPECT_EQ(twins, 12 + 1 + 2);
 
     reset_program_state();
+    stage_slots.sides_equal = same_as_default;
+    load_contours(dir, domains);
+    EXPECT_EQ(folding(), indexed);
+}
+
+// A sides test that the run's record shows replaced may join sides whose
+// ends lie apart: it is asked about every later side, and where it is the
+// default test behind another address it finds the index's twins.
+TEST_F(SharedSidesTest, ReplacedTestIsAskedAboutEveryLaterSide) {
+    std::vector<DomainSpec> domains;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) domains.push_back(rectangle(i, j, i + 1, j + 1, 0.5));
+    domains.push_back({{{5, 0, 0.4, 0}, {7, 0, 0.4, 0}}, {"lin", "arc\n1"}});
+    domains.push_back({{{7, 0, 0.4, 0}, {5, 0, 0.4, 0}}, {"lin", "arc\n-1"}});
+    load_contours(dir, domains);
+    const Folding indexed = folding();
+
+    reset_program_state();
+    run_shape.sides_test_replaced = true;
+    stage_slots.sides_equal = counted_never_equal;
+    load_contours(dir, domains);
+    const int n = static_cast<int>(side_list().size());
+    EXPECT_EQ(n, 4 * 4 + 2 + 2);
+    EXPECT_EQ(asked, n * (n - 1) / 2);
+
+    reset_program_state();
+    run_shape.sides_test_replaced = true;
     stage_slots.sides_equal = same_as_default;
     load_contours(dir, domains);
     EXPECT_EQ(folding(), indexed);
