@@ -190,6 +190,23 @@ void check_element_shapes(const CaseOutcome& outcome, std::vector<std::string>& 
     }
 }
 
+// The .msh and .vtu exports of a sound mesh read back as size fields over
+// the same nodes, each quadrilateral split in two triangles (a mesh without
+// elements is no size field).
+void check_exports(const CaseOutcome& outcome, const ReadMesh& mesh, std::vector<std::string>& problems) {
+    const std::size_t elements = outcome.elements.size();
+    if (elements == 0) return;
+    for (const CaseExport& e : outcome.exports) {
+        if (e.name.ends_with(".svg")) continue;
+        if (!e.read_back)
+            problems.push_back(e.name + " does not read back as a size field");
+        else if (e.nodes != mesh.nodes.size() || e.triangles != 2 * elements)
+            problems.push_back(e.name + " reads back as " + std::to_string(e.nodes) + " nodes and " +
+                               std::to_string(e.triangles) + " triangles, not " + std::to_string(mesh.nodes.size()) +
+                               " and " + std::to_string(2 * elements));
+    }
+}
+
 // Files hold numbers only: a "nan" or "inf" in one is a value that is not a
 // number written as if it were.
 void check_finite_text(const std::string& name, const std::string& text, std::vector<std::string>& problems) {
@@ -223,6 +240,7 @@ std::vector<std::string> case_problems(const CaseOutcome& outcome, bool check_du
     ReadMesh mesh;
     if (!read_mesh(outcome.mesh, mesh, problems)) return problems;
     check_orphans(mesh, problems);
+    check_exports(outcome, mesh, problems);
     if (!check_dumps) return problems;
     for (const auto& [code, text] : outcome.dumps) check_dump(code, text, mesh, problems);
     return problems;

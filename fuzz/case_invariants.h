@@ -19,7 +19,8 @@
 //   mesh file, a consistent mesh (counts line agreeing with the node and
 //   element lines, node numbers 1..N once each, element numbers 1..M once
 //   each, finite coordinates, corners among the nodes, no repeated corner,
-//   every node a corner of some element);
+//   every node a corner of some element), whose .msh and .vtu exports read
+//   back as size fields of its nodes and two triangles per element;
 //   and dump files whose lines name nodes on the mesh boundary (on an edge
 //   of one element only), at their mesh coordinates (unless check_dumps is
 //   false).

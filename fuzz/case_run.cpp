@@ -16,6 +16,8 @@
 #include "base/run_outcome.h"
 #include "base/settings.h"
 #include "base/workers.h"
+#include "io/export_mesh.h"
+#include "io/size_mesh.h"
 #include "run/driver.h"
 #include "run/large_stack.h"
 #include "run/program_state.h"
@@ -78,6 +80,28 @@ bool large_count(const std::string& text) {
     return false;
 }
 
+// The exports of the finished mesh, each .msh and .vtu read back as the
+// size field it claims to be.
+std::vector<CaseExport> exports() {
+    std::vector<CaseExport> all;
+    for (const char* name : {".export.msh", ".export.vtu", ".export.svg"}) {
+        CaseExport e{name, export_text(name)};
+        write(name, e.text);
+        const bool msh = e.name.ends_with(".msh");
+        if (msh || e.name.ends_with(".vtu")) {
+            try {
+                const SizeMesh m = msh ? read_msh_size_field(name, "size") : read_vtu_size_field(name, "size");
+                e.read_back = true;
+                e.nodes = m.x.size();
+                e.triangles = m.triangles.size();
+            } catch (const CaseExit&) {
+            }
+        }
+        all.push_back(std::move(e));
+    }
+    return all;
+}
+
 int run_pipeline(int argc, char** argv) {
     try {
         run_driver(argc, argv);
@@ -99,13 +123,14 @@ CaseOutcome run_case(const CaseFiles& files, int threads) {
     clear_scratch();
     write("run.par", files.parameters);
     write("c.dat", files.contour);
-    write("s.sub", files.submesh);
+    for (const char* name : {"s.sub", "s.msh", "s.vtu"}) write(name, files.submesh);
 
     char previous[4096];
     if (!getcwd(previous, sizeof previous) || chdir(scratch().c_str()) != 0) std::abort();
     reset_program_state();
     skip_key_waits();
     max_elements = CASE_MAX_ELEMENTS;
+    settings.export_sizes = true;
     set_worker_count(threads);
     set_exit_handler(throw_exit);
 
@@ -119,6 +144,7 @@ CaseOutcome run_case(const CaseFiles& files, int threads) {
     char* argv[] = {program.data(), argument.data(), nullptr};
     CaseOutcome out{};
     out.status = run_with_large_stack(run_pipeline, 2, argv);
+    if (out.status == 0) out.exports = exports();
     std::fclose(stdout);
     std::fclose(stderr);
     stdout = real_out;

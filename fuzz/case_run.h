@@ -5,11 +5,21 @@
 
 // The input files of one case. Each is written under a fixed name into a
 // scratch folder: the parameter file as run.par, the contour file as c.dat,
-// the submesh as s.sub.
+// the submesh as s.sub, s.msh and s.vtu (the parameter file's Submesh line
+// picks which one is read).
 struct CaseFiles {
     std::string parameters;
     std::string contour;
     std::string submesh;
+};
+
+// One export of a sound run (written with the node sizes) and what reading
+// it back as a size field gave.
+struct CaseExport {
+    std::string name;  // .export.msh, .export.vtu or .export.svg
+    std::string text;
+    bool read_back = false;  // a .msh or .vtu that the size-field reader took
+    std::size_t nodes = 0, triangles = 0;
 };
 
 // What a case run left behind, read back before the next case clears it.
@@ -21,6 +31,7 @@ struct CaseOutcome {
     // The live elements' corners at full precision, x0 y0 ... x3 y3 each, as
     // the run left them: the mesh file's seven decimals hide a degenerate one.
     std::vector<std::array<double, 8>> elements;
+    std::vector<CaseExport> exports;  // after status 0 only
 };
 
 // Most elements a case may ask for before it is stopped with message 3, so
@@ -34,6 +45,8 @@ inline constexpr unsigned long long CASE_MAX_ELEMENTS = 1000;
 bool case_within_bounds(const CaseFiles& files);
 
 // Runs the whole pipeline in this process on a fresh program state, as
-// kirom-batch -j THREADS does (no key waits, status 3 for a run not as
-// asked), with the program's exit turned into a return.
+// kirom-batch -j THREADS --export-size does (no key waits, status 3 for a
+// run not as asked), with the program's exit turned into a return. After
+// status 0 it also makes the three exports and reads the .msh and .vtu back
+// as size fields.
 CaseOutcome run_case(const CaseFiles& files, int threads = 1);

@@ -44,6 +44,13 @@ CaseFiles case_for_target(const std::string& target, const std::string& bytes) {
     if (target == "contour") return CaseFiles{"Contour c.dat\nNoDraw\nStatistics\nOutput m.msh\n", bytes, ""};
     if (target == "submesh")
         return CaseFiles{"Contour c.dat\nSubmesh s.sub\nNoDraw\nOutput m.msh\n", plate(), bytes};
+    if (target == "msh" || target == "vtu")
+        return CaseFiles{"Contour c.dat\nSubmesh s." + target + " size\nNoDraw\nOutput m.msh\n", plate(), bytes};
     if (target == "pipeline") return split(bytes);
     return CaseFiles{};
+}
+
+const std::vector<std::string>& fuzz_targets() {
+    static const std::vector<std::string> names{"parameters", "contour", "submesh", "msh", "vtu", "pipeline"};
+    return names;
 }

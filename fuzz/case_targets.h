@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "case_run.h"
 
@@ -9,7 +10,12 @@
 // - "contour": the bytes are the contour file, meshed with NoDraw,
 //   Statistics and an Output line;
 // - "submesh": the bytes are the submesh file for the L-shaped plate;
+// - "msh", "vtu": the bytes are a size-field file of that kind for the
+//   L-shaped plate, its view or array "size" read;
 // - "pipeline": the bytes hold all three files, in that order, separated
 //   by lines "%%".
 // An unknown target gives an empty case.
 CaseFiles case_for_target(const std::string& target, const std::string& bytes);
+
+// The names of the targets, in the order above.
+const std::vector<std::string>& fuzz_targets();

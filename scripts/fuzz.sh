@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each of them for SECONDS seconds, all
-# four at once, one process each.
+# at once, one process each.
 #
-# Usage: scripts/fuzz.sh SECONDS
+# Usage: [TARGETS="contour msh ..."] scripts/fuzz.sh SECONDS
+#
+# TARGETS picks some of the six targets (parameters contour submesh msh vtu
+# pipeline; all by default), one core each.
 #
 # Seeds: the shipped examples, fuzz/seeds/TARGET and the regression corpus
 # fuzz/regression/TARGET; mutations also insert the words of
@@ -20,7 +23,7 @@ set -euo pipefail
 seconds=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-fuzz
-targets="parameters contour submesh pipeline"
+targets=${TARGETS:-parameters contour submesh msh vtu pipeline}
 
 CXX=clang++ cmake -S "$root" -B "$build" -DKIROM_FUZZ=ON -DKIROM_GUI=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -30,11 +30,15 @@ stay as they were:
   2000 vertices, sizes from the vertex spacing to 200 times it;
 - count // 20 small shapes that mesh slowly for their size
   (scripts/small-survey.py): spirals and random convex polygons of up to
-  2000 vertices sized for at most 1,000 elements.
+  2000 vertices sized for at most 1,000 elements;
+- count // 10 shapes over size fields in MSH 4.1 or .vtu (ASCII, inline
+  binary or raw appended arrays), some with --size-scale or --export-size.
 """
+import base64
 import math
 import os
 import random
+import struct
 import sys
 
 import polycrystal
@@ -432,15 +436,31 @@ def write_drawn_case(folder, rng, no_draw):
         f.write("run.par\n")
 
 
-def field_msh(rng, lo, hi, n):
-    """A MSH 2.2 grid of n x n quads over [lo, hi]^2 with a smooth size per node."""
+def smooth_size(rng, lo, hi):
+    """A smooth size function over [lo, hi]^2."""
     base, slope, bump = rng.uniform(0.08, 0.3), rng.uniform(-0.05, 0.05), rng.uniform(0, 0.5)
     cx, cy = rng.uniform(lo, hi), rng.uniform(lo, hi)
 
     def size(x, y):
         r = math.hypot(x - cx, y - cy) / (hi - lo)
         return max(0.03, base * (1 + slope * x) * (1 - bump * math.exp(-8 * r * r)))
-    return grid_msh(lo, hi, n, size)
+    return size
+
+
+def field_msh(rng, lo, hi, n):
+    """A MSH 2.2 grid of n x n quads over [lo, hi]^2 with a smooth size per node."""
+    return grid_msh(lo, hi, n, smooth_size(rng, lo, hi))
+
+
+def field_grid(rng, lo, hi, n):
+    """An n x n grid of quads over [lo, hi]^2 with a smooth size per node:
+    the nodes (x, y), the quads' corner places and the sizes."""
+    size = smooth_size(rng, lo, hi)
+    step = (hi - lo) / n
+    nodes = [(lo + i * step, lo + j * step) for j in range(n + 1) for i in range(n + 1)]
+    quads = [(j * (n + 1) + i, j * (n + 1) + i + 1, (j + 1) * (n + 1) + i + 1, (j + 1) * (n + 1) + i)
+             for j in range(n) for i in range(n)]
+    return nodes, quads, [size(x, y) for x, y in nodes]
 
 
 def grid_msh(lo, hi, n, size, fmt=num):
@@ -465,6 +485,48 @@ def grid_msh(lo, hi, n, size, fmt=num):
     return "\n".join(lines) + "\n"
 
 
+def field_msh41(nodes, quads, sizes):
+    """The grid as MSH 4.1: one node block and one element block."""
+    n, m = len(nodes), len(quads)
+    lines = ["$MeshFormat", "4.1 0 8", "$EndMeshFormat", "$Nodes", f"1 {n} 1 {n}", f"2 1 0 {n}"]
+    lines += [str(k + 1) for k in range(n)] + [f"{num(x)} {num(y)} 0" for x, y in nodes]
+    lines += ["$EndNodes", "$Elements", f"1 {m} 1 {m}", f"2 1 3 {m}"]
+    lines += [f"{k + 1} " + " ".join(str(c + 1) for c in q) for k, q in enumerate(quads)]
+    lines += ["$EndElements", "$NodeData", "1", '"size"', "1", "0", "3", "0", "1", str(n)]
+    lines += [f"{k + 1} {num(v)}" for k, v in enumerate(sizes)] + ["$EndNodeData"]
+    return "\n".join(lines) + "\n"
+
+
+def field_vtu(nodes, quads, sizes, encoding):
+    """The grid as a .vtu: ASCII arrays, inline base64 ("binary") or raw
+    appended ones, little-endian with 32-bit block headers."""
+    points = [v for x, y in nodes for v in (x, y, 0.0)]
+    arrays = [("Points", "Float64", "d", points, 3), ("connectivity", "Int32", "i", [c for q in quads for c in q], 1),
+              ("offsets", "Int32", "i", [4 * (k + 1) for k in range(len(quads))], 1),
+              ("types", "UInt8", "B", [9] * len(quads), 1), ("size", "Float64", "d", sizes, 1)]
+    tags, blocks, at = {}, [], 0
+    for name, kind, code, values, components in arrays:
+        head = f'<DataArray type="{kind}" Name="{name}" NumberOfComponents="{components}"'
+        data = struct.pack("<" + code * len(values), *values)
+        block = struct.pack("<I", len(data)) + data
+        if encoding == "ascii":
+            text = " ".join(num(v) if code == "d" else str(v) for v in values)
+            tags[name] = f'{head} format="ascii">{text}</DataArray>'
+        elif encoding == "binary":
+            tags[name] = f'{head} format="binary">{base64.b64encode(block).decode()}</DataArray>'
+        else:
+            tags[name] = f'{head} format="appended" offset="{at}"/>'
+            blocks.append(block)
+            at += len(block)
+    xml = ('<?xml version="1.0"?>\n<VTKFile type="UnstructuredGrid" version="1.0" byte_order="LittleEndian" '
+           f'header_type="UInt32">\n<UnstructuredGrid>\n<Piece NumberOfPoints="{len(nodes)}" '
+           f'NumberOfCells="{len(quads)}">\n<PointData>{tags["size"]}</PointData>\n<Points>{tags["Points"]}</Points>\n'
+           f'<Cells>{tags["connectivity"]}{tags["offsets"]}{tags["types"]}</Cells>\n</Piece>\n</UnstructuredGrid>\n')
+    if encoding != "appended":
+        return (xml + "</VTKFile>\n").encode()
+    return (xml + '<AppendedData encoding="raw">\n_').encode() + b"".join(blocks) + b"\n</AppendedData>\n</VTKFile>\n"
+
+
 def write_size_field_case(folder, rng):
     """A shape meshed over a solver's size field, with the size options."""
     os.makedirs(folder, exist_ok=True)
@@ -475,6 +537,32 @@ def write_size_field_case(folder, rng):
         f.write(field_msh(rng, -5, 5, rng.randrange(4, 20)))
     with open(os.path.join(folder, "run.par"), "w") as f:
         f.write("# size field\nContour c.dat\nSubmesh field.msh\nOutput run.inp\n")
+    args = rng.choice(["", "--size-scale 0.7 ", "--export-size --export run.msh --export run.vtu "])
+    with open(os.path.join(folder, "args"), "w") as f:
+        f.write(args + "run.par\n")
+
+
+FIELD_FILES = {
+    "field.msh": lambda g: field_msh41(*g).encode(),
+    "ascii.vtu": lambda g: field_vtu(*g, "ascii"),
+    "binary.vtu": lambda g: field_vtu(*g, "binary"),
+    "appended.vtu": lambda g: field_vtu(*g, "appended"),
+}
+
+
+def write_field_file_case(folder, rng):
+    """A shape meshed over a size field in MSH 4.1 or a .vtu of one of its
+    encodings, named by its array at times, some with the size options."""
+    os.makedirs(folder, exist_ok=True)
+    kind = KINDS[rng.randrange(len(KINDS))]
+    with open(os.path.join(folder, "c.dat"), "w") as f:
+        f.write(contour(kind(rng)))
+    name = rng.choice(sorted(FIELD_FILES))
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(FIELD_FILES[name](field_grid(rng, -5, 5, rng.randrange(4, 20))))
+    field = rng.choice(["", " size"])
+    with open(os.path.join(folder, "run.par"), "w") as f:
+        f.write(f"# size field\nContour c.dat\nSubmesh {name}{field}\nOutput run.inp\n")
     args = rng.choice(["", "--size-scale 0.7 ", "--export-size --export run.msh --export run.vtu "])
     with open(os.path.join(folder, "args"), "w") as f:
         f.write(args + "run.par\n")
@@ -603,6 +691,9 @@ def main():
     small = random.Random(f"small shapes {seed}")
     for k in range(count // 20):
         write_case(os.path.join(out, f"small{k:04d}"), small, k % 3 == 2, [small_shape])
+    field_files = random.Random(f"field files {seed}")
+    for k in range(count // 10):
+        write_field_file_case(os.path.join(out, f"ffile{k:04d}"), field_files)
 
 
 if __name__ == "__main__":

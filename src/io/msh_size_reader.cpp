@@ -161,7 +161,10 @@ void read_elements(Reading& r, Lines& in) {
         for (int64_t i = 0; i < n; ++i) {
             in.required("an element");
             int64_t tags = in.whole(2, "an element: tag type tag-count tags... nodes...");
-            add_element(r, in, in.whole(1, "an element type"), static_cast<std::size_t>(3 + tags));
+            // A tag count below 0 or beyond the line leaves no word for the nodes.
+            const auto words = static_cast<int64_t>(in.size());
+            const auto first_node = static_cast<std::size_t>(tags >= 0 && tags < words ? 3 + tags : words);
+            add_element(r, in, in.whole(1, "an element type"), first_node);
         }
     } else {
         int64_t blocks = in.whole(0, "numEntityBlocks numElements minElementTag maxElementTag");

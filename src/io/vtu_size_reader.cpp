@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "io/number_format.h"
 #include "io/size_mesh.h"
 
 namespace {
@@ -43,6 +44,8 @@ std::string from_base64(const Source& s, std::string_view text) {
     for (char c : text) {
         if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
         if (c == '=') {
+            // Padding ends a quantum: it cannot be the whole of one.
+            if (got == 0) fail(s, "a binary array that is not base64");
             quantum[got++] = 0;
             padding += 1;
         } else {
@@ -106,8 +109,9 @@ std::vector<double> block_values(const Source& s, const Type& t, std::string_vie
     if (bytes.size() < header) fail(s, "a binary array shorter than its header");
     Type header_type{static_cast<int>(header), false, false};
     const double stated = value_at(s, header_type, bytes.data());
+    if (count > (bytes.size() - header) / static_cast<std::size_t>(t.bytes)) fail(s, "a binary array shorter than its values");
     const std::size_t need = count * static_cast<std::size_t>(t.bytes);
-    if (stated < static_cast<double>(need) || bytes.size() - header < need) fail(s, "a binary array shorter than its values");
+    if (stated < static_cast<double>(need)) fail(s, "a binary array shorter than its values");
     std::vector<double> out(count);
     for (std::size_t i = 0; i < count; ++i) out[i] = value_at(s, t, bytes.data() + header + i * static_cast<std::size_t>(t.bytes));
     return out;
@@ -139,7 +143,11 @@ std::vector<double> array_values(const Source& s, const pugi::xml_node& a, std::
         std::string head = from_base64(s, std::string_view(s.appended).substr(offset, header_chars));
         Type header_type{static_cast<int>(s.header_64 ? 8 : 4), false, false};
         if (head.size() < static_cast<std::size_t>(header_type.bytes)) fail(s, "an appended array shorter than its header");
-        const auto bytes = static_cast<std::size_t>(value_at(s, header_type, head.data()));
+        // A byte count beyond what the data could hold is cut to it: the
+        // values it lacks are found missing below.
+        const double stated = value_at(s, header_type, head.data());
+        const std::size_t room = s.appended.size() / 4 * 3;
+        const std::size_t bytes = stated < static_cast<double>(room) ? static_cast<std::size_t>(stated) : room;
         const std::size_t data_chars = (bytes + 2) / 3 * 4;
         std::string data = from_base64(s, std::string_view(s.appended).substr(offset + header_chars, data_chars));
         return block_values(s, t, head.substr(0, static_cast<std::size_t>(header_type.bytes)) + data, count);
@@ -165,6 +173,11 @@ pugi::xml_node size_array(const Source& s, const pugi::xml_node& point_data, con
     if (all.size() != 1) fail(s, "no point-data array named \"size\", and not one array alone");
     return all[0];
 }
+
+// Values whose whole part a count or a cell type can take (not a number,
+// or beyond, is no count and no type).
+bool countable(double v) { return v > -1 && v < 18446744073709551616.0; }
+bool type_like(double v) { return v > -2147483649.0 && v < 2147483648.0; }
 
 // Corners kept of a VTK cell type; 0 for vertices and lines, -1 for others.
 int surface_corners(int type) {
@@ -231,13 +244,19 @@ SizeMesh read_vtu_size_field(const std::string& name, const std::string& field) 
     if (!types_array || !offsets_array || !connectivity_array) fail(s, "Cells without connectivity, offsets and types");
     std::vector<double> types = array_values(s, types_array, cells);
     std::vector<double> offsets = array_values(s, offsets_array, cells);
+    if (cells && !countable(offsets.back())) fail(s, "cell " + std::to_string(cells - 1) + ": offsets out of order");
     const auto total = static_cast<std::size_t>(cells ? offsets.back() : 0);
     std::vector<double> connectivity = array_values(s, connectivity_array, total);
     std::size_t start = 0;
     for (std::size_t k = 0; k < cells; ++k) {
+        if (!countable(offsets[k])) fail(s, "cell " + std::to_string(k) + ": offsets out of order");
         const auto end = static_cast<std::size_t>(offsets[k]);
-        const int corners = surface_corners(static_cast<int>(types[k]));
-        if (corners < 0) fail(s, "cell " + std::to_string(k) + " of type " + std::to_string(static_cast<int>(types[k])) + " is not a triangle or a quadrilateral");
+        const bool typed = type_like(types[k]);
+        const int corners = typed ? surface_corners(static_cast<int>(types[k])) : -1;
+        if (corners < 0)
+            fail(s, "cell " + std::to_string(k) + " of type " +
+                        (typed ? std::to_string(static_cast<int>(types[k])) : shortest_text(types[k])) +
+                        " is not a triangle or a quadrilateral");
         if (end < start + static_cast<std::size_t>(corners) || end > total) fail(s, "cell " + std::to_string(k) + ": offsets out of order");
         uint32_t corner[4];
         for (int j = 0; j < corners; ++j) {

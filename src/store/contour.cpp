@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "store/blocks.h"
 #include "store/coded_edges.h"
+#include "store/coincident_chords.h"
 #include "store/element_estimate.h"
 #include "store/nearly_straight_arc.h"
 #include "store/node_class.h"
@@ -154,6 +155,7 @@ void discretize_sides() {
     fold_shared_sides(sides);
     check_element_estimate();
     assign_counts(sides);
+    part_coincident_chords(sides);
     for (ContourSide* s : sides) place_nodes(*s);
     check_submesh_cover();
     record_side_rows();

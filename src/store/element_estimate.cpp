@@ -68,20 +68,33 @@ struct SizeSpread {
     double reference;
 };
 
+// The bounding box of loops' vertices.
+struct Box {
+    double xmin, xmax, ymin, ymax;
+    bool holds(const Node& n) const { return n.x >= xmin && n.x <= xmax && n.y >= ymin && n.y <= ymax; }
+    double diagonal() const { return std::hypot(xmax - xmin, ymax - ymin); }
+};
+
+// Widens b to hold d's vertices.
+void widen(Box& b, const Domain& d) {
+    const Node* p = d.first;
+    do {
+        b = {std::fmin(b.xmin, p->x), std::fmax(b.xmax, p->x), std::fmin(b.ymin, p->y), std::fmax(b.ymax, p->y)};
+        p = p->next;
+    } while (p != d.first);
+}
+
 SizeSpread size_spread(const Domain& d) {
     const Node* p = d.first;
     double smallest = p->size, largest = p->size;
-    double xmin = p->x, xmax = p->x, ymin = p->y, ymax = p->y;
     do {
         smallest = std::fmin(smallest, p->size);
         largest = std::fmax(largest, p->size);
-        xmin = std::fmin(xmin, p->x);
-        xmax = std::fmax(xmax, p->x);
-        ymin = std::fmin(ymin, p->y);
-        ymax = std::fmax(ymax, p->y);
         p = p->next;
     } while (p != d.first);
-    return {smallest, std::fmin(largest, std::hypot(xmax - xmin, ymax - ymin))};
+    Box box{p->x, p->x, p->y, p->y};
+    widen(box, d);
+    return {smallest, std::fmin(largest, box.diagonal())};
 }
 
 [[noreturn]] void report_beyond_limit(const char* detail) {
@@ -123,6 +136,20 @@ void check_element_estimate() {
                       " largest size or extent (kirom-batch --max-elements N)",
                       spread.smallest, domain_table[i].number,
                       static_cast<unsigned long long>(max_elements), spread.reference);
+        report_beyond_limit(detail);
+    }
+    // The same for the submesh's sizes where the domains lie.
+    if (!submesh.loaded || domain_count() == 0) return;
+    Box box{INFINITY, -INFINITY, INFINITY, -INFINITY};
+    for (uint32_t i = 0; i < domain_count(); ++i) widen(box, domain_table[i]);
+    const double extent = box.diagonal();
+    for (uint32_t i = 0; i < submesh.node_count; ++i) {
+        const Node& n = submesh.nodes[i];
+        if (!box.holds(n) || !(extent / n.size > limit)) continue;
+        std::snprintf(detail, sizeof detail,
+                      "  submesh size %g at (%g, %g) is more than %llu times below %g, the domains'"
+                      " extent (kirom-batch --max-elements N)",
+                      n.size, n.x, n.y, static_cast<unsigned long long>(max_elements), extent);
         report_beyond_limit(detail);
     }
 }

@@ -26,8 +26,10 @@ double estimate_element_count();
 // the estimate is beyond max_elements or not a number; or, with a line
 // naming the size and the domain, when a domain's smallest vertex size is
 // more than max_elements times below its largest (or below its extent,
-// where that is smaller): the meshing's tolerances are absolute, and
-// sizes that far apart are not meshed.
+// where that is smaller), or a submesh node within the domains' bounding
+// box has a size more than max_elements times below the box's diagonal:
+// the meshing's tolerances are absolute, and sizes that far apart are not
+// meshed.
 void check_element_estimate();
 
 void reset_element_limit();

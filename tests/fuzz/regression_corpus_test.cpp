@@ -21,7 +21,7 @@ struct CorpusFile {
 
 std::vector<CorpusFile> corpus() {
     std::vector<CorpusFile> files;
-    for (const char* target : {"parameters", "contour", "submesh", "pipeline"}) {
+    for (const std::string& target : fuzz_targets()) {
         std::filesystem::path dir = std::filesystem::path(KIROM_SOURCE_DIR) / "fuzz" / "regression" / target;
         if (!std::filesystem::is_directory(dir)) continue;
         for (const auto& entry : std::filesystem::directory_iterator(dir))
@@ -62,6 +62,8 @@ TEST_P(RegressionCorpus, KeepsTheInvariants) {
         EXPECT_EQ(outcome.err, alone.err) << "-j" << threads;
         EXPECT_TRUE(outcome.mesh == alone.mesh) << "-j" << threads;
         EXPECT_TRUE(outcome.dumps == alone.dumps) << "-j" << threads;
+        for (size_t e = 0; e < outcome.exports.size() && e < alone.exports.size(); ++e)
+            EXPECT_TRUE(outcome.exports[e].text == alone.exports[e].text) << "-j" << threads << " " << outcome.exports[e].name;
     }
 }
 

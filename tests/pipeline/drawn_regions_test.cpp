@@ -132,6 +132,11 @@ std::vector<Drawn> drawn_cases() {
                  {rectangle(-2, -2, 2, 2, 0.2, 1, false), {{arc(1.5, 0, 0.15, 2, -0.5), arc(0.5, 0, 0.15, 2, -0.5)}},
                   rectangle(2, -2, 4, 2, 0.2, 3, false)},
                  {{1, 16 - PI_ / 4}, {3, 8}}, true, "", {1, 2, 3}, {}});
+    // A hole of two arcs whose sizes ask for one element each: the two
+    // chords would coincide and the hole vanish; each arc gets three.
+    c.push_back({"two_arc_hole_of_large_sizes",
+                 {rectangle(-2, -2, 2, 2, 0.3, 1, false), {{arc(0.3, 0, 1.5, 2, -0.3), arc(-0.3, 0, 1.5, 2, -0.3)}}},
+                 {{1, 16 - 6 * 0.3 * 0.3 * std::sin(PI_ / 3) / 2}}, true, "", {1, 2}, {}});
     return c;
 }
 
