@@ -9,6 +9,7 @@
 #include "io/vertex_places.h"
 #include "store/blocks.h"
 #include "store/drawn_loops.h"
+#include "store/drawn_overlap.h"
 #include "store/side_split.h"
 #include "store/unit_scale.h"
 
@@ -65,4 +66,8 @@ void check_drawn_geometry() {
         }
     }
     split_drawn_sides(loops.splits);
+    DrawnOverlap o = find_drawn_overlap();
+    if (o.found)
+        report_error(Message::CorruptInputFile, "  " + vertex_place(o.side.domain, o.side.side) + domain_text(o.side.domain) +
+                                                    " overlaps " + domain_text(o.other) + " at " + point_text(o.at));
 }

@@ -235,9 +235,11 @@ std::vector<LoopPass> loop_passes(const Sides& all, const std::vector<SideSplit>
 
 }  // namespace
 
+double drawn_tolerance() { return extent() * TOLERANCE_FRACTION; }
+
 DrawnLoops examine_drawn_loops() {
     double e = extent();
-    double tol = e * TOLERANCE_FRACTION;
+    double tol = drawn_tolerance();
     Sides all = drawn_sides(e * FLAT_FRACTION);
     DrawnLoops result;
     result.fault = loop_fault(all, tol);

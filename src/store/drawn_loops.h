@@ -56,3 +56,7 @@ struct DrawnLoops {
 // Loops that pass through one point cross there when their directions
 // interleave around it (store/loop_passes.h).
 DrawnLoops examine_drawn_loops();
+
+// The tolerance of "same point" and "lies on" above, for the loops now in
+// the domain table.
+double drawn_tolerance();

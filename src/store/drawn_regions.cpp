@@ -13,6 +13,7 @@
 #include "base/console.h"
 #include "base/error.h"
 #include "store/blocks.h"
+#include "store/drawn_nesting.h"
 #include "store/geometry_ops.h"
 #include "store/loop_shape.h"
 #include "store/nodes.h"
@@ -21,72 +22,7 @@
 
 namespace {
 
-// Far below any side's length, far above rounding, for any scale.
-constexpr double RELATIVE_TOLERANCE = 1e-9;
-
-enum class Role { Free, Hole, Inclusion };
-
-struct DrawnLoop {
-    std::vector<LoopEdge> edges;
-    double area;
-    double xmin, xmax, ymin, ymax;  // of the vertices
-    double reach;                   // how far arcs may bulge past them
-    Role role;
-    int owner;  // the domain whose region holds the loop, or -1
-};
-
 bool is_arc(const ContourSide& s) { return s.kind == SIDE_ARC; }
-
-DrawnLoop drawn_loop(const Domain& d) {
-    DrawnLoop l{{}, 0, 1e300, -1e300, 1e300, -1e300, 0, Role::Free, -1};
-    for (uint32_t k = 0; k < d.side_count; ++k) {
-        const ContourSide& s = *d.sides[k];
-        l.edges.push_back(LoopEdge{*s.start, *s.end, is_arc(s), s.radius});
-        l.xmin = std::min(l.xmin, s.start->x);
-        l.xmax = std::max(l.xmax, s.start->x);
-        l.ymin = std::min(l.ymin, s.start->y);
-        l.ymax = std::max(l.ymax, s.start->y);
-        if (is_arc(s)) l.reach = std::max(l.reach, 2 * std::fabs(s.radius));
-    }
-    l.area = loop_signed_area(l.edges);
-    return l;
-}
-
-// Whether loop a lies strictly inside loop b, touching it nowhere.
-bool strictly_inside(const DrawnLoop& a, const DrawnLoop& b, double tolerance) {
-    if (!(std::fabs(a.area) < std::fabs(b.area))) return false;
-    if (a.xmin < b.xmin - b.reach || a.xmax > b.xmax + b.reach || a.ymin < b.ymin - b.reach ||
-        a.ymax > b.ymax + b.reach)
-        return false;
-    for (const LoopEdge& e : a.edges)
-        if (point_in_loop(e.a, b.edges, tolerance) != LOOP_INSIDE) return false;
-    for (const LoopEdge& e : b.edges)
-        if (point_in_loop(e.a, a.edges, tolerance) != LOOP_OUTSIDE) return false;
-    return true;
-}
-
-// Larger loops first, so that a loop's owner has its role before it.
-void assign_roles(std::vector<DrawnLoop>& loops, double tolerance) {
-    std::vector<int> order(loops.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return std::fabs(loops[a].area) > std::fabs(loops[b].area); });
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        DrawnLoop& l = loops[order[k]];
-        if (l.area == 0) continue;
-        int innermost = -1;
-        for (std::size_t m = 0; m < k; ++m) {
-            int j = order[m];
-            if (strictly_inside(l, loops[j], tolerance) &&
-                (innermost < 0 || std::fabs(loops[j].area) < std::fabs(loops[innermost].area)))
-                innermost = j;
-        }
-        // A loop in a hole lies in no domain.
-        if (innermost < 0 || loops[innermost].role == Role::Hole) continue;
-        l.role = l.area < 0 ? Role::Hole : Role::Inclusion;
-        l.owner = innermost;
-    }
-}
 
 // Runs d's loop the other way: side k of the new order is side n - 1 - k of
 // the old, its ends swapped and its radius negated; the code of each side
@@ -188,20 +124,13 @@ void build_part(Domain& p, const CornerLoop& part, std::unordered_set<const Node
     p.side_count = static_cast<uint32_t>(n);
 }
 
-double extent_of(const std::vector<DrawnLoop>& loops) {
-    double extent = 0;
-    for (const DrawnLoop& l : loops)
-        extent = std::max({extent, std::fabs(l.xmin), std::fabs(l.xmax), std::fabs(l.ymin), std::fabs(l.ymax)});
-    return extent;
-}
-
 }  // namespace
 
 void orient_loops_and_place_holes() {
     uint32_t n = domain_count();
     std::vector<DrawnLoop> loops;
     for (uint32_t i = 0; i < n; ++i) loops.push_back(drawn_loop(domain_table[i]));
-    double tolerance = RELATIVE_TOLERANCE * std::max(1e-300, extent_of(loops));
+    double tolerance = nesting_tolerance(loops);
     assign_roles(loops, tolerance);
 
     bool nested = false;
