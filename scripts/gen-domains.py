@@ -32,7 +32,9 @@ stay as they were:
   (scripts/small-survey.py): spirals and random convex polygons of up to
   2000 vertices sized for at most 1,000 elements;
 - count // 10 shapes over size fields in MSH 4.1 or .vtu (ASCII, inline
-  binary or raw appended arrays), some with --size-scale or --export-size.
+  binary or raw appended arrays), some with --size-scale or --export-size;
+- count // 20 domains drawn on top of each other (stacked copies, a
+  rectangle over half of another, a square inside another touching it).
 """
 import base64
 import math
@@ -655,6 +657,32 @@ def small_shape(rng):
                       lambda v: "%.9g" % v)]
 
 
+def stacked_copies(rng):
+    """2 to 10 copies of one shape, each drawn on top of the first."""
+    return rng.choice([rectangle, arched, l_shape, star])(rng) * rng.randrange(2, 11)
+
+
+def rectangle_over_half(rng):
+    """A rectangle and one twice as wide over it, either first."""
+    w, h = rng.uniform(0.5, 2), rng.uniform(0.5, 2)
+    loops = [polygon(rng, [(0, 0), (w, 0), (w, h), (0, h)], max(w, h))[0],
+             polygon(rng, [(0, 0), (2 * w, 0), (2 * w, h), (0, h)], max(w, h))[0]]
+    return loops if rng.random() < 0.5 else loops[::-1]
+
+
+def square_in_corner(rng):
+    """A square in a corner of a larger one, or touching its side inside."""
+    a = rng.uniform(1, 3)
+    b = a * rng.uniform(0.2, 0.8)
+    y = rng.choice([0, (a - b) / 2])
+    loops = [polygon(rng, [(0, 0), (a, 0), (a, a), (0, a)], a)[0],
+             polygon(rng, [(0, y), (b, y), (b, y + b), (0, y + b)], b)[0]]
+    return loops if rng.random() < 0.5 else loops[::-1]
+
+
+OVERLAP_KINDS = [stacked_copies, rectangle_over_half, square_in_corner]
+
+
 def main():
     out = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 300
@@ -694,6 +722,9 @@ def main():
     field_files = random.Random(f"field files {seed}")
     for k in range(count // 10):
         write_field_file_case(os.path.join(out, f"ffile{k:04d}"), field_files)
+    overlaps = random.Random(f"overlaps {seed}")
+    for k in range(count // 20):
+        write_case(os.path.join(out, f"overlap{k:04d}"), overlaps, k % 3 == 2, OVERLAP_KINDS)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
 // The loops as drawn, checked before meshing: every fault ends the run with
 // error 9 and a line naming it; a vertex meeting another domain's side
 // splits that side, and the mesh conforms there.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -141,6 +143,105 @@ TEST_F(DrawnGeometry, SharedSidesVerticesAndArcsAreSound) {
         EXPECT_EQ(o.status, 0) << c.name << o.console;
         EXPECT_NE(o.console.find(".. Mesh valid"), std::string::npos) << c.name << o.console;
         EXPECT_EQ(o.console.find(" split at "), std::string::npos) << c.name << o.console;
+    }
+}
+
+namespace {
+
+// The loops with every coordinate and radius times factor.
+std::vector<std::vector<std::string>> scaled(const std::vector<std::vector<std::string>>& domains, double factor) {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& d : domains) {
+        out.emplace_back();
+        for (const std::string& v : d) {
+            double x = 0, y = 0, r = 0;
+            char text[96];
+            if (std::sscanf(v.c_str(), "%lf %lf [%lf]", &x, &y, &r) == 3)
+                std::snprintf(text, sizeof text, "%.17g %.17g [%.17g]", x * factor, y * factor, r * factor);
+            else
+                std::snprintf(text, sizeof text, "%.17g %.17g", x * factor, y * factor);
+            out.back().push_back(text);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> reversed(std::vector<std::string> loop) {
+    std::reverse(loop.begin(), loop.end());
+    return loop;
+}
+
+}  // namespace
+
+TEST_F(DrawnGeometry, DomainsOnTopOfEachOtherAreRefused) {
+    const std::vector<std::string> rectangle = {"0 0", "2 0", "2 1", "0 1"};
+    const std::vector<std::string> big = {"0 0", "2 0", "2 2", "0 2"};
+    const std::vector<std::string> plate = {"0 0", "4 0", "4 4", "0 4"};
+    const std::vector<std::string> disc = {"-1 0 [1]", "1 0 [1]"};
+    const struct {
+        const char* name;
+        std::vector<std::vector<std::string>> domains;
+        const char* line;  // the line after the catalogue message, if checked
+    } cases[] = {
+        {"two equal squares", {UNIT_SQUARE, UNIT_SQUARE}, "line 13: domain 2 overlaps domain 1 at (0.5, 0)"},
+        {"a square on a rectangle's half", {UNIT_SQUARE, rectangle}, "line 5: domain 1 overlaps domain 2 at (1, 0.5)"},
+        {"a square in a square's corner", {big, UNIT_SQUARE}, "line 14: domain 2 overlaps domain 1 at (1, 0.5)"},
+        {"the corner square first", {UNIT_SQUARE, big}, "line 5: domain 1 overlaps domain 2 at (1, 0.5)"},
+        {"ten equal squares", std::vector<std::vector<std::string>>(10, UNIT_SQUARE), nullptr},
+        {"a square and its clockwise copy", {UNIT_SQUARE, reversed(UNIT_SQUARE)}, nullptr},
+        {"a clockwise rectangle on a square", {UNIT_SQUARE, reversed(rectangle)}, nullptr},
+        {"both clockwise in a corner", {reversed(big), reversed(UNIT_SQUARE)}, nullptr},
+        {"a triangle inside touching at a vertex", {plate, {"2 0", "3 1", "1 1"}}, nullptr},
+        {"a clockwise triangle inside touching at a vertex", {plate, {"2 0", "1 1", "3 1"}}, nullptr},
+        {"a square inside touching along a side", {plate, {"0 1", "1 1", "1 2", "0 2"}}, nullptr},
+        {"a square inside sharing a corner", {plate, {"0 0", "1 0", "1 1", "0 1"}}, nullptr},
+        {"two equal discs", {disc, disc}, nullptr},
+        {"a disc and its clockwise copy", {disc, {"1 0 [-1]", "-1 0 [-1]"}}, nullptr},
+        {"a half disc on a disc", {disc, {"-1 0", "1 0 [1]"}}, nullptr},
+        {"a disc inside touching at a vertex", {big, {"1 0 [0.5]", "1 1 [0.5]"}}, nullptr},
+        {"a square in a disc touching it", {disc, {"0 1", "-0.5 0.5", "0 0", "0.5 0.5"}}, nullptr},
+    };
+    for (const auto& c : cases)
+        for (double factor : {1.0, 1e-6, 1e6}) {
+            reset_program_state();
+            set_exit_handler([](int status) { throw ProgramExit{status}; });
+            std::string contour = loops(factor == 1 ? c.domains : scaled(c.domains, factor));
+            Outcome o = run_contour(contour);
+            EXPECT_EQ(o.status, 1) << c.name << " at " << factor << "\n" << o.console;
+            EXPECT_EQ(last_reported_error().code, 9) << c.name << " at " << factor;
+            EXPECT_NE(o.detail.find(" overlaps domain "), std::string::npos) << c.name << " at " << factor << ": " << o.detail;
+            if (c.line && factor == 1) {
+                EXPECT_EQ(o.detail, std::string("  in \"c.dat\", ") + c.line) << c.name;
+            }
+        }
+}
+
+// Neighbours that touch, holes and inclusions strictly inside, and loops in
+// holes mesh as they did.
+TEST_F(DrawnGeometry, NeighboursHolesAndInclusionsAreNoOverlap) {
+    const std::vector<std::string> plate = {"0 0", "4 0", "4 4", "0 4"};
+    const std::vector<std::string> inner = {"1 1", "3 1", "3 3", "1 3"};
+    const struct {
+        const char* name;
+        std::vector<std::vector<std::string>> domains;
+    } cases[] = {
+        {"a grid of four squares",
+         {UNIT_SQUARE, {"1 0", "2 0", "2 1", "1 1"}, {"0 1", "1 1", "1 2", "0 2"}, {"1 1", "2 1", "2 2", "1 2"}}},
+        {"a clockwise neighbour", {UNIT_SQUARE, reversed({"1 0", "2 0", "2 1", "1 1"})}},
+        {"a rectangle under two squares", {{"0 0", "2 0", "2 1", "0 1"}, {"0 1", "1 1", "1 2", "0 2"}, {"1 1", "2 1", "2 2", "1 2"}}},
+        {"a square on half a rectangle's side", {{"0 0", "2 0", "2 1", "0 1"}, {"0 1", "1 1", "1 2", "0 2"}}},
+        {"a hole", {plate, reversed(inner)}},
+        {"an inclusion", {plate, inner}},
+        {"an inclusion holding a hole", {plate, inner, reversed({"1.5 1.5", "2.5 1.5", "2.5 2.5", "1.5 2.5"})}},
+        {"a plate in a hole", {plate, reversed(inner), {"1.5 1.5", "2.5 1.5", "2.5 2.5", "1.5 2.5"}}},
+        {"a disc inside a square", {{"-2 -2", "2 -2", "2 2", "-2 2"}, {"-1 0 [1]", "1 0 [1]"}}},
+    };
+    for (const auto& c : cases) {
+        reset_program_state();
+        set_exit_handler([](int status) { throw ProgramExit{status}; });
+        Outcome o = run_contour(loops(c.domains));
+        EXPECT_EQ(o.status, 0) << c.name << "\n" << o.console;
+        EXPECT_NE(o.console.find(".. Mesh valid"), std::string::npos) << c.name << "\n" << o.console;
     }
 }
 
