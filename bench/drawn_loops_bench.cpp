@@ -13,6 +13,7 @@
 #include "io/contour_file.h"
 #include "run/program_state.h"
 #include "store/drawn_loops.h"
+#include "store/drawn_overlap.h"
 #include "store/side_split.h"
 
 namespace {
@@ -97,7 +98,7 @@ int run_drawn_loops_bench() {
     int fd = mkstemp(path);
     if (fd < 0) return 2;
     close(fd);
-    std::printf("%-18s %9s %9s %10s %10s\n", "case", "sides", "splits", "check s", "split s");
+    std::printf("%-18s %9s %9s %10s %10s %10s\n", "case", "sides", "splits", "check s", "split s", "overlap s");
     for (const auto& c : cases) {
         reset_program_state();
         std::string text = contour(c.loops);
@@ -112,11 +113,14 @@ int run_drawn_loops_bench() {
         double t1 = now();
         split_drawn_sides(found.splits);
         double t2 = now();
-        if (found.fault.kind != LoopFault::None) {
+        DrawnOverlap overlap = find_drawn_overlap();
+        double t3 = now();
+        if (found.fault.kind != LoopFault::None || overlap.found) {
             std::printf("%-18s a fault\n", c.name);
             return 1;
         }
-        std::printf("%-18s %9zu %9zu %10.3f %10.3f\n", c.name, sides, found.splits.size(), t1 - t0, t2 - t1);
+        std::printf("%-18s %9zu %9zu %10.3f %10.3f %10.3f\n", c.name, sides, found.splits.size(), t1 - t0, t2 - t1,
+                    t3 - t2);
     }
     reset_program_state();
     std::remove(path);

@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <utility>
 
 #include "store/blocks.h"
+#include "store/box_sweep.h"
 #include "store/loop_passes.h"
 #include "store/side_curve.h"
 
@@ -146,20 +147,8 @@ bool Pairing::test(std::size_t i, std::size_t j) {
     return false;
 }
 
-// Number of pairs of the intervals [lo, hi] that overlap.
-double overlapping_pairs(std::vector<double> lo, std::vector<double> hi) {
-    std::sort(lo.begin(), lo.end());
-    std::sort(hi.begin(), hi.end());
-    double pairs = 0;
-    for (std::size_t k = 0; k < lo.size(); ++k) {
-        auto ended = std::lower_bound(hi.begin(), hi.end(), lo[k]) - hi.begin();
-        pairs += static_cast<double>(k) - static_cast<double>(ended);
-    }
-    return pairs;
-}
-
 // Calls pairing.test on every pair of sides whose boxes, widened by tol,
-// overlap, sweeping along x or y, until a fault is found.
+// overlap, until a fault is found.
 void sweep(const Sides& all, double tol, Pairing& pairing) {
     std::size_t n = all.curves.size();
     std::vector<double> xlo(n), xhi(n), ylo(n), yhi(n);
@@ -170,25 +159,8 @@ void sweep(const Sides& all, double tol, Pairing& pairing) {
         ylo[k] = c.ymin - tol;
         yhi[k] = c.ymax + tol;
     }
-    if (overlapping_pairs(ylo, yhi) < overlapping_pairs(xlo, xhi)) {
-        std::swap(xlo, ylo);
-        std::swap(xhi, yhi);
-    }
-    std::vector<std::size_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&xlo](std::size_t p, std::size_t q) { return xlo[p] < xlo[q]; });
-    std::vector<std::size_t> active;
-    for (std::size_t i : order) {
-        std::size_t kept = 0;
-        for (std::size_t j : active) {
-            if (xhi[j] < xlo[i]) continue;
-            active[kept++] = j;
-            if (yhi[j] < ylo[i] || yhi[i] < ylo[j]) continue;
-            if (pairing.test(std::min(i, j), std::max(i, j))) return;
-        }
-        active.resize(kept);
-        active.push_back(i);
-    }
+    sweep_boxes(std::move(xlo), std::move(xhi), std::move(ylo), std::move(yhi),
+                [&pairing](std::size_t i, std::size_t j) { return pairing.test(i, j); });
 }
 
 // Splits by side in table order, then along the side; one per point, that

@@ -15,11 +15,11 @@
 #include "store/drawn_overlap.h"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 #include <vector>
 
 #include "store/blocks.h"
+#include "store/box_sweep.h"
 #include "store/drawn_nesting.h"
 #include "store/side_curve.h"
 
@@ -37,28 +37,23 @@ Point middle(const LoopEdge& e) {
     return curve_midpoint(c, c.a, c.b);
 }
 
-// Pairs (later, earlier) of loops whose boxes, widened by tol, overlap,
-// found by a sweep along x, in that order.
+// Pairs (later, earlier) of loops whose boxes, widened by tol, overlap, in
+// that order.
 std::vector<std::pair<uint32_t, uint32_t>> box_pairs(const std::vector<DrawnLoop>& loops, double tol) {
-    auto lo = [&](const DrawnLoop& l) { return l.xmin - l.reach - tol; };
-    std::vector<uint32_t> order(loops.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t p, uint32_t q) { return lo(loops[p]) < lo(loops[q]); });
-    std::vector<std::pair<uint32_t, uint32_t>> pairs;
-    std::vector<uint32_t> active;
-    for (uint32_t i : order) {
-        const DrawnLoop& a = loops[i];
-        std::size_t kept = 0;
-        for (uint32_t j : active) {
-            const DrawnLoop& b = loops[j];
-            if (b.xmax + b.reach + tol < lo(a)) continue;
-            active[kept++] = j;
-            if (b.ymax + b.reach + tol < a.ymin - a.reach - tol || a.ymax + a.reach + tol < b.ymin - b.reach - tol) continue;
-            pairs.push_back({std::max(i, j), std::min(i, j)});
-        }
-        active.resize(kept);
-        active.push_back(i);
+    std::size_t n = loops.size();
+    std::vector<double> xlo(n), xhi(n), ylo(n), yhi(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const DrawnLoop& l = loops[k];
+        xlo[k] = l.xmin - l.reach - tol;
+        xhi[k] = l.xmax + l.reach + tol;
+        ylo[k] = l.ymin - l.reach - tol;
+        yhi[k] = l.ymax + l.reach + tol;
     }
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    sweep_boxes(std::move(xlo), std::move(xhi), std::move(ylo), std::move(yhi), [&pairs](std::size_t i, std::size_t j) {
+        pairs.push_back({static_cast<uint32_t>(j), static_cast<uint32_t>(i)});
+        return false;
+    });
     std::sort(pairs.begin(), pairs.end());
     return pairs;
 }
