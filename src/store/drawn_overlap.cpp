@@ -8,8 +8,9 @@
 // does the middle of one of its sides, or neither does, and then each
 // region holds the other: the loops are one curve and every side is shared.
 // Run counter-clockwise, two loops sharing a side the same way have their
-// regions on the same side of it, so the shared side tells that case, and
-// sides shared the opposite way (neighbours) never overlap. A loop strictly
+// regions on the same side of it, so the shared side tells that case; a
+// side shared the opposite way, as neighbours share it, tells nothing, and
+// its middle lies on the other loop, not inside. A loop strictly
 // inside another is nested as holes and inclusions are, and its region is
 // taken out of the outer one's: that pair is exempt.
 #include "store/drawn_overlap.h"

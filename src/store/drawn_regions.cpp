@@ -3,9 +3,7 @@
 #include "store/drawn_regions.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <numeric>
 #include <string>
 #include <unordered_set>
 #include <vector>
