@@ -207,12 +207,15 @@ std::vector<LoopPass> loop_passes(const Sides& all, const std::vector<SideSplit>
 
 }  // namespace
 
-double drawn_tolerance() { return extent() * TOLERANCE_FRACTION; }
+DrawnTolerances drawn_tolerances() {
+    double e = extent();
+    return {e * TOLERANCE_FRACTION, e * FLAT_FRACTION};
+}
 
 DrawnLoops examine_drawn_loops() {
-    double e = extent();
-    double tol = drawn_tolerance();
-    Sides all = drawn_sides(e * FLAT_FRACTION);
+    DrawnTolerances t = drawn_tolerances();
+    double tol = t.point;
+    Sides all = drawn_sides(t.flat_below);
     DrawnLoops result;
     result.fault = loop_fault(all, tol);
     if (result.fault.kind != LoopFault::None) return result;

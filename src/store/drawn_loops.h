@@ -57,6 +57,10 @@ struct DrawnLoops {
 // interleave around it (store/loop_passes.h).
 DrawnLoops examine_drawn_loops();
 
-// The tolerance of "same point" and "lies on" above, for the loops now in
-// the domain table.
-double drawn_tolerance();
+// The tolerances above for the loops now in the domain table: of "same
+// point" and "lies on", and the bulge below which an arc is its chord.
+struct DrawnTolerances {
+    double point;
+    double flat_below;
+};
+DrawnTolerances drawn_tolerances();

@@ -33,8 +33,11 @@ struct Loops {
     double nesting_tol;
 };
 
-Point middle(const LoopEdge& e) {
-    SideCurve c = side_curve(e.a, e.b, e.arc ? e.radius : 0, 0);
+// The edge's middle; an arc the examination takes as its chord becomes
+// that chord.
+Point middle(LoopEdge& e, double flat_below) {
+    SideCurve c = side_curve(e.a, e.b, e.arc ? e.radius : 0, flat_below);
+    e.arc = c.arc;
     return curve_midpoint(c, c.a, c.b);
 }
 
@@ -111,17 +114,18 @@ DrawnOverlap pair_overlap(const Loops& all, uint32_t j, uint32_t i) {
 
 DrawnOverlap find_drawn_overlap() {
     Loops all;
+    DrawnTolerances t = drawn_tolerances();
     bool clockwise = false;
     for (uint32_t i = 0; i < domain_count(); ++i) {
         all.loops.push_back(drawn_loop(domain_table[i]));
         clockwise = clockwise || all.loops.back().area < 0;
         std::vector<Point> middles;
-        for (const LoopEdge& e : all.loops.back().edges) middles.push_back(middle(e));
+        for (LoopEdge& e : all.loops.back().edges) middles.push_back(middle(e, t.flat_below));
         all.middles.push_back(std::move(middles));
     }
     // Over twice the examination's: the middles of sides whose ends it
     // takes as one lie on each other's sides.
-    all.tol = 4 * drawn_tolerance();
+    all.tol = 4 * t.point;
     all.nesting_tol = nesting_tolerance(all.loops);
     // Only a clockwise loop can be a hole.
     if (clockwise) assign_roles(all.loops, all.nesting_tol);

@@ -235,6 +235,8 @@ TEST_F(DrawnGeometry, NeighboursHolesAndInclusionsAreNoOverlap) {
         {"an inclusion holding a hole", {plate, inner, reversed({"1.5 1.5", "2.5 1.5", "2.5 2.5", "1.5 2.5"})}},
         {"a plate in a hole", {plate, reversed(inner), {"1.5 1.5", "2.5 1.5", "2.5 2.5", "1.5 2.5"}}},
         {"a disc inside a square", {{"-2 -2", "2 -2", "2 2", "-2 2"}, {"-1 0 [1]", "1 0 [1]"}}},
+        // Bulging 1.25e-7 into its neighbour: taken as its chord.
+        {"a shared side drawn as a nearly flat arc", {{"0 0", "1 0 [1e6]", "1 1", "0 1"}, {"1 0", "2 0", "2 1", "1 1"}}},
     };
     for (const auto& c : cases) {
         reset_program_state();
