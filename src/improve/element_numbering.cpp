@@ -10,7 +10,7 @@
 // Each worker counts the live elements of its stripe, then numbers them
 // from the count of the stripes before it: the numbers of one pass in order.
 void number_elements_in_pool_order() {
-    const bool shared = element_pool.count() >= PARALLEL_RECORDS;
+    const bool shared = worth_sharing(element_pool);
     std::vector<int32_t> before(static_cast<size_t>(shared ? worker_count() : 1) + 1, 0);
     for_each_stripe(element_pool, shared, [&](int w, int32_t first, int32_t last) {
         int32_t live = 0;

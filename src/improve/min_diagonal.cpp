@@ -20,7 +20,7 @@ double distance(const Node& a, const Node& b) {
 // The minimum does not depend on the order of the elements, so each worker
 // takes the shortest of its stripe.
 double min_element_diagonal() {
-    const bool shared = element_pool.count() >= PARALLEL_RECORDS;
+    const bool shared = worth_sharing(element_pool);
     std::vector<double> shortest(static_cast<size_t>(shared ? worker_count() : 1), 1000000000.0);
     for_each_stripe(element_pool, shared, [&](int w, int32_t first, int32_t last) {
         double mine = shortest[static_cast<size_t>(w)];

@@ -19,9 +19,6 @@ static int32_t first_element_key(const Node& n, int32_t none) {
     return key;
 }
 
-// Nodes this many have their keys found and their numbers set on every worker.
-constexpr int32_t PARALLEL_NODES = 20000;
-
 void number_nodes_by_elements() {
     // Counting sort on the key; bucket live_element_count holds the nodes
     // without elements, so they come last. A deleted node's key is -1.
@@ -30,7 +27,7 @@ void number_nodes_by_elements() {
     WorkArray offset(size_t(buckets) + 1);
     WorkArray key(node_pool.count());
 
-    const bool shared = node_pool.count() >= PARALLEL_NODES;
+    const bool shared = worth_sharing(node_pool);
     for_each_in_stripes(node_pool, shared, [&](const Node& n, int32_t index) {
         key[index] = n.flags & NODE_DELETED ? -1 : first_element_key(n, live_element_count);
     });

@@ -10,14 +10,12 @@
 #include "improve/smoothing_schedule.h"
 #include "store/geometry_ops.h"
 #include "store/nodes.h"
+#include "store/pool_stripes.h"
 
 namespace {
 
 constexpr int32_t MIN_SWEEPS = 2;
 constexpr int32_t MAX_SWEEPS = 20;
-// Meshes with this many nodes are smoothed on every worker.
-constexpr int32_t PARALLEL_NODES = 20000;
-
 // Moves free node i of the net; keeps the square of its step length in
 // max_step2 if larger. (The root of the largest square is the largest root:
 // one root per sweep is taken, not one per node.)
@@ -73,7 +71,7 @@ double sweep_by_schedule(SmoothingNet& net, const SmoothingSchedule& schedule, S
 
 int32_t smooth_mesh(SmoothingGoal goal) {
     double eps = min_element_diagonal() * EPS;
-    const bool shared = worker_count() > 1 && node_pool.count() >= PARALLEL_NODES;
+    const bool shared = worker_count() > 1 && worth_sharing(node_pool);
     const SmoothingSchedule schedule = shared ? make_smoothing_schedule() : SmoothingSchedule{};
     const bool side_by_side = shared && moves_side_by_side(schedule);
     SmoothingNet net = make_smoothing_net(shared);

@@ -141,7 +141,7 @@ SmoothingNet make_smoothing_net(bool shared) {
 }
 
 void store_positions(const SmoothingNet& net) {
-    for_each_in_stripes(node_pool, node_pool.count() >= PARALLEL_RECORDS, [&](Node& n, int32_t i) {
+    for_each_in_stripes(node_pool, worth_sharing(node_pool), [&](Node& n, int32_t i) {
         if (net.movable[i]) {
             n.x = net.positions[i].x;
             n.y = net.positions[i].y;

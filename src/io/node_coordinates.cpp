@@ -32,7 +32,7 @@ bool default_output_everywhere() {
 // Each stripe finds its first node at fault; the first of them is the first
 // in pool order.
 void require_finite_output_coordinates() {
-    const bool shared = node_pool.count() >= PARALLEL_RECORDS && default_output_everywhere();
+    const bool shared = worth_sharing(node_pool) && default_output_everywhere();
     std::vector<const Node*> bad(static_cast<size_t>(shared ? worker_count() : 1), nullptr);
     for_each_stripe(node_pool, shared, [&](int w, int32_t first, int32_t last) {
         const Node*& mine = bad[static_cast<size_t>(w)];

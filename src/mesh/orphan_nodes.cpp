@@ -18,7 +18,7 @@ static bool in_some_element(const Node& n) {
 // Workers find the orphans; they are reported in pool order.
 uint32_t report_orphan_nodes() {
     std::vector<uint8_t> orphan(static_cast<size_t>(node_pool.count()));
-    for_each_in_stripes(node_pool, node_pool.count() >= PARALLEL_RECORDS, [&](const Node& n, int32_t i) {
+    for_each_in_stripes(node_pool, worth_sharing(node_pool), [&](const Node& n, int32_t i) {
         orphan[static_cast<size_t>(i)] = !(n.flags & NODE_DELETED) && !in_some_element(n);
     });
     uint32_t orphans = 0;

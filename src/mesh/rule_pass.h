@@ -10,7 +10,7 @@
 
 // Pools this large have their records tested on every worker first:
 // DEFAULT_RULE_PASS_MIN_RECORDS unless set. A tuning for tests.
-inline constexpr int32_t DEFAULT_RULE_PASS_MIN_RECORDS = 20000;
+inline constexpr int32_t DEFAULT_RULE_PASS_MIN_RECORDS = PARALLEL_RECORDS;
 void set_rule_pass_min_records(int32_t count);
 int32_t rule_pass_min_records();
 

@@ -6,6 +6,10 @@
 
 // Pools of this many records and more are worth visiting on every worker.
 inline constexpr int32_t PARALLEL_RECORDS = 20000;
+template <class Pool>
+bool worth_sharing(const Pool& pool) {
+    return pool.count() >= PARALLEL_RECORDS;
+}
 // Records of one part of work shared in parts (share_ranges); fewer records
 // are one part.
 inline constexpr int32_t RECORDS_PER_PART = 4096;
